@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+#include "core/Bytes.h"
+
+namespace kestrove {
+
+// Error numbers the editor reports, in the numbering its messages use.
+namespace ErrorNumber {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 53;     // no such file
+inline constexpr int kDiskFull = 61;         // no space left, quota exceeded, file too large
+inline constexpr int kDeviceIO = 57;         // the device failed
+inline constexpr int kPathFileAccess = 75;   // access denied, read-only file system, not a file
+inline constexpr int kPathNotFound = 76;     // reserved: a folder of the path is missing
+inline constexpr int kCancelled = 32755;     // a common dialog was cancelled
+}  // namespace ErrorNumber
+
+struct FileError {
+  int number = ErrorNumber::kNone;
+  QString description;  // the system's text for the error
+  explicit operator bool() const { return number != ErrorNumber::kNone; }
+};
+
+// Maps an errno value to the editor's error number and the system's description.
+FileError FileErrorFromErrno(int err);
+
+// A path as the file system wants it (the user's locale encoding, UTF-8 here).
+QByteArray NativePath(const QString& path);
+
+// Reads the whole file into `out`, one byte per character. On failure `out` is left unchanged.
+FileError ReadWholeFile(const QString& path, Bytes& out);
+
+}  // namespace kestrove

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Bytes.h"
+
+namespace kestrove {
+
+// What the document procedures need of a multi-line text area. Positions count every character
+// from 0, both characters of a CR LF line break included; the text is in code-page bytes.
+class TextBox {
+ public:
+  virtual ~TextBox() = default;
+
+  virtual Bytes Text() const = 0;
+  // Replaces the whole text; raises the change handler as typing does.
+  virtual void SetText(const Bytes& text) = 0;
+  virtual std::int64_t TextLength() const = 0;
+  bool IsEmpty() const { return TextLength() == 0; }
+
+  virtual std::int64_t SelStart() const = 0;
+  virtual std::int64_t SelLength() const = 0;
+  // Selects `length` characters from `start` and scrolls the selection into view.
+  virtual void SetSelection(std::int64_t start, std::int64_t length) = 0;
+};
+
+}  // namespace kestrove

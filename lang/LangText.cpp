@@ -1,0 +1,157 @@
+#include "lang/LangText.h"
+
+#include <QtGlobal>
+#include <array>
+
+namespace kestrove {
+namespace {
+
+struct RowTexts {
+  const char16_t* english;
+  const char16_t* greek;
+};
+
+// Every text of the interface that follows the language. An "&" marks the access key of a menu
+// caption; the Greek texts carry none.
+constexpr RowTexts kRows[kLangRowCount] = {
+    /*  0 */ {u"Untitled",
+             u"Ανώνυμο"},
+    /*  1 */ {u"&File",
+             u"Αρχείο"},
+    /*  2 */ {u"&New",
+             u"Δημιουργία"},
+    /*  3 */ {u"&Open...",
+             u"Άνοιγμα..."},
+    /*  4 */ {u"&Save",
+             u"Αποθήκευση"},
+    /*  5 */ {u"Save &As...",
+             u"Αποθήκευση ως..."},
+    /*  6 */ {u"E&xit",
+             u"Έξοδος"},
+    /*  7 */ {u"&Edit",
+             u"Επεξεργασία"},
+    /*  8 */ {u"&Password...",
+             u"Κωδικός..."},
+    /*  9 */ {u"&Find...",
+             u"Εύρεση..."},
+    /* 10 */ {u"&Go To...",
+             u"Μετάβαση..."},
+    /* 11 */ {u"Insert Time/&Date",
+             u"Εισαγωγή ημερομηνίας/ώρας"},
+    /* 12 */ {u"F&ormat",
+             u"Μορφή"},
+    /* 13 */ {u"Word Wrap",
+             u"Αναδίπλωση κειμένου"},
+    /* 14 */ {u"Font...",
+             u"Γραμματοσειρά..."},
+    /* 15 */ {u"&Help",
+             u"Βοήθεια"},
+    /* 16 */ {u"&About",
+             u"Σχετικά"},
+    /* 17 */ {u"&Language select",
+             u"Επιλογή γλώσσας"},
+    /* 18 */ {u"&English",
+             u"Αγγλικά"},
+    /* 19 */ {u"&Greek",
+             u"Ελληνικά"},
+    /* 20 */ {u"Find",
+             u"Εύρεση"},
+    /* 21 */ {u"Find what:",
+             u"Εύρεση του:"},
+    /* 22 */ {u"Match case",
+             u"Ταίριασμα πεζών-κεφαλαίων"},
+    /* 23 */ {u"Direction",
+             u"Κατεύθυνση"},
+    /* 24 */ {u"Up",
+             u"Πάνω"},
+    /* 25 */ {u"Down",
+             u"Κάτω"},
+    /* 26 */ {u"Set Password",
+             u"Ορισμός κωδικού"},
+    /* 27 */ {u"Here, you can set a password that will be used for encrypting/decrypting the text in the main window. You can clear the field if you don't want any password.",
+             u"Εδώ μπορείτε να ορίσετε κωδικό για την (απο)κρυπτογράφηση του κειμένου στο κύριο παράθυρο. Μπορείτε επίσης να καθαρίσετε το πεδίο, αν δε θέλετε κωδικό."},
+    /* 28 */ {u"Note: If the text is encrypted, entering a wrong password, will show other stuff...",
+             u"Σημείωση: Αν το κείμενο είναι κρυπτογραφημένο, πληκτρολογώντας λάθος κωδικό, θα εμφανιστούν άλλα..."},
+    /* 29 */ {u"Decryption Password",
+             u"Κωδικός αποκρυπτογράφησης"},
+    /* 30 */ {u"Encryption Password",
+             u"Κωδικός κρυπτογράφησης"},
+    /* 31 */ {u"Hide password text",
+             u"Απόκρυψη κειμένου κωδικών"},
+    /* 32 */ {u"You can automate the decryption by making a shortcut to the encrypted file and adding the \"password=\" (with the quotes) and then your password, after the file path.",
+             u"Μπορείτε να αυτοματοποιήσετε την αποκρυπτογράφηση, δημιουργώντας μια συντόμευση για το κρυπτογραφημένο αρχείο και προσθέτοντας το κείμενο \"password=\" (με τα εισαγωγικά) και μετά τον κωδικό σας, μετά τη διαδρομή του αρχείου."},
+    /* 33 */ {u"675",
+             u"855"},
+    /* 34 */ {u"Example: \"C:\\hidden text.encr\"",
+             u"Παράδειγμα: \"C:\\hidden text.encr\""},
+    /* 35 */ {u"4380",
+             u"4560"},
+    /* 36 */ {u"This way, though, you are exposed to a risk: Anyone who has access to the shortcut, can see the password, which is saved inside the shortcut's properties.",
+             u"Έτσι, όμως, υπάρχει κίνδυνος: Όποιος έχει πρόσβαση στη συντόμευση, μπορεί να δει τον κωδικό, ο οποίος είναι αποθηκευμένος μέσα στις ιδιότητες της συντόμευσης."},
+    /* 37 */ {u"5820",
+             u"6015"},
+    /* 38 */ {u"GoTo Line",
+             u"Μετάβαση σε γραμμή"},
+    /* 39 */ {u"Line Number:",
+             u"Αριθ. γραμμής:"},
+    /* 40 */ {u"Counting...",
+             u"Καταμέτρηση..."},
+    /* 41 */ {u"Cannot find",
+             u"Δε βρέθηκε το"},
+    /* 42 */ {u"Line number out of range",
+             u"Αριθμός γραμμής εκτός ορίων"},
+    /* 43 */ {u"The text in the ",
+             u"Το κείμενο στο αρχείο "},
+    /* 44 */ {u" file has changed.",
+             u" έχει αλλάξει."},
+    /* 45 */ {u"Do you want to save the changes?",
+             u"Θέλετε να αποθηκευτούν οι αλλαγές;"},
+    /* 46 */ {u"Nothing to save.",
+             u"Τίποτα προς αποθήκευση."},
+    /* 47 */ {u"The specified file is Read-Only.",
+             u"Το καθορισμένο αρχείο είναι μόνο για ανάγνωση."},
+    /* 48 */ {u"The file ",
+             u"Το αρχείο "},
+    /* 49 */ {u" does not exist.",
+             u" δεν υπάρχει."},
+    /* 50 */ {u"File not found",
+             u"Το αρχείο δε βρέθηκε"},
+    /* 51 */ {u"Unacceptable Character",
+             u"Μη αποδεκτός χαρακτήρας"},
+    /* 52 */ {u"You can only type a number here.",
+             u"Μόνο αριθμοί επιτρέπονται εδώ."},
+    /* 53 */ {u"OK",
+             u"OK"},
+    /* 54 */ {u"Cancel",
+             u"Άκυρο"},
+    /* 55 */ {u"Find Next",
+             u"Εύρεση επομένου"},
+    /* 56 */ {u"Open file",
+             u"Άνοιγμα αρχείου"},
+    /* 57 */ {u"Save file as...",
+             u"Αποθήκευση αρχείου ως..."},
+    /* 58 */ {u"Text files",
+             u"Αρχεία κειμένου"},
+    /* 59 */ {u"Encrypted files",
+             u"Κρυπτογραφημένα αρχεία"},
+};
+
+struct Table {
+  std::array<std::array<QString, 2>, kLangRowCount> cells;
+  Table() {
+    for (int r = 0; r < kLangRowCount; ++r) {
+      cells[r][kEnglish] = QString::fromUtf16(kRows[r].english);
+      cells[r][kGreek] = QString::fromUtf16(kRows[r].greek);
+    }
+  }
+};
+
+}  // namespace
+
+const QString& LangText(int row, int language) {
+  static const Table table;
+  Q_ASSERT(row >= 0 && row < kLangRowCount);
+  return table.cells[row][language == kGreek ? kGreek : kEnglish];
+}
+
+}  // namespace kestrove

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace kestrove {
+
+// A request for the open or save dialog. `filter` is pairs of description and pattern
+// separated by "|" ("Text files|*.txt|Encrypted files|*.encr"); `filterIndex` counts from 1.
+struct FileDialogRequest {
+  QString title;
+  QString filter;
+  int filterIndex = 1;
+  int flags = 0;  // classic dialog flags: 2 overwrite prompt, 4 hide read-only, 2048 path must
+                  // exist, 4096 file must exist
+  QString fileName;
+};
+
+struct FileDialogResult {
+  QString fileName;   // full path
+  QString fileTitle;  // the file's name without its folder
+};
+
+// The seven values the font dialog takes and gives back.
+struct FontChoice {
+  bool bold = false;
+  bool italic = false;
+  QString name;
+  float size = 10.0f;  // points
+  bool underline = false;
+  bool strikethrough = false;
+  std::int32_t color = 0;  // red in the low byte, then green, then blue
+};
+
+// What the editor takes from the desktop. The windows call it instead of the toolkit, so tests
+// can script every answer (FakePlatform) and the real program uses QtPlatform.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows a message box; answers one of MsgBoxAnswer.
+  virtual int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) = 0;
+  // The chosen file, or nothing when the dialog was cancelled.
+  virtual std::optional<FileDialogResult> ShowOpen(QWidget* owner,
+                                                   const FileDialogRequest& request) = 0;
+  virtual std::optional<FileDialogResult> ShowSave(QWidget* owner,
+                                                   const FileDialogRequest& request) = 0;
+  // Starts from `choice`; true and the user's values on OK, false on cancel.
+  virtual bool ShowFont(QWidget* owner, FontChoice& choice) = 0;
+  virtual void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) = 0;
+  // The hourglass pointer for the whole program, on or off.
+  virtual void SetBusy(bool busy) = 0;
+};
+
+// Shows the busy pointer for the life of the object.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
+  ~BusyPointer() { platform_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Platform& platform_;
+};
+
+}  // namespace kestrove

@@ -1,0 +1,124 @@
+#include "platform/QtPlatform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/MsgBoxStyle.h"
+
+namespace kestrove {
+
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+std::vector<ButtonSpec> ButtonsFor(int style) {
+  using QMB = QMessageBox;
+  using namespace MsgBoxAnswer;
+  switch (style & MsgBoxStyle::kButtonsMask) {
+    case MsgBoxStyle::kOKCancel: return {{QMB::Ok, kOK}, {QMB::Cancel, kCancel}};
+    case MsgBoxStyle::kAbortRetryIgnore:
+      return {{QMB::Abort, kAbort}, {QMB::Retry, kRetry}, {QMB::Ignore, kIgnore}};
+    case MsgBoxStyle::kYesNoCancel: return {{QMB::Yes, kYes}, {QMB::No, kNo}, {QMB::Cancel, kCancel}};
+    case MsgBoxStyle::kYesNo: return {{QMB::Yes, kYes}, {QMB::No, kNo}};
+    case MsgBoxStyle::kRetryCancel: return {{QMB::Retry, kRetry}, {QMB::Cancel, kCancel}};
+    default: return {{QMB::Ok, kOK}};
+  }
+}
+
+QMessageBox::Icon IconFor(int style) {
+  switch (style & MsgBoxStyle::kIconMask) {
+    case MsgBoxStyle::kCritical: return QMessageBox::Critical;
+    case MsgBoxStyle::kQuestion: return QMessageBox::Question;
+    case MsgBoxStyle::kExclamation: return QMessageBox::Warning;
+    case MsgBoxStyle::kInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int DefaultIndexFor(int style) {
+  switch (style & MsgBoxStyle::kDefaultMask) {
+    case MsgBoxStyle::kDefaultButton2: return 1;
+    case MsgBoxStyle::kDefaultButton3: return 2;
+    default: return 0;
+  }
+}
+
+// "Text files|*.txt|Encrypted files|*.encr" -> {"Text files (*.txt)", "Encrypted files (*.encr)"}
+QStringList QtFilters(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    out << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+  return out;
+}
+
+std::optional<FileDialogResult> RunFileDialog(QWidget* owner, const FileDialogRequest& r,
+                                              QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner, r.title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  // The save dialog asks before overwriting when flag 2 is set.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & 2));
+  const QStringList filters = QtFilters(r.filter);
+  dialog.setNameFilters(filters);
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileDialogResult result;
+  result.fileName = dialog.selectedFiles().constFirst();
+  result.fileTitle = QFileInfo(result.fileName).fileName();
+  return result;
+}
+
+}  // namespace
+
+int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+  QMessageBox box(IconFor(style), title, prompt, QMessageBox::NoButton, owner);
+  const std::vector<ButtonSpec> specs = ButtonsFor(style);
+  std::vector<QPushButton*> buttons;
+  for (const ButtonSpec& spec : specs) buttons.push_back(box.addButton(spec.button));
+  const int defaultIndex = std::min<int>(DefaultIndexFor(style), int(buttons.size()) - 1);
+  box.setDefaultButton(buttons[size_t(defaultIndex)]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return specs[i].answer;
+  // Closed without a button (Esc or the close box): the cancel answer where there is one.
+  for (const ButtonSpec& spec : specs)
+    if (spec.answer == MsgBoxAnswer::kCancel) return spec.answer;
+  return specs.back().answer;
+}
+
+std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileDialogRequest& r) {
+  return RunFileDialog(owner, r, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileDialogResult> QtPlatform::ShowSave(QWidget* owner, const FileDialogRequest& r) {
+  return RunFileDialog(owner, r, QFileDialog::AcceptSave);
+}
+
+bool QtPlatform::ShowFont(QWidget*, FontChoice&) {
+  // The font dialog with colour is not built yet: report cancel so nothing changes.
+  return false;
+}
+
+void QtPlatform::ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) {
+  QMessageBox::about(owner, appName, appName + u'\n' + otherText);
+}
+
+void QtPlatform::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace kestrove

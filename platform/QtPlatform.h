@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Platform.h"
+
+namespace kestrove {
+
+// The real desktop: Qt's message box and widget-based dialogs (they render Greek and can be
+// driven in tests).
+class QtPlatform : public Platform {
+ public:
+  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override;
+  std::optional<FileDialogResult> ShowOpen(QWidget* owner,
+                                           const FileDialogRequest& request) override;
+  std::optional<FileDialogResult> ShowSave(QWidget* owner,
+                                           const FileDialogRequest& request) override;
+  bool ShowFont(QWidget* owner, FontChoice& choice) override;
+  void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) override;
+  void SetBusy(bool busy) override;
+};
+
+}  // namespace kestrove
