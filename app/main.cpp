@@ -7,6 +7,7 @@
 #include "core/Secret.h"
 #include "forms/frmSorrel.h"
 #include "platform/QtPlatform.h"
+#include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
+  // Message boxes and file dialogs show Greek texts too.
+  QApplication::setFont(kestrove::WindowFont());
 
   // Qt has taken its own options out of argv by now; what is left is ours. The command line is
   // copied before the password is blanked out of argv (Qt decodes argv again on every
