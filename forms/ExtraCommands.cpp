@@ -1,5 +1,6 @@
 #include "forms/ExtraCommands.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -8,6 +9,9 @@
 #include "core/CodePage.h"
 #include "core/TextBox.h"
 #include "core/TimeDateStamp.h"
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "platform/AppIcon.h"
 #include "platform/Platform.h"
 #include "platform/TextFont.h"
 
@@ -36,6 +40,20 @@ void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active
 
 void ShowAboutBox(Platform& platform, QWidget* owner) {
   platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText());
+}
+
+void InstallExtraCommands(frmSorrel& window, Platform& platform) {
+  window.setWindowIcon(AppIcon());
+  QObject::connect(window.mnuEditTimeDate(), &QAction::triggered, &window, [&window] {
+    if (TextArea* active = window.ActiveTextArea())
+      InsertTimeDate(*active, CurrentTimeDateStamp());
+  });
+  QObject::connect(window.mnuFormatFont(), &QAction::triggered, &window, [&window, &platform] {
+    if (const TextArea* active = window.ActiveTextArea())
+      ChooseFont(platform, &window, *active, *window.txtText(0), *window.txtText(1));
+  });
+  QObject::connect(window.mnuHelpAbout(), &QAction::triggered, &window,
+                   [&window, &platform] { ShowAboutBox(platform, &window); });
 }
 
 }  // namespace kestrove

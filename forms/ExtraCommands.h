@@ -8,6 +8,7 @@ namespace kestrove {
 
 class Platform;
 class TextBox;
+class frmSorrel;
 
 // The main window's small commands: Edit > Insert Time/Date, Format > Font... and Help > About.
 
@@ -27,5 +28,8 @@ void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active
 
 // Shows the about box, owned by `owner`, with this build's version.
 void ShowAboutBox(Platform& platform, QWidget* owner);
+
+// Gives the window its icon and connects Insert Time/Date, Font... and About to their menu items.
+void InstallExtraCommands(frmSorrel& window, Platform& platform);
 
 }  // namespace kestrove

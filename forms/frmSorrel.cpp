@@ -18,6 +18,7 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
+#include "forms/ExtraCommands.h"
 #include "forms/TextArea.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
@@ -78,6 +79,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  InstallExtraCommands(*this, platform_);
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.

@@ -4,12 +4,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/UiFont.h"
+
 namespace kestrove {
 
 AboutBox::AboutBox(const QIcon& icon, const QString& appName, const QString& otherText,
                    QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setFont(WindowFont());
   setWindowTitle(tr("About %1").arg(appName));
 
   auto* image = new QLabel(this);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/TextFont.h"
+#include "platform/UiFont.h"
 
 namespace kestrove {
 
@@ -68,6 +69,7 @@ FontDialog::FontDialog(const FontChoice& start, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       startName_(start.name),
       families_(QFontDatabase::families()) {
+  setFont(WindowFont());
   setWindowTitle(tr("Font"));
   BuildControls();
   ShowStart(start);
