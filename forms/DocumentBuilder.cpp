@@ -28,11 +28,15 @@ void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBre
 
 }  // namespace
 
-BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* parent) {
+BuiltDocument BuildDocument(const Bytes& text, const QTextDocument& settingsFrom, QObject* parent) {
   BuiltDocument built;
   auto* doc = new QTextDocument(parent);
   built.document = doc;
-  doc->setDefaultFont(font);
+  doc->setDefaultFont(settingsFrom.defaultFont());
+  doc->setDefaultTextOption(settingsFrom.defaultTextOption());
+  doc->setDocumentMargin(settingsFrom.documentMargin());
+  doc->setDefaultCursorMoveStyle(settingsFrom.defaultCursorMoveStyle());
+  doc->setUseDesignMetrics(settingsFrom.useDesignMetrics());
   doc->setUndoRedoEnabled(false);
   const QString chars = WidgetText::FromBytes(text);
   QTextCursor cursor(doc);

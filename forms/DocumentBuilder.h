@@ -1,5 +1,4 @@
 #pragma once
-#include <QFont>
 #include <vector>
 
 #include "core/Bytes.h"
@@ -17,6 +16,8 @@ struct BuiltDocument {
   std::vector<int> softBreaks;  // widget positions, ascending
 };
 
-BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* parent);
+// The new document takes its font, margin and text options (tab stops, wrapping) from
+// `settingsFrom`, the document it is to replace.
+BuiltDocument BuildDocument(const Bytes& text, const QTextDocument& settingsFrom, QObject* parent);
 
 }  // namespace kestrove

@@ -72,12 +72,20 @@ void TextArea::FollowDocument(std::vector<int> softBreaks) {
 }
 
 Bytes TextArea::Text() const {
+  // Block by block into the one output buffer: a copy of the whole document as UTF-16 first
+  // would cost twice the memory, and fresh memory is the dearest part of a copy.
   Bytes out;
   out.reserve(size_t(TextLength()));
+  const auto& soft = softBreaks_.Positions();
+  auto nextSoft = soft.begin();
+  int breakAt = 0;
   for (QTextBlock b = document()->begin(); b.isValid();) {
     WidgetText::AppendBytes(b.text(), out);
+    breakAt += b.length();
     b = b.next();
-    if (b.isValid() && !SoftBreakIndex::IsSoftBefore(b)) out += "\r\n";
+    if (!b.isValid()) break;
+    while (nextSoft != soft.end() && *nextSoft < breakAt - 1) ++nextSoft;
+    if (nextSoft == soft.end() || *nextSoft != breakAt - 1) out += "\r\n";
   }
   return out;
 }
@@ -85,7 +93,7 @@ Bytes TextArea::Text() const {
 void TextArea::SetText(const Bytes& text) {
   // A fresh document is filled before any layout sees it, then swapped in; the old one goes
   // once control is back in the event loop.
-  BuiltDocument built = BuildDocument(text, font(), this);
+  BuiltDocument built = BuildDocument(text, *document(), this);
   // The widget deletes a document it created itself; ours are left to us.
   const QPointer<QTextDocument> old = document();
   disconnect(changeConnection_);

@@ -401,3 +401,17 @@ TEST(TextArea, DroppedFilesAreReportedAndDroppedTextInserted) {
   EXPECT_NE(area.Text().find("x\r\ny"), std::string::npos) << area.Text();
   EXPECT_EQ(area.TextLength(), 6);
 }
+
+TEST(TextArea, FontAndTabStopsSurviveSetText) {
+  TextArea area(true);
+  QFont font(QStringLiteral("DejaVu Serif"), 17);
+  font.setItalic(true);
+  area.setFont(font);
+  area.setTabStopDistance(55);
+  area.SetText("a\tb\r\nc");
+  EXPECT_EQ(area.document()->defaultFont(), area.font());
+  EXPECT_TRUE(area.document()->defaultFont().italic());
+  EXPECT_EQ(area.tabStopDistance(), 55);
+  EXPECT_EQ(area.document()->defaultTextOption().wrapMode(),
+            QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
