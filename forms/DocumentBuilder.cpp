@@ -12,10 +12,11 @@ namespace kestrove {
 namespace {
 
 // Inserts one line (no CR LF inside) with soft breaks where LineCutter puts them.
-void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBreaks) {
+void InsertLine(QTextCursor& cursor, QStringView line, qsizetype piece,
+                std::vector<int>& softBreaks) {
   qsizetype run = 0;
   while (!line.isEmpty()) {
-    const qsizetype take = LineCutter::TakeBeforeBreak(line, run);
+    const qsizetype take = LineCutter::TakeBeforeBreak(line, run, 0, piece);
     cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(line.utf16()), take),
                       SoftBreakIndex::HardFormat());
     line = line.mid(take);
@@ -28,7 +29,8 @@ void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBre
 
 }  // namespace
 
-BuiltDocument BuildDocument(const Bytes& text, const QTextDocument& settingsFrom, QObject* parent) {
+BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocument& settingsFrom,
+                            QObject* parent) {
   BuiltDocument built;
   auto* doc = new QTextDocument(parent);
   built.document = doc;
@@ -44,7 +46,7 @@ BuiltDocument BuildDocument(const Bytes& text, const QTextDocument& settingsFrom
   QStringView rest(chars);
   while (true) {
     const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
-    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), built.softBreaks);
+    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), piece, built.softBreaks);
     if (lineEnd < 0) break;
     cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
     rest = rest.mid(lineEnd + 1);

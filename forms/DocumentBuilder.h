@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 #include <vector>
 
 #include "core/Bytes.h"
@@ -18,6 +19,7 @@ struct BuiltDocument {
 
 // The new document takes its font, margin and text options (tab stops, wrapping) from
 // `settingsFrom`, the document it is to replace.
-BuiltDocument BuildDocument(const Bytes& text, const QTextDocument& settingsFrom, QObject* parent);
+BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocument& settingsFrom,
+                            QObject* parent);
 
 }  // namespace kestrove

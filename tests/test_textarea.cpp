@@ -114,7 +114,7 @@ TEST(TextArea, LongLinesAreCutForDisplayOnly) {
   area.SetText(line + "\r\nend");
   EXPECT_GT(area.SoftBreaks().Count(), 40);
   for (QTextBlock b = area.document()->begin(); b.isValid(); b = b.next())
-    EXPECT_LE(b.length() - 1, LineCutter::kLongestBlock);
+    EXPECT_LE(b.length() - 1, area.LongestBlock());
   EXPECT_EQ(area.Text(), line + "\r\nend");
   // Prose with lines of ordinary length gets no soft break at all.
   area.SetText("one line\r\nanother line\r\n");
