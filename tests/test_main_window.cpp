@@ -141,6 +141,40 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
 }
 
+TEST_F(MainWindowTest, ShortcutsTypedInTheTextAreaReachTheirMenuItems) {
+  Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Active()->setFocus();
+  QTest::keyClicks(Active(), "x");  // enables Save, Password, Find, Find Next
+  struct Item {
+    QAction* action;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Item items[] = {
+      {window.mnuFileNew(), Qt::Key_N, Qt::ControlModifier},
+      {window.mnuFileOpen(), Qt::Key_O, Qt::ControlModifier},
+      {window.mnuFileSave(), Qt::Key_S, Qt::ControlModifier},
+      {window.mnuEditPass(), Qt::Key_F2, Qt::NoModifier},
+      {window.mnuEditFind(), Qt::Key_F, Qt::ControlModifier},
+      {window.mnuEditFindNext(), Qt::Key_F3, Qt::NoModifier},
+      {window.mnuEditGoTo(), Qt::Key_G, Qt::ControlModifier},
+      {window.mnuEditTimeDate(), Qt::Key_F5, Qt::NoModifier},
+      {window.mnuHelpAbout(), Qt::Key_F1, Qt::NoModifier},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.action->text().toStdString());
+    int triggered = 0;
+    const auto connection =
+        QObject::connect(item.action, &QAction::triggered, [&triggered] { ++triggered; });
+    QTest::keyClick(Active(), item.key, item.modifiers);
+    EXPECT_EQ(triggered, 1);
+    QObject::disconnect(connection);
+  }
+  EXPECT_EQ(Active()->Text(), "x");  // no key reached the text
+}
+
 // ---- Change handler -------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastDisablesThem) {
