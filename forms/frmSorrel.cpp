@@ -19,6 +19,7 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/ExtraCommands.h"
 #include "forms/TextArea.h"
 #include "forms/WindowIcon.h"
 #include "lang/LangText.h"
@@ -83,6 +84,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  InstallExtraCommands(*this, platform_);
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
