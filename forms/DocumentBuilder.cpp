@@ -12,10 +12,11 @@ namespace kestrove {
 namespace {
 
 // Inserts one line (no CR LF inside) with soft breaks where LineCutter puts them.
-void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBreaks) {
+void InsertLine(QTextCursor& cursor, QStringView line, qsizetype piece,
+                std::vector<int>& softBreaks) {
   qsizetype run = 0;
   while (!line.isEmpty()) {
-    const qsizetype take = LineCutter::TakeBeforeBreak(line, run);
+    const qsizetype take = LineCutter::TakeBeforeBreak(line, run, 0, piece);
     cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(line.utf16()), take),
                       SoftBreakIndex::HardFormat());
     line = line.mid(take);
@@ -28,23 +29,43 @@ void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBre
 
 }  // namespace
 
-BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* parent) {
+BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocument& settingsFrom,
+                            QObject* parent) {
   BuiltDocument built;
   auto* doc = new QTextDocument(parent);
   built.document = doc;
-  doc->setDefaultFont(font);
+  doc->setDefaultFont(settingsFrom.defaultFont());
+  doc->setDefaultTextOption(settingsFrom.defaultTextOption());
+  doc->setDocumentMargin(settingsFrom.documentMargin());
+  doc->setDefaultCursorMoveStyle(settingsFrom.defaultCursorMoveStyle());
+  doc->setUseDesignMetrics(settingsFrom.useDesignMetrics());
   doc->setUndoRedoEnabled(false);
   const QString chars = WidgetText::FromBytes(text);
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
-  QStringView rest(chars);
-  while (true) {
-    const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
-    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), built.softBreaks);
-    if (lineEnd < 0) break;
-    cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
-    rest = rest.mid(lineEnd + 1);
+  // Lines that need no soft break go in together, one insertText call for a whole run of them
+  // (its newlines become real breaks of the given format): far cheaper than a call per line.
+  const QStringView all(chars);
+  qsizetype runStart = 0;
+  qsizetype lineStart = 0;
+  const auto insertRun = [&](qsizetype end) {
+    if (end > runStart)
+      cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(all.utf16()) + runStart,
+                                             end - runStart),
+                        SoftBreakIndex::HardFormat());
+  };
+  while (lineStart <= all.size()) {
+    qsizetype lineEnd = all.indexOf(QChar(WidgetText::kLineBreak), lineStart);
+    if (lineEnd < 0) lineEnd = all.size();
+    if (lineEnd - lineStart > LineCutter::LongestBlock(piece)) {
+      insertRun(lineStart);
+      InsertLine(cursor, all.mid(lineStart, lineEnd - lineStart), piece, built.softBreaks);
+      if (lineEnd < all.size()) cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
+      runStart = lineEnd + 1;
+    }
+    lineStart = lineEnd + 1;
   }
+  insertRun(all.size());
   cursor.endEditBlock();
   doc->setUndoRedoEnabled(true);
   doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));

@@ -19,7 +19,10 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/ExtraCommands.h"
+#include "forms/SearchCommands.h"
 #include "forms/TextArea.h"
+#include "forms/WindowIcon.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
 #include "platform/MsgBoxStyle.h"
@@ -66,7 +69,10 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
     : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
+  setWindowIcon(WindowIcon());
   setAcceptDrops(true);
+  // The design-time size; start-up replaces it with the stored one.
+  resize(TwipsToPixelsSize(7455, 5745, this));
 
   stack_ = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {
@@ -79,6 +85,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  InstallExtraCommands(*this, platform_);
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
@@ -131,7 +138,14 @@ void frmSorrel::CreateMenus() {
   EnableTextItems(false);
 
   connect(mnuFormatWrap_, &QAction::triggered, this, &frmSorrel::OnWordWrap);
+
+  search_ = new SearchCommands(state_, platform_, this);
+  connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
+  connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
+  connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
 }
+
+void frmSorrel::ShowFind() { search_->ShowFind(); }
 
 TextArea* frmSorrel::ActiveTextArea() const {
   for (TextArea* area : txtText_)
