@@ -1,6 +1,7 @@
 #include "forms/frmSorrel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
@@ -18,6 +19,7 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
+#include "forms/SorrelFileCommands.h"
 #include "forms/TextArea.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
@@ -77,7 +79,22 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
 }
+
+frmSorrel::~frmSorrel() = default;
+
+FileCommands& frmSorrel::Commands() { return fileCommands_->Commands(); }
+
+// QuerySave, then hide and store the preferences; a cancelled prompt keeps the window open.
+void frmSorrel::closeEvent(QCloseEvent* event) {
+  if (fileCommands_->Commands().CloseRequest())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void frmSorrel::WritePreferences() {}
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
 void frmSorrel::CreateMenus() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/EditorState.h"
 
@@ -12,8 +13,10 @@ class QStackedWidget;
 
 namespace kestrove {
 
+class FileCommands;
 class Platform;
 class SettingsStore;
+class SorrelFileCommands;
 class TextArea;
 
 // The main window's last position and size in the normal state (neither minimised nor
@@ -34,6 +37,7 @@ class frmSorrel : public QMainWindow {
  public:
   frmSorrel(EditorState& state, Platform& platform, SettingsStore& settings,
             QWidget* parent = nullptr);
+  ~frmSorrel() override;
 
   // The start-up sequence: language, command line and its file, stored preferences, word wrap,
   // interface language. `commandLine` is the argument part of the process command line.
@@ -70,6 +74,11 @@ class frmSorrel : public QMainWindow {
   std::function<bool()> querySave;
   bool QuerySave() { return querySave ? querySave() : true; }
 
+  // New, Open, Save, Save As, Exit and the close request (installed at construction).
+  FileCommands& Commands();
+  // Stores the preferences; run once by a close that goes ahead, after the window is hidden.
+  void WritePreferences();
+
   // Menus and menu items.
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* mnuFileNew() const { return mnuFileNew_; }
@@ -100,6 +109,7 @@ class frmSorrel : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();
@@ -139,6 +149,8 @@ class frmSorrel : public QMainWindow {
   QAction* mnuHelpSep1_ = nullptr;
   QMenu* mnuHelpLanguage_ = nullptr;
   std::array<QAction*, 2> mnuHelpLanguageSelect_{};
+
+  std::unique_ptr<SorrelFileCommands> fileCommands_;
 };
 
 }  // namespace kestrove

@@ -81,8 +81,15 @@ std::optional<FileDialogResult> RunFileDialog(QWidget* owner, const FileDialogRe
 
 }  // namespace
 
+QString QtPlatform::DisplayText(const QString& prompt) {
+  QString shown = prompt;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(u'\r', u'\n');
+  return shown;
+}
+
 int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
-  QMessageBox box(IconFor(style), title, prompt, QMessageBox::NoButton, owner);
+  QMessageBox box(IconFor(style), title, DisplayText(prompt), QMessageBox::NoButton, owner);
   const std::vector<ButtonSpec> specs = ButtonsFor(style);
   std::vector<QPushButton*> buttons;
   for (const ButtonSpec& spec : specs) buttons.push_back(box.addButton(spec.button));
