@@ -19,6 +19,7 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
+#include "core/Secret.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/TextArea.h"
 #include "lang/LangText.h"
@@ -55,7 +56,8 @@ std::int16_t ToBound(double twips) {
 QStringList DroppedPaths(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls()) paths << url.toLocalFile();
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
   return paths;
 }
 
@@ -179,8 +181,14 @@ void frmSorrel::Load(const QString& commandLine) {
 }
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
-  const CommandLine parsed = ParseCommandLine(commandLine);
-  if (parsed.password) state_.DecrPass.Assign(CodePage::Encode(*parsed.password));
+  CommandLine parsed = ParseCommandLine(commandLine);
+  if (parsed.password) {
+    // The password passes through two temporary copies; neither may linger in freed memory.
+    Bytes password = CodePage::Encode(*parsed.password);
+    state_.DecrPass.Assign(password);
+    WipeBytes(password);
+    WipeText(*parsed.password);
+  }
   state_.FilePath = parsed.filePath;
   state_.DocTitle = GetFileName(state_.FilePath);
   if (!FileExists(state_.FilePath)) {
@@ -197,7 +205,10 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   state_.SetCurText(state_.RawText);
   SetCaption();
   state_.FileExt = GetFileExt(state_.FilePath);
-  if (!state_.DecrPass.empty()) DecryptText(state_);
+  if (!state_.DecrPass.empty()) {
+    BusyPointer busy(platform_);
+    DecryptText(state_);
+  }
 }
 
 void frmSorrel::ApplyWrap(bool showDecrypted) {

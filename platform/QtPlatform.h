@@ -15,10 +15,6 @@ class QtPlatform : public Platform {
   bool ShowFont(QWidget* owner, FontChoice& choice) override;
   void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) override;
   void SetBusy(bool busy) override;
-
-  // A message's text as the box shows it. Messages break lines with CR (the save prompt) as well
-  // as LF, and Qt's label breaks only on LF.
-  static QString DisplayText(const QString& prompt);
 };
 
 }  // namespace kestrove
