@@ -224,6 +224,12 @@ TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
             "No encryption password is set. The file will be saved as plain text, readable by "
             "anyone, although its name ends in \".encr\".");
   EXPECT_EQ(LangText(61, kEnglish), "Do you want to save it unencrypted?");
+  // Like every other row: ASCII and the Greek letters U+0386 to U+03CE only.
+  for (int row : {60, 61})
+    for (int language : {kEnglish, kGreek})
+      for (QChar c : LangText(row, language))
+        EXPECT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0x386 && c.unicode() <= 0x3CE))
+            << "row " << row << " U+" << std::hex << c.unicode();
 }
 
 // Open an ".encr" file, decrypt it as the password dialog does, save: the same bytes again.
