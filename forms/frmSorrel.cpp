@@ -20,8 +20,10 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/ExtraCommands.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/TextArea.h"
+#include "forms/WindowIcon.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
 #include "platform/MsgBoxStyle.h"
@@ -68,7 +70,10 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
     : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
+  setWindowIcon(WindowIcon());
   setAcceptDrops(true);
+  // The design-time size; start-up replaces it with the stored one.
+  resize(TwipsToPixelsSize(7455, 5745, this));
 
   stack_ = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {
@@ -81,6 +86,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  InstallExtraCommands(*this, platform_);
   fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
 }
 

@@ -229,7 +229,7 @@ TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
     for (int language : {kEnglish, kGreek})
       for (QChar c : LangText(row, language))
         EXPECT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0x386 && c.unicode() <= 0x3CE))
-            << "row " << row << " U+" << std::hex << c.unicode();
+            << "row " << row << " U+" << std::hex << int(c.unicode());
 }
 
 // Open an ".encr" file, decrypt it as the password dialog does, save: the same bytes again.
