@@ -15,6 +15,7 @@ namespace kestrove {
 
 class FileCommands;
 class Platform;
+class SearchCommands;
 class SettingsStore;
 class SorrelFileCommands;
 class TextArea;
@@ -68,6 +69,10 @@ class frmSorrel : public QMainWindow {
   // Records the window's bounds in NormalBounds when it is in the normal state.
   void RememberBounds();
   const NormalBounds& Bounds() const { return normalBounds_; }
+
+  // Edit > Find..., Find Next and Go To...
+  SearchCommands* Search() const { return search_; }
+  void ShowFind();
 
   // Whether the current document may be replaced: false when the user cancelled the prompt for
   // unsaved changes. The file commands install the real prompt; until then it answers true.
@@ -125,6 +130,7 @@ class frmSorrel : public QMainWindow {
   QStackedWidget* stack_ = nullptr;
   std::array<TextArea*, 2> txtText_{};
   NormalBounds normalBounds_;
+  SearchCommands* search_ = nullptr;
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;
