@@ -7,6 +7,7 @@
 #include "core/EditorState.h"
 #include "forms/frmSorrel.h"
 #include "platform/QtPlatform.h"
+#include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
 namespace {
@@ -46,6 +47,8 @@ void HidePasswordArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
+  // Message boxes and file dialogs show Greek texts too.
+  QApplication::setFont(kestrove::WindowFont());
 
   // Qt has taken its own options out of argv by now; what is left is ours.
   const QString commandLine = CommandLineText(argc, argv);

@@ -1,36 +1,140 @@
 #include "forms/frmSorrel.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QResizeEvent>
 #include <QStackedWidget>
+#include <QUrl>
+#include <cmath>
+#include <limits>
 
+#include "core/CodePage.h"
 #include "core/CommandLine.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
-#include "core/CodePage.h"
 #include "forms/TextArea.h"
 #include "lang/LangText.h"
+#include "lang/LanguageSwitch.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
 #include "prefs/SettingsStore.h"
 
 namespace kestrove {
 
 namespace {
+
 const QString kCaptionSuffix = QStringLiteral(" - Kestrove");
 const QString kApp = QStringLiteral("Sorrelwick");
+
+QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+// Twips as a 16-bit bound: rounded to the nearest integer, halves to the even neighbour, and
+// held at the ends of the range when a window reaches beyond what 16 bits can record.
+std::int16_t ToBound(double twips) {
+  const double rounded = std::nearbyint(twips);
+  constexpr double lo = std::numeric_limits<std::int16_t>::min();
+  constexpr double hi = std::numeric_limits<std::int16_t>::max();
+  return std::int16_t(rounded < lo ? lo : rounded > hi ? hi : rounded);
+}
+
+// The local file names of a drag, in the order given; empty when it carries no files.
+QStringList DroppedPaths(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) paths << url.toLocalFile();
+  return paths;
+}
+
 }  // namespace
 
 frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& settings,
                      QWidget* parent)
     : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
+  setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
-  auto* stack = new QStackedWidget(this);
+  setAcceptDrops(true);
+
+  stack_ = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {
-    txtText_[size_t(i)] = new TextArea(/*wrap=*/i == 1, stack);
-    stack->addWidget(txtText_[size_t(i)]);
-    connect(txtText_[size_t(i)], &TextArea::contentChanged, this, &frmSorrel::OnTextChanged);
+    TextArea* area = new TextArea(/*wrap=*/i == 1, stack_);
+    area->setFont(DefaultTextFont());
+    txtText_[size_t(i)] = area;
+    stack_->addWidget(area);
+    connect(area, &TextArea::contentChanged, this, &frmSorrel::OnTextChanged);
+    connect(area, &TextArea::filesDropped, this, &frmSorrel::OnFilesDropped);
   }
-  setCentralWidget(stack);
+  setCentralWidget(stack_);
+  CreateMenus();
+}
+
+// The menu bar with its design-time captions; ApplyLanguage replaces them at start.
+void frmSorrel::CreateMenus() {
+  QMenuBar* bar = menuBar();
+
+  mnuFile_ = bar->addMenu(QStringLiteral("&File"));
+  mnuFileNew_ = AddItem(mnuFile_, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileOpen_ = AddItem(mnuFile_, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileSave_ = AddItem(mnuFile_, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuFileSaveAs_ = AddItem(mnuFile_, QStringLiteral("Save &As..."));
+  mnuFileSep1_ = mnuFile_->addSeparator();
+  mnuFileExit_ = AddItem(mnuFile_, QStringLiteral("E&xit"));
+
+  mnuEdit_ = bar->addMenu(QStringLiteral("&Edit"));
+  mnuEditPass_ = AddItem(mnuEdit_, QStringLiteral("&Password..."), QKeySequence(Qt::Key_F2));
+  mnuEditSep1_ = mnuEdit_->addSeparator();
+  mnuEditFind_ = AddItem(mnuEdit_, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+  mnuEditFindNext_ = AddItem(mnuEdit_, QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+  mnuEditGoTo_ = AddItem(mnuEdit_, QStringLiteral("&Go To..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+  mnuEditSep2_ = mnuEdit_->addSeparator();
+  mnuEditTimeDate_ =
+      AddItem(mnuEdit_, QStringLiteral("Insert Time/&Date"), QKeySequence(Qt::Key_F5));
+
+  mnuFormat_ = bar->addMenu(QStringLiteral("F&ormat"));
+  mnuFormatWrap_ = AddItem(mnuFormat_, QStringLiteral("&Word Wrap"));
+  mnuFormatWrap_->setCheckable(true);
+  mnuFormatWrap_->setChecked(false);
+  mnuFormatFont_ = AddItem(mnuFormat_, QStringLiteral("&Font..."));
+
+  mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
+  mnuHelpAbout_ = AddItem(mnuHelp_, QStringLiteral("&About"), QKeySequence(Qt::Key_F1));
+  mnuHelpSep1_ = mnuHelp_->addSeparator();
+  mnuHelpLanguage_ = mnuHelp_->addMenu(QStringLiteral("&Language select"));
+  mnuHelpLanguageSelect_[0] = AddItem(mnuHelpLanguage_, QStringLiteral("&English"));
+  mnuHelpLanguageSelect_[1] = AddItem(mnuHelpLanguage_, QStringLiteral("&Greek"));
+  for (int i = 0; i < 2; ++i) {
+    QAction* item = mnuHelpLanguageSelect_[size_t(i)];
+    item->setCheckable(true);
+    item->setChecked(i == 0);
+    connect(item, &QAction::triggered, this, [this, i] { SelectLanguage(i); });
+  }
+
+  // Popup menus are windows of their own and do not inherit the window's font by themselves.
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
+    menu->setFont(font());
+  bar->setFont(font());
+
+  // Only text commands are disabled at start; they follow the text from the first change on.
+  EnableTextItems(false);
+
+  connect(mnuFormatWrap_, &QAction::triggered, this, &frmSorrel::OnWordWrap);
+}
+
+TextArea* frmSorrel::ActiveTextArea() const {
+  for (TextArea* area : txtText_)
+    if (static_cast<TextBox*>(area) == state_.ActiveText) return area;
+  return nullptr;
 }
 
 void frmSorrel::SetCaption() { setWindowTitle(state_.DocTitle + kCaptionSuffix); }
@@ -54,7 +158,7 @@ void frmSorrel::Load(const QString& commandLine) {
   state_.Saved = false;
   ApplyWrap(true);
   state_.FindDir = 1;
-  SetCaption();
+  SelectLanguage(state_.Language);
 }
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
@@ -81,20 +185,125 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
 
 void frmSorrel::ApplyWrap(bool showDecrypted) {
   const bool changed = state_.Changed;
-  TextArea* active = txtText_[wrapChecked_ ? 1 : 0];
+  const bool wrap = mnuFormatWrap_->isChecked();
+  TextArea* active = txtText_[wrap ? 1 : 0];
   state_.ActiveText = active;
   const Bytes& source =
       (!state_.DecrPass.empty() && showDecrypted) ? state_.DecrText : state_.CurText();
   active->SetText(NullsToSpaces(source));
   state_.Changed = changed;
-  static_cast<QStackedWidget*>(centralWidget())->setCurrentWidget(active);
+  stack_->setCurrentWidget(active);
+}
+
+void frmSorrel::OnWordWrap() {
+  // The action has already inverted its check mark.
+  if (TextArea* active = ActiveTextArea()) active->SetSelection(0, 0);
+  ApplyWrap(false);
 }
 
 void frmSorrel::OnTextChanged() {
-  if (!state_.ActiveText) return;
-  TextArea* active = static_cast<TextArea*>(state_.ActiveText);
+  TextArea* active = ActiveTextArea();
+  if (!active) return;
+  // The text is taken from the area the moment someone reads CurText, not on every keystroke.
   state_.MarkCurTextStale([active] { return active->Text(); });
   state_.Changed = true;
+  EnableTextItems(!active->IsEmpty());
+}
+
+void frmSorrel::EnableTextItems(bool hasText) {
+  for (QAction* item :
+       {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_})
+    item->setEnabled(hasText);
+}
+
+void frmSorrel::SelectLanguage(int index) {
+  state_.Language = std::int16_t(index);
+  mnuHelpLanguageSelect_[size_t(1 - index)]->setChecked(false);
+  mnuHelpLanguageSelect_[size_t(index)]->setChecked(true);
+  ApplyLanguage();
+}
+
+void frmSorrel::ApplyLanguage() {
+  const int lang = state_.Language;
+  state_.DocTitle = DocTitleForLanguage(state_.DocTitle, lang);
+  SetCaption();
+  const auto text = [lang](int row) { return LangText(row, lang); };
+  mnuFile_->setTitle(text(1));
+  mnuFileNew_->setText(text(2));
+  mnuFileOpen_->setText(text(3));
+  mnuFileSave_->setText(text(4));
+  mnuFileSaveAs_->setText(text(5));
+  mnuFileExit_->setText(text(6));
+  mnuEdit_->setTitle(text(7));
+  mnuEditPass_->setText(text(8));
+  mnuEditFind_->setText(text(9));
+  mnuEditFindNext_->setText(text(55));
+  mnuEditGoTo_->setText(text(10));
+  mnuEditTimeDate_->setText(text(11));
+  mnuFormat_->setTitle(text(12));
+  mnuFormatWrap_->setText(text(13));
+  mnuFormatFont_->setText(text(14));
+  mnuHelp_->setTitle(text(15));
+  mnuHelpAbout_->setText(text(16));
+  mnuHelpLanguage_->setTitle(text(17));
+  mnuHelpLanguageSelect_[0]->setText(text(18));
+  mnuHelpLanguageSelect_[1]->setText(text(19));
+}
+
+void frmSorrel::LoadDroppedFile(const QString& path) {
+  if (!QuerySave()) return;
+  // The file is read before anything of the document changes: a drop that cannot be read
+  // (a folder, no permission) must not leave the old text pointing at the dropped path, where
+  // the next Save would write it.
+  Bytes raw;
+  if (ReadWholeFile(path, raw)) return;
+  state_.FilePath = path;
+  state_.RawText = std::move(raw);
+  if (TextArea* active = ActiveTextArea()) active->SetText(NullsToSpaces(state_.RawText));
+  state_.Changed = false;
+  state_.Saved = false;
+  state_.DecrPass.Clear();
+  state_.EncrPass.Clear();
+  state_.FileExt = GetFileExt(state_.FilePath);
+  state_.DocTitle = GetFileName(state_.FilePath);
+  SetCaption();
+}
+
+void frmSorrel::OnFilesDropped(const QStringList& paths) {
+  if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
+  LoadDroppedFile(paths.constFirst());
+}
+
+void frmSorrel::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmSorrel::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmSorrel::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  OnFilesDropped(paths);
+}
+
+void frmSorrel::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (state_.Closing) return;
+  // The stacked widget gives both text areas the whole client area.
+  RememberBounds();
+}
+
+void frmSorrel::RememberBounds() {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QPoint pos = this->pos();
+  const QSize size = this->size();
+  normalBounds_.Left = ToBound(PixelsToTwipsX(pos.x(), this));
+  normalBounds_.Top = ToBound(PixelsToTwipsY(pos.y(), this));
+  normalBounds_.Width = ToBound(PixelsToTwipsX(size.width(), this));
+  normalBounds_.Height = ToBound(PixelsToTwipsY(size.height(), this));
 }
 
 }  // namespace kestrove

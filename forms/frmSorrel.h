@@ -1,14 +1,31 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
+#include <functional>
 
 #include "core/EditorState.h"
+
+class QAction;
+class QMenu;
+class QStackedWidget;
 
 namespace kestrove {
 
 class Platform;
 class SettingsStore;
 class TextArea;
+
+// The main window's last position and size in the normal state (neither minimised nor
+// maximised), in twips. Left and Top are the window's position as move() takes it; Width and
+// Height its size as resize() takes it (without the window manager's frame), so the bounds
+// read back at the next start put the window exactly where it was.
+struct NormalBounds {
+  std::int16_t Left = 0;
+  std::int16_t Top = 0;
+  std::int16_t Width = 0;
+  std::int16_t Height = 0;
+};
 
 // The editor's main window: a menu bar over one text area that fills the client area. It holds
 // two text areas, txtText(0) without wrapping and txtText(1) with it, and shows one of them.
@@ -22,19 +39,106 @@ class frmSorrel : public QMainWindow {
   // interface language. `commandLine` is the argument part of the process command line.
   void Load(const QString& commandLine);
 
+  EditorState& State() { return state_; }
+  Platform& GetPlatform() { return platform_; }
+  SettingsStore& Settings() { return settings_; }
+
   TextArea* txtText(int index) const { return txtText_[size_t(index)]; }
-  void ApplyWrap(bool showDecrypted);
+  // The visible text area (EditorState::ActiveText as the widget it is); null before Load.
+  TextArea* ActiveTextArea() const;
+
+  // Caption := DocTitle & " - Kestrove".
   void SetCaption();
+  // Shows txtText(1) when Format > Word Wrap is checked, else txtText(0), and fills it with the
+  // decrypted text (when `showDecrypted` and there is a password) or with CurText. Changed is
+  // kept as it was.
+  void ApplyWrap(bool showDecrypted);
+  // Puts the current language into the caption (an untitled document's title follows it) and
+  // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
+  void ApplyLanguage();
+  // The click on Help > Language select > English (0) or Greek (1).
+  void SelectLanguage(int index);
+  // Loads a file dropped on the window or on a text area. Asks QuerySave first; a file that
+  // cannot be read ends the load silently and leaves the document as it was.
+  void LoadDroppedFile(const QString& path);
+  // Records the window's bounds in NormalBounds when it is in the normal state.
+  void RememberBounds();
+  const NormalBounds& Bounds() const { return normalBounds_; }
+
+  // Whether the current document may be replaced: false when the user cancelled the prompt for
+  // unsaved changes. The file commands install the real prompt; until then it answers true.
+  std::function<bool()> querySave;
+  bool QuerySave() { return querySave ? querySave() : true; }
+
+  // Menus and menu items.
+  QMenu* mnuFile() const { return mnuFile_; }
+  QAction* mnuFileNew() const { return mnuFileNew_; }
+  QAction* mnuFileOpen() const { return mnuFileOpen_; }
+  QAction* mnuFileSave() const { return mnuFileSave_; }
+  QAction* mnuFileSaveAs() const { return mnuFileSaveAs_; }
+  QAction* mnuFileSep1() const { return mnuFileSep1_; }
+  QAction* mnuFileExit() const { return mnuFileExit_; }
+  QMenu* mnuEdit() const { return mnuEdit_; }
+  QAction* mnuEditPass() const { return mnuEditPass_; }
+  QAction* mnuEditSep1() const { return mnuEditSep1_; }
+  QAction* mnuEditFind() const { return mnuEditFind_; }
+  QAction* mnuEditFindNext() const { return mnuEditFindNext_; }
+  QAction* mnuEditGoTo() const { return mnuEditGoTo_; }
+  QAction* mnuEditSep2() const { return mnuEditSep2_; }
+  QAction* mnuEditTimeDate() const { return mnuEditTimeDate_; }
+  QMenu* mnuFormat() const { return mnuFormat_; }
+  QAction* mnuFormatWrap() const { return mnuFormatWrap_; }
+  QAction* mnuFormatFont() const { return mnuFormatFont_; }
+  QMenu* mnuHelp() const { return mnuHelp_; }
+  QAction* mnuHelpAbout() const { return mnuHelpAbout_; }
+  QAction* mnuHelpSep1() const { return mnuHelpSep1_; }
+  QMenu* mnuHelpLanguage() const { return mnuHelpLanguage_; }
+  QAction* mnuHelpLanguageSelect(int index) const { return mnuHelpLanguageSelect_[size_t(index)]; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void CreateMenus();
   void LoadFromCommandLine(const QString& commandLine);
   void OnTextChanged();
+  void OnWordWrap();
+  void OnFilesDropped(const QStringList& paths);
+  void EnableTextItems(bool hasText);
 
   EditorState& state_;
   Platform& platform_;
   SettingsStore& settings_;
+  QStackedWidget* stack_ = nullptr;
   std::array<TextArea*, 2> txtText_{};
-  bool wrapChecked_ = false;
+  NormalBounds normalBounds_;
+
+  QMenu* mnuFile_ = nullptr;
+  QAction* mnuFileNew_ = nullptr;
+  QAction* mnuFileOpen_ = nullptr;
+  QAction* mnuFileSave_ = nullptr;
+  QAction* mnuFileSaveAs_ = nullptr;
+  QAction* mnuFileSep1_ = nullptr;
+  QAction* mnuFileExit_ = nullptr;
+  QMenu* mnuEdit_ = nullptr;
+  QAction* mnuEditPass_ = nullptr;
+  QAction* mnuEditSep1_ = nullptr;
+  QAction* mnuEditFind_ = nullptr;
+  QAction* mnuEditFindNext_ = nullptr;
+  QAction* mnuEditGoTo_ = nullptr;
+  QAction* mnuEditSep2_ = nullptr;
+  QAction* mnuEditTimeDate_ = nullptr;
+  QMenu* mnuFormat_ = nullptr;
+  QAction* mnuFormatWrap_ = nullptr;
+  QAction* mnuFormatFont_ = nullptr;
+  QMenu* mnuHelp_ = nullptr;
+  QAction* mnuHelpAbout_ = nullptr;
+  QAction* mnuHelpSep1_ = nullptr;
+  QMenu* mnuHelpLanguage_ = nullptr;
+  std::array<QAction*, 2> mnuHelpLanguageSelect_{};
 };
 
 }  // namespace kestrove
