@@ -18,7 +18,9 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
+#include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
+#include "forms/frmPassword.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
 #include "platform/MsgBoxStyle.h"
@@ -26,6 +28,7 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "prefs/SettingsStore.h"
+#include "prefs/StoredPreferences.h"
 
 namespace kestrove {
 
@@ -77,6 +80,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  connect(mnuEditPass_, &QAction::triggered, this, &frmSorrel::ShowPasswordDialog);
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
@@ -153,12 +157,29 @@ void frmSorrel::Load(const QString& commandLine) {
   else
     state_.DocTitle = LangText(0, state_.Language);
 
+  const StoredPreferences stored(settings_);
+  ApplyStoredBounds(*this, stored);
+  for (TextArea* area : txtText_) ApplyStoredFont(*area, stored);
+
   state_.SaveCancelled = false;
   state_.Changed = false;
   state_.Saved = false;
+  mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWrap(true);
   state_.FindDir = 1;
+  state_.HidePass = stored.HidePass();
   SelectLanguage(state_.Language);
+}
+
+void frmSorrel::ShowPasswordDialog() {
+  frmPassword dialog(state_, this);
+  dialog.exec();
+}
+
+void frmSorrel::WritePreferences() {
+  // A store that cannot be written keeps its previous file whole; the window is already gone
+  // and nothing else is lost, so the close goes on without a message.
+  kestrove::WritePreferences(settings_, PreferencesOf(*this));
 }
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {

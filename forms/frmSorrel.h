@@ -61,6 +61,11 @@ class frmSorrel : public QMainWindow {
   // Loads a file dropped on the window or on a text area. Asks QuerySave first; a file that
   // cannot be read ends the load silently and leaves the document as it was.
   void LoadDroppedFile(const QString& path);
+  // Edit > Password...: the password dialog, modal.
+  void ShowPasswordDialog();
+  // Stores the fourteen preferences as the window has them now (the close runs it).
+  void WritePreferences();
+
   // Records the window's bounds in NormalBounds when it is in the normal state.
   void RememberBounds();
   const NormalBounds& Bounds() const { return normalBounds_; }
