@@ -56,7 +56,8 @@ std::int16_t ToBound(double twips) {
 QStringList DroppedPaths(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls()) paths << url.toLocalFile();
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
   return paths;
 }
 

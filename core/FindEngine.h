@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace kestrove {
+
+// The search settings of the find dialog, as EditorState holds them.
+struct FindSettings {
+  std::int16_t FindDir = 1;    // 0 up, 1 down
+  std::int16_t MatchCase = 0;  // 1 compares byte for byte; 0 ignores letter case (CaseFold.h)
+};
+
+// Where the next search finds `findWhat` in `text` (code-page bytes), starting from a text
+// area's selection (`selStart` counts the characters before it from 0). The answer is the
+// 1-based position of the match, or 0 when there is none; there is no wrap-around.
+//
+// Down: the first occurrence that begins after the selection (at or after selStart +
+// selLength), so the selected text is never found again.
+// Up: the last occurrence that lies wholly within the first selStart characters, that is, ends
+// at or before the selection start; the selection length plays no part, and from selStart 0
+// nothing is found.
+//
+// An empty search text finds nothing. A selection outside the text is clamped to it. Runs in
+// time linear in the text, whichever the direction.
+std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t selLength,
+                      std::string_view findWhat, const FindSettings& settings);
+
+}  // namespace kestrove

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QChar>
+#include <random>
+#include <string>
+
+#include "core/CaseFold.h"
+#include "core/CodePage.h"
+#include "core/FindEngine.h"
+
+using namespace kestrove;
+
+namespace {
+
+constexpr FindSettings kDown{1, 1};
+constexpr FindSettings kUp{0, 1};
+constexpr FindSettings kDownAnyCase{1, 0};
+constexpr FindSettings kUpAnyCase{0, 0};
+
+Bytes Cp(const char16_t* text) { return CodePage::Encode(QStringView(text)); }
+
+// The obvious search, to check the fast one against.
+std::int64_t ReferenceFind(const std::string& text, std::int64_t s, std::int64_t l,
+                           const std::string& what, const FindSettings& settings) {
+  const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
+  if (m == 0) return 0;
+  auto fold = [&](char c) {
+    return settings.MatchCase ? (unsigned char)c : CaseFold::Fold((unsigned char)c);
+  };
+  auto at = [&](std::int64_t i) {
+    for (std::int64_t k = 0; k < m; ++k)
+      if (fold(text[size_t(i + k)]) != fold(what[size_t(k)])) return false;
+    return true;
+  };
+  if (settings.FindDir == 1) {
+    for (std::int64_t i = s + l; i + m <= n; ++i)
+      if (at(i)) return i + 1;
+  } else {
+    for (std::int64_t i = s - m; i >= 0; --i)
+      if (at(i)) return i + 1;
+  }
+  return 0;
+}
+
+struct Step {
+  const char* what;
+  std::int64_t selStart, selLength;
+  FindSettings settings;
+  std::int64_t expected;
+};
+
+}  // namespace
+
+TEST(FindEngine, SuccessiveSearchesNeverOverlapTheSelection) {
+  // Each row starts where the previous match left the selection.
+  struct Case {
+    const char* text;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"aaaa", {{"aa", 0, 0, kDown, 1}, {"aa", 0, 2, kDown, 3}, {"aa", 2, 2, kDown, 0}}},
+      {"abcabc", {{"abc", 6, 0, kUp, 4}, {"abc", 3, 3, kUp, 1}, {"abc", 0, 3, kUp, 0}}},
+      // A match may begin right after the selection.
+      {"abab", {{"ab", 0, 2, kDown, 3}}},
+  };
+  for (const Case& c : cases) {
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(std::string(c.text) + " / " + s.what + " from " + std::to_string(s.selStart));
+      EXPECT_EQ(FindNext(c.text, s.selStart, s.selLength, s.what, s.settings), s.expected);
+    }
+  }
+}
+
+TEST(FindEngine, EndsOfTheTextAndTheCaret) {
+  const Step steps[] = {
+      // Up from the very start finds nothing, though the text holds the search text.
+      {"abc", 0, 0, kUp, 0},
+      {"abc", 0, 3, kUp, 0},
+      // Down from the end finds nothing: no wrap-around.
+      {"abc", 6, 0, kDown, 0},
+      // Up: the selection length plays no part; the occurrence must end at the start.
+      {"abc", 3, 3, kUp, 1},
+      {"abc", 2, 0, kUp, 0},
+      {"abc", 5, 0, kUp, 1},
+      // Down from the start finds the first occurrence itself.
+      {"abc", 0, 0, kDown, 1},
+      // Selections beyond the text are clamped, not read past.
+      {"abc", 99, 5, kDown, 0},
+      {"abc", 99, 0, kUp, 4},
+      {"abc", -5, 0, kDown, 1},
+      // An empty search finds nothing.
+      {"", 3, 0, kDown, 0},
+      {"", 3, 0, kUp, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.what) + " from " + std::to_string(s.selStart));
+    EXPECT_EQ(FindNext("abcabc", s.selStart, s.selLength, s.what, s.settings), s.expected);
+  }
+  // Needle longer than the text, and an empty text.
+  EXPECT_EQ(FindNext("ab", 0, 0, "abc", kDown), 0);
+  EXPECT_EQ(FindNext("ab", 2, 0, "abc", kUp), 0);
+  EXPECT_EQ(FindNext("", 0, 0, "a", kDown), 0);
+}
+
+TEST(FindEngine, UpFindsOnlyOccurrencesEndingBeforeTheCaret) {
+  // Caret after "wor" (selection start 9): the only "world" runs past it.
+  EXPECT_EQ(FindNext("hello world", 9, 0, "world", kUp), 0);
+  EXPECT_EQ(FindNext("hello world", 11, 0, "world", kUp), 7);
+  EXPECT_EQ(FindNext("hello world", 9, 0, "hello", kUp), 1);
+}
+
+TEST(FindEngine, BlanksInTheSearchTextCount) {
+  EXPECT_EQ(FindNext("ax x", 0, 0, " x", kDown), 3);
+  EXPECT_EQ(FindNext("xx", 0, 0, " x", kDown), 0);
+  EXPECT_EQ(FindNext("a  b", 0, 0, "  ", kDown), 2);
+  // Line breaks are two characters and are searched like any other.
+  EXPECT_EQ(FindNext("ab\r\ncd", 0, 0, "b\r\nc", kDown), 2);
+}
+
+TEST(FindEngine, LetterCaseLatinAndGreek) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* what;
+    std::int64_t anyCase;    // position found ignoring case
+    std::int64_t matchCase;  // position found matching case
+  };
+  const Case cases[] = {
+      {u"Hello", u"hello", 1, 0},
+      {u"ΚΑΛΗ", u"καλη", 1, 0},
+      {u"καλη", u"ΚΑΛΗ", 1, 0},
+      // Accented capitals lower to their accented small letters; accents still count.
+      {u"ΆΈΉΊΌΎΏΪΫ", u"άέήίόύώϊϋ", 1, 0},
+      {u"καλή", u"ΚΑΛΗ", 0, 0},
+      // Both sigmas are the small letter of Σ.
+      {u"καλης", u"ΚΑΛΗΣ", 1, 0},
+      {u"καλησ", u"ΚΑΛΗΣ", 1, 0},
+      {u"καλης", u"καλησ", 1, 0},
+      {u"σ", u"ς", 1, 0},
+      {u"ΚΑΛΗΣ", u"καλης", 1, 0},
+      // Letters without a capital in the code page stay as they are.
+      {u"ΐΰµ", u"ΐΰµ", 1, 1},
+      {u"x", u"X", 1, 0},
+      {u"ά", u"α", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " / " +
+                 QString::fromUtf16(c.what).toStdString());
+    const Bytes text = Cp(c.text), what = Cp(c.what);
+    EXPECT_EQ(FindNext(text, 0, 0, what, kDownAnyCase), c.anyCase);
+    EXPECT_EQ(FindNext(text, 0, 0, what, kDown), c.matchCase);
+    EXPECT_EQ(FindNext(text, std::int64_t(text.size()), 0, what, kUpAnyCase), c.anyCase);
+    EXPECT_EQ(FindNext(text, std::int64_t(text.size()), 0, what, kUp), c.matchCase);
+  }
+}
+
+TEST(CaseFold, AgreesWithUnicodeLowerCaseExceptForTheFinalSigma) {
+  const auto& table = CaseFold::Lower();
+  int lowered = 0;
+  for (int b = 0; b < 256; ++b) {
+    const char16_t ch = CodePage::ToUnicode((unsigned char)b);
+    const char16_t expected =
+        ch == u'ς' ? u'σ' : char16_t(QChar(ch).toLower().unicode());
+    ASSERT_TRUE(CodePage::Contains(expected)) << b;
+    EXPECT_EQ(int(table[size_t(b)]), CodePage::FromUnicode(expected)) << "byte " << b;
+    if (table[size_t(b)] != b) ++lowered;
+  }
+  // 26 Latin capitals, 24 Greek capitals less the hole, 7 accented, 2 with dialytika, ς.
+  EXPECT_EQ(lowered, 26 + 24 + 7 + 2 + 1);
+}
+
+TEST(FindEngine, AgreesWithTheObviousSearchOnRandomTexts) {
+  // Small alphabets make many near-matches; the Greek letters bring in the three sigmas.
+  const std::string alphabet = "aAbB\r\n \xD3\xF3\xF2\xE1\xC1";
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t n = rng() % (round < 2000 ? 40 : 300);
+    std::string text(n, 'a');
+    const size_t letters = 2 + rng() % (alphabet.size() - 1);
+    for (char& c : text) c = alphabet[rng() % letters];
+    std::string what(1 + rng() % 5, 'a');
+    for (char& c : what) c = alphabet[rng() % letters];
+    if (rng() % 3 == 0 && n > 0) {  // often a piece of the text itself
+      const size_t at = rng() % n;
+      what = text.substr(at, 1 + rng() % std::min<size_t>(n - at, 30));
+    }
+    const std::int64_t s = n ? std::int64_t(rng() % (n + 1)) : 0;
+    const std::int64_t l = std::int64_t(rng() % (n - size_t(s) + 1));
+    for (const FindSettings& settings : {kDown, kUp, kDownAnyCase, kUpAnyCase}) {
+      ASSERT_EQ(FindNext(text, s, l, what, settings), ReferenceFind(text, s, l, what, settings))
+          << "text " << text << " what " << what << " s " << s << " l " << l << " dir "
+          << settings.FindDir << " case " << settings.MatchCase;
+    }
+  }
+}
+
+TEST(FindEngine, LongRunsOfOneLetterStayCorrect) {
+  // Every position is a candidate here, which sends the search to its linear fallback.
+  const std::string text = std::string(200000, 'a');
+  const std::string what = std::string(40, 'a') + "b" + std::string(40, 'a');
+  const std::string withMatch = text + "b" + text;
+  EXPECT_EQ(FindNext(text, 0, 0, what, kDown), 0);
+  EXPECT_EQ(FindNext(text, 200000, 0, what, kUp), 0);
+  EXPECT_EQ(FindNext(withMatch, 0, 0, what, kDown), 200000 - 40 + 1);
+  EXPECT_EQ(FindNext(withMatch, 400001, 0, what, kUp), 200000 - 40 + 1);
+  EXPECT_EQ(FindNext(withMatch, 0, 0, std::string(81, 'A'), kDownAnyCase), 1);
+  EXPECT_EQ(FindNext(withMatch, 400001, 0, std::string(81, 'A'), kUpAnyCase), 400001 - 81 + 1);
+}

@@ -1,0 +1,479 @@
+// The main window: menu bar, change handler, word wrap, language switch, dropped files and the
+// resize handler, driven offscreen through the fake platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <cmath>
+
+#include "core/FileText.h"
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "lang/LangText.h"
+#include "platform/FakePlatform.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Twips.h"
+#include "support/MemorySettingsStore.h"
+
+using namespace kestrove;
+
+namespace {
+
+const QString kGreekUntitled = QStringLiteral("Ανώνυμο");
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void Start(const QString& commandLine = {}) { window.Load(commandLine); }
+
+  QString WriteFile(const QString& name, const Bytes& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+    return path;
+  }
+
+  TextArea* Active() { return window.ActiveTextArea(); }
+
+  // The five items that follow the text.
+  std::vector<QAction*> TextItems() {
+    return {window.mnuFileSave(), window.mnuFileSaveAs(), window.mnuEditPass(),
+            window.mnuEditFind(), window.mnuEditFindNext()};
+  }
+
+  void ExpectTextItemsEnabled(bool enabled) {
+    for (QAction* item : TextItems()) EXPECT_EQ(item->isEnabled(), enabled) << item->text().toStdString();
+  }
+
+  static void Drop(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+  }
+
+  QTemporaryDir dir;
+  EditorState state;
+  FakePlatform platform;
+  MemorySettingsStore settings;
+  frmSorrel window{state, platform, settings};
+};
+
+// ---- Menu bar -------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
+  Start();
+  struct Item {
+    QAction* action;
+    const char* caption;  // English, from the string table (not the design-time caption)
+    QKeySequence shortcut;
+    bool enabled;
+  };
+  const Item items[] = {
+      {window.mnuFileNew(), "&New", QKeySequence("Ctrl+N"), true},
+      {window.mnuFileOpen(), "&Open...", QKeySequence("Ctrl+O"), true},
+      {window.mnuFileSave(), "&Save", QKeySequence("Ctrl+S"), false},
+      {window.mnuFileSaveAs(), "Save &As...", {}, false},
+      {window.mnuFileExit(), "E&xit", {}, true},
+      {window.mnuEditPass(), "&Password...", QKeySequence("F2"), false},
+      {window.mnuEditFind(), "&Find...", QKeySequence("Ctrl+F"), false},
+      {window.mnuEditFindNext(), "Find Next", QKeySequence("F3"), false},
+      {window.mnuEditGoTo(), "&Go To...", QKeySequence("Ctrl+G"), true},
+      {window.mnuEditTimeDate(), "Insert Time/&Date", QKeySequence("F5"), true},
+      {window.mnuFormatWrap(), "Word Wrap", {}, true},
+      {window.mnuFormatFont(), "Font...", {}, true},
+      {window.mnuHelpAbout(), "&About", QKeySequence("F1"), true},
+      {window.mnuHelpLanguageSelect(0), "&English", {}, true},
+      {window.mnuHelpLanguageSelect(1), "&Greek", {}, true},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.caption);
+    EXPECT_EQ(item.action->text(), QString::fromUtf8(item.caption));
+    EXPECT_EQ(item.action->shortcut(), item.shortcut);
+    EXPECT_EQ(item.action->isEnabled(), item.enabled);
+  }
+  EXPECT_EQ(window.mnuFile()->title(), "&File");
+  EXPECT_EQ(window.mnuEdit()->title(), "&Edit");
+  EXPECT_EQ(window.mnuFormat()->title(), "F&ormat");
+  EXPECT_EQ(window.mnuHelp()->title(), "&Help");
+  EXPECT_EQ(window.mnuHelpLanguage()->title(), "&Language select");
+
+  // Order and separators, as the user sees them.
+  const auto order = [](QMenu* menu) {
+    QList<QAction*> out;
+    for (QAction* a : menu->actions()) out << a;
+    return out;
+  };
+  EXPECT_EQ(order(window.mnuFile()),
+            (QList<QAction*>{window.mnuFileNew(), window.mnuFileOpen(), window.mnuFileSave(),
+                             window.mnuFileSaveAs(), window.mnuFileSep1(), window.mnuFileExit()}));
+  EXPECT_EQ(order(window.mnuEdit()),
+            (QList<QAction*>{window.mnuEditPass(), window.mnuEditSep1(), window.mnuEditFind(),
+                             window.mnuEditFindNext(), window.mnuEditGoTo(), window.mnuEditSep2(),
+                             window.mnuEditTimeDate()}));
+  EXPECT_EQ(order(window.mnuHelp()),
+            (QList<QAction*>{window.mnuHelpAbout(), window.mnuHelpSep1(),
+                             window.mnuHelpLanguage()->menuAction()}));
+  for (QAction* sep : {window.mnuFileSep1(), window.mnuEditSep1(), window.mnuEditSep2(),
+                       window.mnuHelpSep1()})
+    EXPECT_TRUE(sep->isSeparator());
+
+  EXPECT_TRUE(window.mnuFormatWrap()->isCheckable());
+  EXPECT_FALSE(window.mnuFormatWrap()->isChecked());
+  EXPECT_TRUE(window.mnuHelpLanguageSelect(0)->isChecked());
+  EXPECT_FALSE(window.mnuHelpLanguageSelect(1)->isChecked());
+  EXPECT_EQ(window.windowTitle(), "Untitled - Kestrove");
+}
+
+// ---- Change handler -------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastDisablesThem) {
+  Start();
+  ExpectTextItemsEnabled(false);
+  EXPECT_FALSE(state.Changed);
+
+  QTest::keyClicks(Active(), "a");
+  ExpectTextItemsEnabled(true);
+  EXPECT_TRUE(state.Changed);
+  EXPECT_EQ(state.CurText(), "a");
+
+  QTest::keyClicks(Active(), "b");
+  QTest::keyClick(Active(), Qt::Key_Return);
+  EXPECT_EQ(state.CurText(), "ab\r\n");
+
+  for (int i = 0; i < 3; ++i) QTest::keyClick(Active(), Qt::Key_Backspace);
+  ExpectTextItemsEnabled(false);
+  EXPECT_TRUE(state.Changed);  // deleting is an edit too
+  EXPECT_EQ(state.CurText(), "");
+}
+
+TEST_F(MainWindowTest, AKeystrokeDoesNotCopyTheTextCurTextIsTakenWhenRead) {
+  Start();
+  QTest::keyClicks(Active(), "hello");
+  // Change the area behind the handler's back: a handler that copied the text on the keystroke
+  // would still answer "hello".
+  Active()->blockSignals(true);
+  Active()->SetText("replaced");
+  Active()->blockSignals(false);
+  EXPECT_EQ(state.CurText(), "replaced");
+}
+
+// ---- Word wrap ------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, WordWrapSwapsTheAreasKeepsTextAndChangedAndPutsTheCaretAtTheStart) {
+  Start();
+  window.show();
+  QTest::keyClicks(Active(), "one two");
+  for (bool changed : {true, false}) {
+    SCOPED_TRACE(changed);
+    state.Changed = changed;
+    const bool wasWrapped = window.mnuFormatWrap()->isChecked();
+    window.mnuFormatWrap()->trigger();
+    EXPECT_EQ(window.mnuFormatWrap()->isChecked(), !wasWrapped);
+    TextArea* active = Active();
+    EXPECT_EQ(active, window.txtText(wasWrapped ? 0 : 1));
+    EXPECT_TRUE(active->isVisible());
+    EXPECT_FALSE(window.txtText(wasWrapped ? 1 : 0)->isVisible());
+    EXPECT_EQ(active->Text(), "one two");
+    EXPECT_EQ(state.CurText(), "one two");
+    EXPECT_EQ(active->SelStart(), 0);
+    EXPECT_EQ(active->SelLength(), 0);
+    EXPECT_EQ(state.Changed, changed);
+    ExpectTextItemsEnabled(true);
+  }
+  EXPECT_EQ(window.txtText(0)->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(window.txtText(1)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(window.txtText(1)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(MainWindowTest, HiddenAreaIsRefilledWithTheEditedTextWhenItBecomesVisible) {
+  Start();
+  QTest::keyClicks(Active(), "first");
+  window.mnuFormatWrap()->trigger();  // txtText(1) now shows "first", caret at the start
+  Active()->SetSelection(Active()->TextLength(), 0);
+  QTest::keyClicks(Active(), " second");
+  window.mnuFormatWrap()->trigger();  // back to txtText(0), which still held "first"
+  EXPECT_EQ(Active(), window.txtText(0));
+  EXPECT_EQ(Active()->Text(), "first second");
+}
+
+TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecryption) {
+  EditorState encoder;
+  encoder.SetCurText("Secret notes");
+  encoder.EncrPass.Assign("pw");
+  EncryptText(encoder);
+  const QString path = WriteFile("notes.encr", encoder.EncrText);
+
+  Start(u'"' + path + QStringLiteral("\" password=pw"));
+  EXPECT_EQ(Active()->Text(), "Secret notes");
+  EXPECT_FALSE(state.Changed);  // start-up filled the area by program
+
+  Active()->SetSelection(Active()->TextLength(), 0);
+  QTest::keyClicks(Active(), " edited");
+  window.mnuFormatWrap()->trigger();
+  EXPECT_EQ(Active(), window.txtText(1));
+  EXPECT_EQ(Active()->Text(), "Secret notes edited");
+  EXPECT_EQ(state.DecrText, "Secret notes");
+  EXPECT_TRUE(state.Changed);
+}
+
+TEST_F(MainWindowTest, StartUpShowsNullBytesAsBlanksAndKeepsThemInRawText) {
+  const Bytes raw("a\0b", 3);
+  const QString path = WriteFile("nul.txt", raw);
+  Start(path);
+  EXPECT_EQ(Active()->Text(), "a b");
+  EXPECT_EQ(state.RawText, raw);
+  EXPECT_FALSE(state.Changed);
+  EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
+  ExpectTextItemsEnabled(true);
+}
+
+// ---- Language -------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyInEnglish) {
+  Start();
+  QTest::keyClicks(Active(), "x");  // some items enabled, some not
+  window.mnuFormatWrap()->trigger();
+  struct Item {
+    QAction* action;
+    int row;
+  };
+  const Item items[] = {
+      {window.mnuFile()->menuAction(), 1},   {window.mnuFileNew(), 2},
+      {window.mnuFileOpen(), 3},             {window.mnuFileSave(), 4},
+      {window.mnuFileSaveAs(), 5},           {window.mnuFileExit(), 6},
+      {window.mnuEdit()->menuAction(), 7},   {window.mnuEditPass(), 8},
+      {window.mnuEditFind(), 9},             {window.mnuEditFindNext(), 55},
+      {window.mnuEditGoTo(), 10},            {window.mnuEditTimeDate(), 11},
+      {window.mnuFormat()->menuAction(), 12}, {window.mnuFormatWrap(), 13},
+      {window.mnuFormatFont(), 14},          {window.mnuHelp()->menuAction(), 15},
+      {window.mnuHelpAbout(), 16},           {window.mnuHelpLanguage()->menuAction(), 17},
+      {window.mnuHelpLanguageSelect(0), 18}, {window.mnuHelpLanguageSelect(1), 19},
+  };
+  struct Snapshot {
+    QKeySequence shortcut;
+    bool enabled, checked;
+  };
+  std::vector<Snapshot> before;
+  for (const Item& item : items)
+    before.push_back({item.action->shortcut(), item.action->isEnabled(), item.action->isChecked()});
+
+  for (int language : {1, 0, 1}) {
+    SCOPED_TRACE(language);
+    window.mnuHelpLanguageSelect(language)->trigger();
+    EXPECT_EQ(state.Language, language);
+    EXPECT_TRUE(window.mnuHelpLanguageSelect(language)->isChecked());
+    EXPECT_FALSE(window.mnuHelpLanguageSelect(1 - language)->isChecked());
+    for (size_t i = 0; i < std::size(items); ++i) {
+      const Item& item = items[i];
+      SCOPED_TRACE(item.row);
+      EXPECT_EQ(item.action->text(), LangText(item.row, language));
+      const bool accessKey = item.action->text().contains(u'&');
+      const bool rowWithoutKey = item.row == 13 || item.row == 14 || item.row == 55;
+      EXPECT_EQ(accessKey, language == kEnglish && !rowWithoutKey);
+      EXPECT_EQ(item.action->shortcut(), before[i].shortcut);
+      EXPECT_EQ(item.action->isEnabled(), before[i].enabled);
+      if (item.row != 18 && item.row != 19) {
+        EXPECT_EQ(item.action->isChecked(), before[i].checked);
+      }
+    }
+  }
+  EXPECT_EQ(window.mnuFileNew()->text(), "Δημιουργία");
+  EXPECT_EQ(window.mnuFile()->title(), "Αρχείο");
+}
+
+TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {
+  Start();
+  window.mnuHelpLanguageSelect(0)->trigger();  // a checkable item would uncheck itself
+  EXPECT_TRUE(window.mnuHelpLanguageSelect(0)->isChecked());
+  EXPECT_FALSE(window.mnuHelpLanguageSelect(1)->isChecked());
+  EXPECT_EQ(window.mnuFileNew()->text(), "&New");
+}
+
+TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
+  struct Case {
+    const char* fileName;  // nullptr: a new document
+    const char* englishCaption;
+    const char* greekCaption;
+  };
+  const Case cases[] = {
+      {nullptr, "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
+      {"notes.txt", "notes.txt - Kestrove", "notes.txt - Kestrove"},
+      // A file named exactly like row 0 counts as untitled, in either language...
+      {"Untitled", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
+      {"Ανώνυμο", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
+      // ...but the comparison is exact.
+      {"untitled", "untitled - Kestrove", "untitled - Kestrove"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName ? c.fileName : "(new)");
+    EditorState caseState;
+    FakePlatform casePlatform;
+    frmSorrel w(caseState, casePlatform, settings);
+    w.Load({});
+    if (c.fileName) w.LoadDroppedFile(WriteFile(QString::fromUtf8(c.fileName), "text"));
+    w.mnuHelpLanguageSelect(1)->trigger();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.greekCaption));
+    w.mnuHelpLanguageSelect(0)->trigger();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.englishCaption));
+    EXPECT_EQ(w.windowTitle(), caseState.DocTitle + " - Kestrove");
+  }
+}
+
+TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
+  settings.WriteSetting("Sorrelwick", "Settings", "Language", "1");
+  const QString missing = dir.filePath("gone.txt");
+  Start(missing);
+
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, "Το αρχείο \"" + missing + "\" δεν υπάρχει.");
+  EXPECT_EQ(platform.msgBoxes[0].title, "Το αρχείο δε βρέθηκε");
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
+  EXPECT_EQ(state.DocTitle, kGreekUntitled);
+  EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
+  EXPECT_EQ(state.FilePath, missing);
+  EXPECT_EQ(state.Language, 1);
+  EXPECT_TRUE(window.mnuHelpLanguageSelect(1)->isChecked());
+  EXPECT_FALSE(window.mnuHelpLanguageSelect(0)->isChecked());
+  EXPECT_EQ(window.mnuEdit()->title(), "Επεξεργασία");
+}
+
+TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) {
+  settings.WriteSetting("Sorrelwick", "Settings", "Language", "1");
+  Start(WriteFile("report.txt", "abc"));
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(window.windowTitle(), "report.txt - Kestrove");
+  EXPECT_EQ(window.mnuFormat()->title(), "Μορφή");
+}
+
+// ---- Dropped files --------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList) {
+  for (int target = 0; target < 3; ++target) {
+    SCOPED_TRACE(target);
+    EditorState s;
+    FakePlatform p;
+    frmSorrel w(s, p, settings);
+    w.Load({});
+    if (target == 2) w.mnuFormatWrap()->trigger();  // txtText(1) visible
+    QTest::keyClicks(w.ActiveTextArea(), "old");
+    s.FindWhat = "needle";
+    s.DecrPass.Assign("a");
+    s.EncrPass.Assign("b");
+    int asked = 0;
+    w.querySave = [&asked] {
+      ++asked;
+      return true;
+    };
+    const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
+    const QString second = WriteFile("second.txt", "second");
+    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText(target - 1);
+    Drop(widget, {first, second});
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.FilePath, first);
+    EXPECT_EQ(s.RawText, Bytes("one\0two", 7));
+    EXPECT_EQ(w.ActiveTextArea()->Text(), "one two");
+    EXPECT_EQ(s.CurText(), "one two");
+    EXPECT_FALSE(s.Changed);
+    EXPECT_FALSE(s.Saved);
+    EXPECT_TRUE(s.DecrPass.empty());
+    EXPECT_TRUE(s.EncrPass.empty());
+    EXPECT_EQ(s.FileExt, "encr");
+    EXPECT_EQ(s.DocTitle, "first.ENCR");
+    EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
+    EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text
+  }
+}
+
+TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
+  const QString folder = dir.filePath("folder");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString unreadable = WriteFile("locked.txt", "secret");
+  QFile::setPermissions(unreadable, QFileDevice::Permissions());
+  const bool runningAsRoot = QFile(unreadable).open(QIODevice::ReadOnly);  // root reads anything
+
+  const QString current = WriteFile("current.txt", "current");
+  Start(current);
+  QTest::keyClicks(Active(), "+");
+  const QString other = WriteFile("other.txt", "other");
+
+  struct Case {
+    QString path;
+    bool answer;  // what the save prompt answers
+    bool skip;
+  };
+  const Case cases[] = {{folder, true, false},
+                        {dir.filePath("missing.txt"), true, false},
+                        {unreadable, true, runningAsRoot},
+                        {other, false, false}};
+  for (const Case& c : cases) {
+    if (c.skip) continue;
+    SCOPED_TRACE(c.path.toStdString());
+    window.querySave = [&c] { return c.answer; };
+    Drop(&window, {c.path});
+    EXPECT_EQ(state.FilePath, current);
+    EXPECT_EQ(state.DocTitle, "current.txt");
+    EXPECT_EQ(state.RawText, "current");
+    EXPECT_EQ(Active()->Text(), "+current");
+    EXPECT_TRUE(state.Changed);
+    EXPECT_EQ(window.windowTitle(), "current.txt - Kestrove");
+  }
+  EXPECT_TRUE(platform.msgBoxes.empty());  // silently
+}
+
+TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {
+  Start();
+  QMimeData mime;
+  mime.setUrls({QUrl("https://example.invalid/file.txt")});
+  int asked = 0;
+  window.querySave = [&asked] {
+    ++asked;
+    return true;
+  };
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(state.FilePath.isEmpty());
+}
+
+// ---- Resize ---------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ResizeKeepsTheVisibleAreaFillingTheClientAreaAndRecordsBoundsInTwips) {
+  Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (QSize size : {QSize(640, 480), QSize(301, 207)}) {
+    window.resize(size);
+    QCoreApplication::processEvents();
+    const QRect client = window.centralWidget()->geometry();
+    EXPECT_EQ(client.width(), window.width());
+    EXPECT_EQ(client.bottom(), window.height() - 1);
+    EXPECT_EQ(Active()->size(), client.size());
+    const NormalBounds b = window.Bounds();
+    EXPECT_EQ(b.Width, std::lround(PixelsToTwipsX(window.width(), &window)));
+    EXPECT_EQ(b.Height, std::lround(PixelsToTwipsY(window.height(), &window)));
+    EXPECT_EQ(b.Left, std::lround(PixelsToTwipsX(window.x(), &window)));
+  }
+  const NormalBounds kept = window.Bounds();
+  state.Closing = true;
+  window.resize(500, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.Bounds().Width, kept.Width);
+  EXPECT_EQ(window.Bounds().Height, kept.Height);
+}
+
+}  // namespace

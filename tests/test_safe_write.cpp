@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/FileAttributes.h"
+#include "core/FileSystem.h"
+#include "core/SafeWrite.h"
+#include "support/FileFixtures.h"
+
+using namespace kestrove;
+using namespace std::string_literals;
+
+namespace {
+
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir.path() + u'/' + name; }
+  QTemporaryDir dir;
+};
+
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_ino;
+}
+
+}  // namespace
+
+TEST(FileErrorNumbers, MapErrnoAsTheMessagesNumberThem) {
+  struct Case {
+    int err;
+    int number;
+  } const cases[] = {
+      {ENOENT, 53}, {EACCES, 75}, {EPERM, 75}, {EROFS, 75}, {EISDIR, 75}, {ENOTDIR, 75},
+  };
+  for (const Case& c : cases) {
+    const FileError e = FileErrorFromErrno(c.err);
+    EXPECT_EQ(e.number, c.number) << strerror(c.err);
+    EXPECT_EQ(e.description, QString::fromLocal8Bit(strerror(c.err)));
+  }
+  // Anything else gets a number of its own, never 0, 53 or 75, and the system's text.
+  for (int err : {ENOSPC, EFBIG, EIO, ELOOP, ENAMETOOLONG, ENXIO}) {
+    const FileError e = FileErrorFromErrno(err);
+    EXPECT_TRUE(e) << strerror(err);
+    EXPECT_NE(e.number, 53);
+    EXPECT_NE(e.number, 75);
+    EXPECT_EQ(e.description, QString::fromLocal8Bit(strerror(err)));
+  }
+}
+
+TEST_F(SafeWriteTest, NewFileGetsTheUsualModeAndNothingElseIsLeftBehind) {
+  const mode_t old = ::umask(027);
+  const FileError e = WriteFileSafely(Path("new.txt"), "fresh\0bytes"s);
+  ::umask(old);
+  ASSERT_FALSE(e) << e.description.toStdString();
+  EXPECT_EQ(ReadFileBytes(Path("new.txt")), "fresh\0bytes"s);
+  EXPECT_EQ(ModeOf(Path("new.txt")), mode_t(0640));
+  EXPECT_EQ(StrayFiles(dir.path(), {"new.txt"}), QStringList{});
+}
+
+TEST_F(SafeWriteTest, ReplacingKeepsTheWholeModeOfTheOldFile) {
+  // Not the temporary file's 0600: every bit of the old mode, read-only and set-id bits too.
+  for (mode_t mode : {mode_t(0644), mode_t(0600), mode_t(0444), mode_t(0751), mode_t(02755),
+                      mode_t(0666)}) {
+    const QString path = Path("m.txt");
+    WriteFileBytes(path, "old contents");
+    SetMode(path, mode);
+    const FileError e = WriteFileSafely(path, "new");
+    ASSERT_FALSE(e) << e.description.toStdString();
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+    QFile::remove(path);
+  }
+  EXPECT_EQ(StrayFiles(dir.path(), {}), QStringList{});
+}
+
+TEST_F(SafeWriteTest, ReplacingKeepsOwnerAndGroupWherePermitted) {
+  const QString path = Path("owned.txt");
+  WriteFileBytes(path, "old");
+  if (::chown(QFile::encodeName(path).constData(), 4321, 8765) != 0)
+    GTEST_SKIP() << "cannot give a file another owner here (not privileged)";
+  SetMode(path, 0640);
+  ASSERT_FALSE(WriteFileSafely(path, "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid_t(4321));
+  EXPECT_EQ(st.st_gid, gid_t(8765));
+  EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+  EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST_F(SafeWriteTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
+  QDir().mkpath(Path("real"));
+  WriteFileBytes(Path("real/target.txt"), "old");
+  SetMode(Path("real/target.txt"), 0604);
+  // A relative link to a relative link to the file.
+  ASSERT_EQ(::symlink("real/target.txt", QFile::encodeName(Path("hop.txt")).constData()), 0);
+  ASSERT_EQ(::symlink("hop.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
+
+  ASSERT_FALSE(WriteFileSafely(Path("link.txt"), "through the links"));
+  EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+  EXPECT_TRUE(QFileInfo(Path("hop.txt")).isSymLink());
+  EXPECT_EQ(ReadFileBytes(Path("real/target.txt")), "through the links");
+  EXPECT_EQ(ModeOf(Path("real/target.txt")), mode_t(0604));
+  EXPECT_EQ(StrayFiles(dir.path(), {"real", "hop.txt", "link.txt"}), QStringList{});
+  EXPECT_EQ(StrayFiles(Path("real"), {"target.txt"}), QStringList{});
+
+  // A link whose target does not exist yet creates the target, not a file in the link's place.
+  ASSERT_EQ(::symlink("real/later.txt", QFile::encodeName(Path("dangling")).constData()), 0);
+  ASSERT_FALSE(WriteFileSafely(Path("dangling"), "created"));
+  EXPECT_TRUE(QFileInfo(Path("dangling")).isSymLink());
+  EXPECT_EQ(ReadFileBytes(Path("real/later.txt")), "created");
+
+  // A loop of links is an error, and nothing is written.
+  ASSERT_EQ(::symlink("loop2", QFile::encodeName(Path("loop1")).constData()), 0);
+  ASSERT_EQ(::symlink("loop1", QFile::encodeName(Path("loop2")).constData()), 0);
+  EXPECT_TRUE(WriteFileSafely(Path("loop1"), "x"));
+  EXPECT_TRUE(QFileInfo(Path("loop1")).isSymLink());
+}
+
+TEST_F(SafeWriteTest, HardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheNewText) {
+  WriteFileBytes(Path("a.txt"), "shared old contents");
+  SetMode(Path("a.txt"), 0640);
+  ASSERT_EQ(::link(QFile::encodeName(Path("a.txt")).constData(),
+                   QFile::encodeName(Path("b.txt")).constData()),
+            0);
+  const ino_t inode = Inode(Path("a.txt"));
+  for (const std::string text : {"longer shared new contents, longer than before", "short"}) {
+    ASSERT_FALSE(WriteFileSafely(Path("a.txt"), text));
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), text);
+    EXPECT_EQ(ReadFileBytes(Path("b.txt")), text);
+    EXPECT_EQ(Inode(Path("a.txt")), inode);
+    EXPECT_EQ(ModeOf(Path("a.txt")), mode_t(0640));
+  }
+  EXPECT_EQ(StrayFiles(dir.path(), {"a.txt", "b.txt"}), QStringList{});
+}
+
+TEST_F(SafeWriteTest, TargetsThatCannotBeWrittenFailWithTheirNumberAndLeaveNoTrace) {
+  QDir().mkpath(Path("folder"));
+  WriteFileBytes(Path("plain"), "x");
+  struct Case {
+    const char* what;
+    QString path;
+    int number;
+  } const cases[] = {
+      {"a folder", Path("folder"), 75},
+      {"a file used as a folder", Path("plain/name.txt"), 75},
+      {"a folder that is gone", Path("vanished/name.txt"), 53},
+  };
+  for (const Case& c : cases) {
+    const FileError e = WriteFileSafely(c.path, "data");
+    EXPECT_EQ(e.number, c.number) << c.what;
+    EXPECT_FALSE(e.description.isEmpty()) << c.what;
+  }
+  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+  EXPECT_EQ(ReadFileBytes(Path("plain")), "x");
+  EXPECT_EQ(StrayFiles(dir.path(), {"folder", "plain"}), QStringList{});
+  EXPECT_EQ(StrayFiles(Path("folder"), {}), QStringList{});
+}
+
+TEST(SafeWriteDevices, AFullDeviceIsReportedNotSwallowed) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  const FileError e = WriteFileSafely(QStringLiteral("/dev/full"), "anything");
+  EXPECT_EQ(e.number, FileErrorFromErrno(ENOSPC).number);
+  EXPECT_EQ(e.description, QString::fromLocal8Bit(strerror(ENOSPC)));
+  EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+}
+
+TEST_F(SafeWriteTest, FullDiskLeavesTheOldFileWhole) {
+  ScopedMount mount = ScopedMount::Tmpfs(Path("small"), QStringLiteral("64k"));
+  if (!mount.ok()) GTEST_SKIP() << mount.error();
+  const QString file = Path("small/doc.txt");
+  const QString shared = Path("small/doc-link.txt");
+  const std::string old(20 * 1024, 'o');
+  WriteFileBytes(file, old);
+  SetMode(file, 0640);
+  const std::string tooBig(200 * 1024, 'n');
+
+  FileError e = WriteFileSafely(file, tooBig);
+  EXPECT_EQ(e.number, FileErrorFromErrno(ENOSPC).number);
+  EXPECT_EQ(ReadFileBytes(file), old);
+  EXPECT_EQ(ModeOf(file), mode_t(0640));
+  EXPECT_EQ(StrayFiles(Path("small"), {"doc.txt"}), QStringList{});
+
+  // The same with a second name on the file (written in place after a backup).
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData()), 0);
+  e = WriteFileSafely(file, tooBig);
+  EXPECT_EQ(e.number, FileErrorFromErrno(ENOSPC).number);
+  EXPECT_EQ(ReadFileBytes(file), old);
+  EXPECT_EQ(ReadFileBytes(shared), old);
+  EXPECT_EQ(StrayFiles(Path("small"), {"doc.txt", "doc-link.txt"}), QStringList{});
+
+  // With room enough, the same mount takes a save.
+  ASSERT_FALSE(WriteFileSafely(file, "fits"));
+  EXPECT_EQ(ReadFileBytes(shared), "fits");
+}
+
+TEST_F(SafeWriteTest, FileSizeLimitLeavesTheOldFileWhole) {
+  const QString file = Path("limited.txt");
+  const QString shared = Path("limited-link.txt");
+  const std::string old(3000, 'o');
+  WriteFileBytes(file, old);
+  const std::string tooBig(64 * 1024, 'n');
+  const int expected = FileErrorFromErrno(EFBIG).number & 0xff;
+
+  int status = RunWithFileSizeLimit(16 * 1024, [&] { return WriteFileSafely(file, tooBig).number; });
+  EXPECT_EQ(status, expected);
+  EXPECT_EQ(ReadFileBytes(file), old);
+  EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt"}), QStringList{});
+
+  // In place: the write fails half way and the old bytes are put back from the backup.
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(shared).constData()), 0);
+  status = RunWithFileSizeLimit(16 * 1024, [&] { return WriteFileSafely(file, tooBig).number; });
+  EXPECT_EQ(status, expected);
+  EXPECT_EQ(ReadFileBytes(file), old);
+  EXPECT_EQ(ReadFileBytes(shared), old);
+  EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt", "limited-link.txt"}), QStringList{});
+}
+
+TEST_F(SafeWriteTest, ReadOnlyFolderIsAnAccessErrorEvenForRoot) {
+  QDir().mkpath(Path("src"));
+  WriteFileBytes(Path("src/doc.txt"), "old");
+  ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
+  if (!mount.ok()) GTEST_SKIP() << mount.error();
+  for (const char* name : {"doc.txt", "new.txt"}) {
+    const FileError e = WriteFileSafely(Path("ro/") + QLatin1String(name), "new");
+    EXPECT_EQ(e.number, 75) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(Path("src/doc.txt")), "old");
+  EXPECT_EQ(StrayFiles(Path("src"), {"doc.txt"}), QStringList{});
+}
+
+TEST_F(SafeWriteTest, AttributesAreThePermissionBits) {
+  const QString path = Path("attr.txt");
+  WriteFileBytes(path, "x");
+  SetMode(path, 0444);
+  FileAttributes attrs = 0;
+  ASSERT_FALSE(GetFileAttributes(path, attrs));
+  EXPECT_EQ(attrs, FileAttributes(0444));
+  // Read-only is the bit, whatever this process may do (root can write the file anyway).
+  EXPECT_TRUE(IsReadOnly(attrs));
+  EXPECT_FALSE(IsReadOnly(0200));
+  EXPECT_TRUE(IsReadOnly(0577));
+
+  // Normal adds owner-write and takes nothing away; restoring puts back every bit.
+  SetMode(path, 02450);
+  ASSERT_FALSE(GetFileAttributes(path, attrs));
+  ASSERT_FALSE(SetFileAttributesNormal(path));
+  EXPECT_EQ(ModeOf(path), mode_t(02650));
+  ASSERT_FALSE(SetFileAttributes(path, attrs));
+  EXPECT_EQ(ModeOf(path), mode_t(02450));
+
+  EXPECT_EQ(GetFileAttributes(Path("missing"), attrs).number, 53);
+  EXPECT_EQ(SetFileAttributesNormal(Path("missing")).number, 53);
+}
