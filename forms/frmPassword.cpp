@@ -29,6 +29,17 @@ constexpr double kClientWidth = 5775;
 // area, so the client area gets the outer height less this.
 constexpr double kOriginalFrameHeight = 480;
 
+// The window font, but where the classic face is missing its narrow fallback comes first: the
+// places of the explanations were measured for the classic face, and the wider fallback takes a
+// line more in Greek, which then runs into the line below.
+QFont DialogFont() {
+  QFont font = WindowFont();
+  QStringList families = font.families();
+  families.insert(1, QStringLiteral("DejaVu Sans Condensed"));
+  font.setFamilies(families);
+  return font;
+}
+
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
@@ -65,7 +76,7 @@ frmPassword::frmPassword(EditorState& state, QWidget* owner)
   RegisterPasswordPictures();
   setObjectName(QStringLiteral("frmPassword"));
   setModal(true);
-  setFont(WindowFont());
+  setFont(DialogFont());
   setWindowTitle(QStringLiteral("Set Password"));
   CreateControls();
   Load();

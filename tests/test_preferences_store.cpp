@@ -7,7 +7,7 @@
 #include "prefs/IniSettingsStore.h"
 #include "prefs/PrefsText.h"
 #include "prefs/StoredPreferences.h"
-#include "support/TmpfsMount.h"
+#include "support/FileFixtures.h"
 
 using namespace kestrove;
 
@@ -19,6 +19,17 @@ const QLocale kGerman(QLocale::German, QLocale::Germany);
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file until the disk refuses more, so every later write runs out of space.
+void FillUp(const QString& folder) {
+  QFile filler(folder + QStringLiteral("/filler"));
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+  const QByteArray block(4096, 'x');
+  while (filler.write(block) == block.size()) {
+  }
+  while (filler.write("x", 1) == 1) {
+  }
 }
 
 void WriteFile(const QString& path, const QByteArray& text) {
@@ -246,16 +257,18 @@ TEST(PreferencesStore, PositionRule) {
 }
 
 TEST(PreferencesStore, AFullDiskLeavesTheStoredFileWhole) {
-  TmpfsMount disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-  IniSettingsStore store(disk.path());
+  QTemporaryDir dir;
+  const QString diskPath = dir.filePath("disk");
+  const ScopedMount disk = ScopedMount::Tmpfs(diskPath, "64k");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  IniSettingsStore store(diskPath);
   PreferencesAtClose first = UnusualPreferences();
   ASSERT_TRUE(WritePreferences(store, first, kEnglish));
   const QString path = store.FilePathFor("Sorrelwick");
   const QByteArray before = ReadFile(path);
   ASSERT_FALSE(before.isEmpty());
 
-  disk.FillUp();
+  FillUp(diskPath);
   PreferencesAtClose second = first;
   second.font.name = QString(3000, u'N');  // more than any page left over could take
   second.language = 0;
@@ -266,7 +279,7 @@ TEST(PreferencesStore, AFullDiskLeavesTheStoredFileWhole) {
             QStringList{"Sorrelwick.ini"});
 
   // Once there is room again the same write goes through.
-  QFile::remove(disk.path() + "/filler");
+  QFile::remove(diskPath + "/filler");
   EXPECT_TRUE(WritePreferences(store, second, kEnglish));
   EXPECT_EQ(StoredPreferences(store, kEnglish).Language(), std::optional<std::int16_t>(0));
 }
