@@ -15,10 +15,26 @@ struct CommandLine {
 // joined by one blank, an argument that holds a blank wrapped in double quotes.
 QString JoinArguments(const QStringList& arguments);
 
+// The command line as one text, from the arguments after the program's name (argv[1..]).
+// The argument texts it decodes on the way are wiped: they may hold a password.
+QString CommandLineFromArguments(int argc, const char* const* argv);
+
+// Where "password=" first starts in `commandLine`, in any letter case; -1 when it is absent.
+// Only ASCII letters are folded: lower-casing the whole text could change its length (some
+// capitals become two characters) and move the password's start.
+qsizetype FindPasswordKey(QStringView commandLine);
+
 // Parses a command line that is not blank. The first "password=" (any letter case) starts the
 // password, which keeps its case and runs to the end; the path before it is taken plain (blanks
 // around it removed) or from between double quotes. The form `"path" "password=secret"` is read
 // as the path and the password without the quotes around them.
 CommandLine ParseCommandLine(const QString& commandLine);
+
+// A password given on the command line would stay readable in the process list (/proc/PID/
+// cmdline) for the whole run. This overwrites, in the program's own argument strings, every
+// character after the first "password=" (any letter case): the rest of that argument and every
+// argument after it, since a password with blanks spans several. Read the command line first:
+// the arguments are overwritten in place.
+void HidePasswordArguments(int argc, char** argv);
 
 }  // namespace kestrove

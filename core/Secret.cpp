@@ -14,4 +14,15 @@ void WipeBytes(Bytes& bytes) {
   bytes.clear();
 }
 
+void WipeText(QString& text) {
+  if (text.isDetached()) {
+    // The whole allocation: chopped or removed characters may still lie before or after the
+    // text's current characters.
+    QString::DataPointer& d = text.data_ptr();
+    char16_t* begin = d.data() - d.freeSpaceAtBegin();
+    WipeMemory(begin, size_t(d.constAllocatedCapacity()) * sizeof(char16_t));
+  }
+  text.clear();
+}
+
 }  // namespace kestrove

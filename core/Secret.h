@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <utility>
 
+#include <QString>
+
 #include "core/Bytes.h"
 
 namespace kestrove {
@@ -10,6 +12,9 @@ namespace kestrove {
 void WipeMemory(void* data, std::size_t size);
 // Overwrites a string's whole buffer (its capacity, not only its length), then empties it.
 void WipeBytes(Bytes& bytes);
+// Overwrites a text's characters when this QString is their only holder, then empties it. A
+// text shared with another QString is only emptied here: its other holder still uses it.
+void WipeText(QString& text);
 
 // A password in code-page bytes. Its buffer is wiped whenever the value is replaced and when it
 // is destroyed, so a password does not linger in freed memory.

@@ -2,61 +2,56 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "core/CodePage.h"
+#include "forms/DocumentBuilder.h"
+#include "forms/LineCutter.h"
+#include "forms/WidgetText.h"
 
 namespace kestrove {
 
 namespace {
-// How the widget holds what its blocks cannot: a block break is CR LF, a lone LF is a line
-// separator inside a block, a lone CR the visible "carriage return" symbol.
-constexpr char16_t kLoneLF = 0x2028;
-constexpr char16_t kLoneCR = 0x240D;
 
-QString ToWidgetText(const Bytes& bytes) {
-  QString out;
-  out.reserve(qsizetype(bytes.size()));
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      out += u'\n';
-      ++i;
-    } else if (c == '\n') {
-      out += QChar(kLoneLF);
-    } else if (c == '\r') {
-      out += QChar(kLoneCR);
-    } else {
-      out += QChar(CodePage::ToUnicode(static_cast<unsigned char>(c)));
-    }
-  }
-  return out;
+QString RawString(QStringView view, qsizetype length) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(view.utf16()), length);
 }
 
-// Text typed or pasted: line breaks of any convention become CR LF; anything outside the code
-// page becomes "?".
-QString SanitizeInput(const QString& in) {
-  QString out;
-  out.reserve(in.size());
-  for (qsizetype i = 0; i < in.size(); ++i) {
-    const QChar c = in[i];
-    if (c == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') {
-      out += u'\n';
-      ++i;
-    } else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-               c == QChar::LineSeparator) {
-      out += u'\n';
-    } else {
-      out += CodePage::Contains(c.unicode()) ? c : QChar(u'?');
-    }
-  }
-  return out;
+bool IsCharacterMove(const QKeyEvent* event) {
+  return event->matches(QKeySequence::MoveToNextChar) ||
+         event->matches(QKeySequence::MoveToPreviousChar) ||
+         event->matches(QKeySequence::SelectNextChar) ||
+         event->matches(QKeySequence::SelectPreviousChar);
 }
+
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList paths;
+  if (mime && mime->hasUrls())
+    for (const QUrl& url : mime->urls())
+      if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+// Text the keyboard delivers for the document. Tab is left to the widget; anything else that is
+// no control character goes through the code-page check, a character beyond 16 bits included.
+bool IsTypedText(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return false;
+  return text[0] != u'\t' && text[0].category() != QChar::Other_Control;
+}
+
+bool IsPlainBackspace(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Backspace &&
+         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
 }  // namespace
 
 TextArea::TextArea(bool wrap, QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  // A text box breaks a word longer than the line rather than letting it run out of sight.
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setAcceptDrops(true);
@@ -66,53 +61,68 @@ TextArea::TextArea(bool wrap, QWidget* parent) : QPlainTextEdit(parent) {
   p.setColor(QPalette::Inactive, QPalette::HighlightedText,
              p.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(p);
-  connect(document(), &QTextDocument::contentsChanged, this, &TextArea::contentChanged);
+  FollowDocument(SoftBreakIndex::Scan(document()));
+}
+
+void TextArea::FollowDocument(std::vector<int> softBreaks) {
+  softBreaks_.Attach(document(), std::move(softBreaks));
+  disconnect(changeConnection_);
+  changeConnection_ =
+      connect(document(), &QTextDocument::contentsChanged, this, &TextArea::contentChanged);
 }
 
 Bytes TextArea::Text() const {
   Bytes out;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    if (b != document()->begin()) out += "\r\n";
-    const QString t = b.text();
-    for (QChar c : t) {
-      if (c.unicode() == kLoneLF)
-        out += '\n';
-      else if (c.unicode() == kLoneCR)
-        out += '\r';
-      else {
-        const int v = CodePage::FromUnicode(c.unicode());
-        out += v < 0 ? CodePage::kUnmappable : char(v);
-      }
-    }
+  out.reserve(size_t(TextLength()));
+  for (QTextBlock b = document()->begin(); b.isValid();) {
+    WidgetText::AppendBytes(b.text(), out);
+    b = b.next();
+    if (b.isValid() && !SoftBreakIndex::IsSoftBefore(b)) out += "\r\n";
   }
   return out;
 }
 
-void TextArea::SetText(const Bytes& text) { setPlainText(ToWidgetText(text)); }
+void TextArea::SetText(const Bytes& text) {
+  // A fresh document is filled before any layout sees it, then swapped in; the old one goes
+  // once control is back in the event loop.
+  BuiltDocument built = BuildDocument(text, font(), this);
+  // The widget deletes a document it created itself; ours are left to us.
+  const QPointer<QTextDocument> old = document();
+  disconnect(changeConnection_);
+  setDocument(built.document);
+  if (old && old->parent() == this) old->deleteLater();
+  FollowDocument(std::move(built.softBreaks));
+  emit contentChanged();
+}
 
 std::int64_t TextArea::TextLength() const {
+  // Every block break is one widget character: two text characters when real (CR LF), none
+  // when soft.
   const QTextDocument* d = document();
-  return std::int64_t(d->characterCount() - 1) + (d->blockCount() - 1);
+  return std::int64_t(d->characterCount() - 1) + (d->blockCount() - 1) -
+         2 * std::int64_t(softBreaks_.Count());
 }
 
 std::int64_t TextArea::TextPosition(int widgetPosition) const {
-  const QTextBlock block = document()->findBlock(widgetPosition);
-  return std::int64_t(widgetPosition) + block.blockNumber();
+  const int end = document()->characterCount() - 1;
+  const int w = std::clamp(widgetPosition, 0, end);
+  const int breaksBefore = document()->findBlock(w).blockNumber();
+  return std::int64_t(w) + breaksBefore - 2 * std::int64_t(softBreaks_.CountBefore(w));
 }
 
 int TextArea::WidgetPosition(std::int64_t textPosition) const {
-  // Each block before the one holding the position adds one text position (CR LF is two, the
-  // block break one).
-  std::int64_t extra = 0;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    const std::int64_t blockEndText = std::int64_t(b.position() + b.length() - 1) + extra;
-    if (textPosition <= blockEndText || !b.next().isValid())
-      return int(std::min<std::int64_t>(textPosition - extra, b.position() + b.length() - 1));
-    // Inside the CR LF pair: the position between CR and LF maps to the block's end.
-    if (textPosition == blockEndText + 1) return b.position() + b.length() - 1;
-    ++extra;
+  // The last widget position not beyond the text position: a position inside a CR LF pair
+  // falls before the pair, one at a soft break after it.
+  int lo = 0;
+  int hi = document()->characterCount() - 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (TextPosition(mid) <= textPosition)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
-  return 0;
+  return lo;
 }
 
 std::int64_t TextArea::SelStart() const { return TextPosition(textCursor().selectionStart()); }
@@ -123,6 +133,9 @@ std::int64_t TextArea::SelLength() const {
 }
 
 void TextArea::SetSelection(std::int64_t start, std::int64_t length) {
+  const std::int64_t total = TextLength();
+  start = std::clamp<std::int64_t>(start, 0, total);
+  length = std::clamp<std::int64_t>(length, 0, total - start);
   QTextCursor c = textCursor();
   c.setPosition(WidgetPosition(start));
   c.setPosition(WidgetPosition(start + length), QTextCursor::KeepAnchor);
@@ -130,77 +143,188 @@ void TextArea::SetSelection(std::int64_t start, std::int64_t length) {
   ensureCursorVisible();
 }
 
-void TextArea::InsertTyped(const QString& text) { textCursor().insertText(SanitizeInput(text)); }
+void TextArea::ReplaceSelection(const QString& text) {
+  QTextCursor c = textCursor();
+  InsertWidgetText(c, WidgetText::FromInput(text));
+  setTextCursor(c);
+  ensureCursorVisible();
+}
+
+void TextArea::InsertWidgetText(QTextCursor& cursor, QStringView text) {
+  // Line breaks and soft breaks are inserted with formats of their own, never through
+  // insertText's newline handling, which would copy the format of the break in front.
+  cursor.beginEditBlock();
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  qsizetype run = cursor.positionInBlock();
+  const qsizetype after = cursor.block().length() - 1 - run;
+  QStringView rest = text;
+  while (true) {
+    const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
+    QStringView line = lineEnd < 0 ? rest : rest.left(lineEnd);
+    const qsizetype tail = lineEnd < 0 ? after : 0;
+    while (!line.isEmpty()) {
+      const qsizetype take = LineCutter::TakeBeforeBreak(line, run, tail);
+      if (take > 0) {
+        cursor.insertText(RawString(line, take), SoftBreakIndex::HardFormat());
+        line = line.mid(take);
+        run += take;
+      }
+      if (!line.isEmpty()) {
+        cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
+        run = 0;
+      }
+    }
+    if (lineEnd < 0) {
+      // The characters after the caret stay in this block; cut in front of them if the block
+      // grew too long.
+      if (run > 0 && tail > 0 && run + tail > LineCutter::kLongestBlock) {
+        cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+      }
+      break;
+    }
+    cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
+    run = 0;
+    rest = rest.mid(lineEnd + 1);
+  }
+  cursor.endEditBlock();
+}
+
+bool TextArea::DeleteAcrossSoftBreak(bool forward) {
+  // Delete and Backspace next to a soft break act on the real character beyond it.
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) return false;
+  const int end = document()->characterCount() - 1;
+  int p = c.position();
+  if (forward) {
+    if (!softBreaks_.IsSoftAt(p)) return false;
+    while (p < end && softBreaks_.IsSoftAt(p)) ++p;
+    if (p >= end) return true;
+    c.setPosition(p);
+    c.setPosition(p + 1, QTextCursor::KeepAnchor);
+  } else {
+    if (p == 0 || !softBreaks_.IsSoftAt(p - 1)) return false;
+    while (p > 0 && softBreaks_.IsSoftAt(p - 1)) --p;
+    if (p == 0) return true;
+    c.setPosition(p - 1);
+    c.setPosition(p, QTextCursor::KeepAnchor);
+  }
+  c.removeSelectedText();
+  setTextCursor(c);
+  ensureCursorVisible();
+  return true;
+}
+
+void TextArea::MoveAcrossSoftBreak(QKeyEvent* event) {
+  // One arrow press moves one real character: stepping over a soft break alone moves the
+  // caret on screen but not in the text, so step again.
+  for (int steps = 0; steps < 4; ++steps) {
+    const int before = textCursor().position();
+    const std::int64_t textBefore = TextPosition(before);
+    QPlainTextEdit::keyPressEvent(event);
+    const int now = textCursor().position();
+    if (now == before || TextPosition(now) != textBefore) return;
+  }
+}
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    textCursor().insertText(QStringLiteral("\n"));
+    QTextCursor c = textCursor();
+    InsertWidgetText(c, QStringView(u"\n"));
+    setTextCursor(c);
     ensureCursorVisible();
     return;
   }
-  const QString typed = event->text();
-  if (!typed.isEmpty() && typed[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
-    InsertTyped(typed);
-    ensureCursorVisible();
+  if (IsPlainBackspace(event) && DeleteAcrossSoftBreak(false)) return;
+  if (event->matches(QKeySequence::Delete) && DeleteAcrossSoftBreak(true)) return;
+  if (IsCharacterMove(event)) {
+    MoveAcrossSoftBreak(event);
+    return;
+  }
+  if (IsTypedText(event)) {
+    const QString typed = event->text();
+    ReplaceSelection(typed);
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) {
-    QInputMethodEvent sanitized(event->preeditString(), event->attributes());
-    sanitized.setCommitString(SanitizeInput(event->commitString()), event->replacementStart(),
-                              event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&sanitized);
+  if (event->commitString().isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  QPlainTextEdit::inputMethodEvent(event);
+  const QString commit = WidgetText::FromInput(event->commitString());
+  const bool breaks = commit.contains(QChar(WidgetText::kLineBreak));
+  QInputMethodEvent sanitized(event->preeditString(), event->attributes());
+  sanitized.setCommitString(breaks ? QString() : commit, event->replacementStart(),
+                            event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&sanitized);
+  if (breaks) {
+    QTextCursor c = textCursor();
+    InsertWidgetText(c, commit);
+    setTextCursor(c);
+  }
 }
 
-bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText() && !source->hasUrls();
-}
+bool TextArea::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
-  if (source->hasText()) InsertTyped(source->text());
+  if (source->hasText()) ReplaceSelection(source->text());
+}
+
+QString TextArea::SelectedTextWithLineBreaks() const {
+  // The selection's own characters, line breaks as this platform writes them (LF); soft breaks
+  // are not part of the text.
+  const QTextCursor c = textCursor();
+  const int start = c.selectionStart();
+  const QString selected = c.selectedText();
+  QString out;
+  out.reserve(selected.size());
+  for (qsizetype i = 0; i < selected.size(); ++i) {
+    const char16_t ch = selected[i].unicode();
+    if (ch == QChar::ParagraphSeparator) {
+      if (!softBreaks_.IsSoftAt(start + int(i))) out += u'\n';
+    } else if (ch == WidgetText::kLoneLF) {
+      out += u'\n';
+    } else if (ch == WidgetText::kLoneCR) {
+      out += u'\r';
+    } else {
+      out += QChar(ch);
+    }
+  }
+  return out;
 }
 
 QMimeData* TextArea::createMimeDataFromSelection() const {
-  // The selection's own characters, line breaks as this platform writes them.
-  QString text = textCursor().selectedText();
-  text.replace(QChar::ParagraphSeparator, u'\n');
-  text.replace(QChar(kLoneLF), u'\n');
-  text.replace(QChar(kLoneCR), u'\r');
   auto* mime = new QMimeData;
-  mime->setText(text);
+  mime->setText(SelectedTextWithLineBreaks());
   return mime;
 }
 
 void TextArea::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls())
+  if (!LocalFiles(event->mimeData()).isEmpty())
     event->acceptProposedAction();
   else
     QPlainTextEdit::dragEnterEvent(event);
 }
 
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls())
+  if (!LocalFiles(event->mimeData()).isEmpty())
     event->acceptProposedAction();
   else
     QPlainTextEdit::dragMoveEvent(event);
 }
 
 void TextArea::dropEvent(QDropEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-      if (url.isLocalFile()) paths << url.toLocalFile();
-    event->acceptProposedAction();
-    if (!paths.isEmpty()) emit filesDropped(paths);
+  // Files are for the main window to open; anything else (text, a web link) is inserted.
+  const QStringList paths = LocalFiles(event->mimeData());
+  if (paths.isEmpty()) {
+    QPlainTextEdit::dropEvent(event);
     return;
   }
-  QPlainTextEdit::dropEvent(event);
+  event->acceptProposedAction();
+  emit filesDropped(paths);
 }
 
 }  // namespace kestrove

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "core/TextBox.h"
+#include "forms/SoftBreakIndex.h"
 
 namespace kestrove {
 
@@ -10,17 +11,34 @@ namespace kestrove {
 // LF is drawn as a line break but stays one character; a lone CR is drawn as a visible mark.
 // Characters outside the code page that are typed or pasted become "?" at once, so the screen
 // always shows what will be saved.
+//
+// Inside, the widget holds CR LF as a block break and cuts very long lines into blocks of about
+// a thousand characters with display-only soft breaks (SoftBreakIndex); positions, Text(),
+// copying and editing keys all look through them.
 class TextArea : public QPlainTextEdit, public TextBox {
   Q_OBJECT
  public:
   explicit TextArea(bool wrap, QWidget* parent = nullptr);
 
+  // Builds the text afresh from the widget: linear in its length, so read it only when needed.
   Bytes Text() const override;
+  // Replaces the text and the undo history; raises contentChanged once.
   void SetText(const Bytes& text) override;
+  // Constant time.
   std::int64_t TextLength() const override;
   std::int64_t SelStart() const override;
   std::int64_t SelLength() const override;
   void SetSelection(std::int64_t start, std::int64_t length) override;
+
+  // Replaces the selection as if `text` were typed: line breaks of any kind become CR LF,
+  // characters outside the code page "?"; one undo step.
+  void ReplaceSelection(const QString& text);
+
+  // The text position of a widget cursor position and back (for callers that hold a QTextCursor).
+  std::int64_t TextPosition(int widgetPosition) const;
+  int WidgetPosition(std::int64_t textPosition) const;
+
+  const SoftBreakIndex& SoftBreaks() const { return softBreaks_; }
 
  signals:
   // Raised on every change of the text, typed or set by program.
@@ -39,9 +57,15 @@ class TextArea : public QPlainTextEdit, public TextBox {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  std::int64_t TextPosition(int widgetPosition) const;
-  int WidgetPosition(std::int64_t textPosition) const;
-  void InsertTyped(const QString& text);
+  void FollowDocument(std::vector<int> softBreaks);
+  // Inserts widget characters (kLineBreak for CR LF) at the cursor, replacing its selection.
+  void InsertWidgetText(QTextCursor& cursor, QStringView text);
+  bool DeleteAcrossSoftBreak(bool forward);
+  void MoveAcrossSoftBreak(QKeyEvent* event);
+  QString SelectedTextWithLineBreaks() const;
+
+  SoftBreakIndex softBreaks_;
+  QMetaObject::Connection changeConnection_;
 };
 
 }  // namespace kestrove

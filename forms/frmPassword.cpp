@@ -11,6 +11,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileText.h"
+#include "core/Secret.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
@@ -247,7 +248,10 @@ void frmPassword::ApplyHideChoice() {
 }
 
 void frmPassword::OnOK() {
-  const Bytes encryption = CodePage::Encode(txtEPassword_->text());
+  // The passwords pass through temporary copies; none may linger in freed memory.
+  QString typed = txtEPassword_->text();
+  Bytes encryption = CodePage::Encode(typed);
+  WipeText(typed);
   if (!encryption.empty()) {
     state_.EncrPass.Assign(encryption);
   } else if (DecryptionLocked()) {
@@ -257,17 +261,26 @@ void frmPassword::OnOK() {
     // file whose text is still as loaded, clearing it shows that text again.
     if (!state_.Changed && !state_.Saved) {
       state_.DecrPass.Clear();
-      DecryptText(state_);
-      if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.DecrText));
-      state_.Changed = false;
+      ShowDecryptedText();
     }
   } else {
-    state_.DecrPass.Assign(CodePage::Encode(txtDPassword_->text()));
-    DecryptText(state_);
-    if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.DecrText));
-    state_.Changed = false;
+    typed = txtDPassword_->text();
+    Bytes decryption = CodePage::Encode(typed);
+    WipeText(typed);
+    state_.DecrPass.Assign(decryption);
+    WipeBytes(decryption);
+    ShowDecryptedText();
   }
+  WipeBytes(encryption);
   accept();
+}
+
+// Decryption always starts from the raw text, so a wrong password can be followed by the right
+// one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
+void frmPassword::ShowDecryptedText() {
+  DecryptText(state_);
+  if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.DecrText));
+  state_.Changed = false;
 }
 
 void frmPassword::Place(QWidget* control, double left, double top, double width, double height) {

@@ -35,6 +35,7 @@ class frmPassword : public QDialog {
   void ApplyHideChoice();
   void LayOutForLanguage();
   void OnOK();
+  void ShowDecryptedText();
   bool DecryptionLocked() const;
   void Place(QWidget* control, double left, double top, double width, double height);
   void CentreOnOwner();

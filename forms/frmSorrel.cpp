@@ -18,6 +18,7 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
+#include "core/Secret.h"
 #include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
 #include "forms/frmPassword.h"
@@ -184,8 +185,14 @@ void frmSorrel::WritePreferences() {
 }
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
-  const CommandLine parsed = ParseCommandLine(commandLine);
-  if (parsed.password) state_.DecrPass.Assign(CodePage::Encode(*parsed.password));
+  CommandLine parsed = ParseCommandLine(commandLine);
+  if (parsed.password) {
+    // The password passes through two temporary copies; neither may linger in freed memory.
+    Bytes password = CodePage::Encode(*parsed.password);
+    state_.DecrPass.Assign(password);
+    WipeBytes(password);
+    WipeText(*parsed.password);
+  }
   state_.FilePath = parsed.filePath;
   state_.DocTitle = GetFileName(state_.FilePath);
   if (!FileExists(state_.FilePath)) {
@@ -202,7 +209,10 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   state_.SetCurText(state_.RawText);
   SetCaption();
   state_.FileExt = GetFileExt(state_.FilePath);
-  if (!state_.DecrPass.empty()) DecryptText(state_);
+  if (!state_.DecrPass.empty()) {
+    BusyPointer busy(platform_);
+    DecryptText(state_);
+  }
 }
 
 void frmSorrel::ApplyWrap(bool showDecrypted) {

@@ -49,6 +49,14 @@ int DefaultIndexFor(int style) {
   }
 }
 
+// The messages break lines with CR, LF or CR LF alike; the label breaks only on LF.
+QString MessageText(const QString& prompt) {
+  QString text = prompt;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
 // "Text files|*.txt|Encrypted files|*.encr" -> {"Text files (*.txt)", "Encrypted files (*.encr)"}
 QStringList QtFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
@@ -82,7 +90,9 @@ std::optional<FileDialogResult> RunFileDialog(QWidget* owner, const FileDialogRe
 }  // namespace
 
 int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
-  QMessageBox box(IconFor(style), title, prompt, QMessageBox::NoButton, owner);
+  QMessageBox box(IconFor(style), title, MessageText(prompt), QMessageBox::NoButton, owner);
+  // A file name like "<b>.txt" is text, never markup.
+  box.setTextFormat(Qt::PlainText);
   const std::vector<ButtonSpec> specs = ButtonsFor(style);
   std::vector<QPushButton*> buttons;
   for (const ButtonSpec& spec : specs) buttons.push_back(box.addButton(spec.button));

@@ -1,0 +1,93 @@
+// The real message box: the exact text, title, icon, buttons and default button each style
+// value asks for, and the answer of the button pressed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "platform/MsgBoxStyle.h"
+#include "platform/QtPlatform.h"
+
+using namespace kestrove;
+
+namespace {
+
+struct Seen {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
+  QList<QMessageBox::StandardButton> buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows the box, records what it shows, then presses `press` (or Esc when NoButton).
+int ShowAndPress(const QString& prompt, int style, const QString& title,
+                 QMessageBox::StandardButton press, Seen& seen) {
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.icon = box->icon();
+    seen.format = box->textFormat();
+    for (QAbstractButton* b : box->buttons()) seen.buttons << box->standardButton(b);
+    std::sort(seen.buttons.begin(), seen.buttons.end());
+    seen.defaultButton = box->standardButton(box->defaultButton());
+    if (press == QMessageBox::NoButton)
+      box->reject();  // what Esc and the close box do
+    else
+      box->button(press)->click();
+  });
+  QtPlatform platform;
+  return platform.MsgBox(nullptr, prompt, style, title);
+}
+
+TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedButton) {
+  using QMB = QMessageBox;
+  using namespace MsgBoxAnswer;
+  struct Case {
+    int style;
+    QMB::Icon icon;
+    QList<QMB::StandardButton> buttons;  // in enum order
+    QMB::StandardButton defaultButton;
+    QMB::StandardButton press;
+    int answer;
+  };
+  const Case cases[] = {
+      {0, QMB::NoIcon, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},            // out of range (Go To)
+      {64, QMB::Information, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},      // cannot find
+      {48, QMB::Warning, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},          // missing file
+      {16, QMB::Critical, {QMB::Ok}, QMB::Ok, QMB::NoButton, kOK},   // save error, Esc
+      {51, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes, QMB::No, kNo},
+      {51, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes, QMB::NoButton, kCancel},
+      {277, QMB::Critical, {QMB::Retry, QMB::Cancel}, QMB::Cancel, QMB::Retry, kRetry},
+      {277, QMB::Critical, {QMB::Retry, QMB::Cancel}, QMB::Cancel, QMB::NoButton, kCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Seen seen;
+    const int answer = ShowAndPress(QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."), c.style,
+                                    QStringLiteral("Sorrelwick"), c.press, seen);
+    EXPECT_EQ(seen.text, QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."));
+    EXPECT_EQ(seen.title, QStringLiteral("Sorrelwick"));
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.buttons, c.buttons);
+    EXPECT_EQ(seen.defaultButton, c.defaultButton);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+TEST(QtMessageBox, TextIsPlainAndEveryLineBreakConventionBreaksTheLine) {
+  Seen seen;
+  ShowAndPress(QStringLiteral("The text in the <b>x</b> file has changed.\r\rDo you want?\r\nA\n\nB"),
+               51, QStringLiteral("Sorrelwick"), QMessageBox::Cancel, seen);
+  EXPECT_EQ(seen.format, Qt::PlainText);
+  EXPECT_EQ(seen.text,
+            QStringLiteral("The text in the <b>x</b> file has changed.\n\nDo you want?\nA\n\nB"));
+}
+
+}  // namespace

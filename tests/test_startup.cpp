@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "core/Cipher.h"
+#include "core/FileText.h"
+#include "core/ProcessHardening.h"
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "lang/LangText.h"
+#include "platform/FakePlatform.h"
+#include "platform/MsgBoxStyle.h"
+#include "prefs/IniSettingsStore.h"
+
+using namespace kestrove;
+
+namespace {
+
+void WriteFile(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+// One start of the main window with a scripted desktop and a settings folder of its own.
+class StartUp : public ::testing::Test {
+ protected:
+  void StoreLanguage(int language) {
+    ASSERT_TRUE(QDir().mkpath(config_.filePath("Sorrelwick")));
+    WriteFile(config_.filePath("Sorrelwick/Sorrelwick.ini"),
+              "[Settings]\nLanguage=" + std::to_string(language) + "\n");
+  }
+  void Load(const QString& commandLine) {
+    window_ = std::make_unique<frmSorrel>(state_, platform_, settings_);
+    window_->Load(commandLine);
+  }
+  Bytes Shown() const { return state_.ActiveText->Text(); }
+
+  QTemporaryDir config_;
+  QTemporaryDir files_;
+  IniSettingsStore settings_{config_.path()};
+  FakePlatform platform_;
+  EditorState state_;
+  std::unique_ptr<frmSorrel> window_;
+};
+
+TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
+  for (int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    StoreLanguage(language);
+    platform_ = FakePlatform{};
+    platform_.msgBoxAnswers = {MsgBoxAnswer::kOK};
+    state_ = EditorState{};
+    const QString path = files_.filePath("no such file.encr");
+    Load(u'"' + path + QStringLiteral("\" password=pw"));
+
+    ASSERT_EQ(platform_.msgBoxes.size(), 1u);
+    const FakePlatform::MsgBoxCall& box = platform_.msgBoxes[0];
+    EXPECT_EQ(box.prompt, LangText(48, language) + u'"' + path + u'"' + LangText(49, language));
+    EXPECT_EQ(box.title, LangText(50, language));
+    EXPECT_EQ(box.style, 48);  // warning icon, OK button
+    EXPECT_EQ(state_.Language, language);
+    EXPECT_EQ(state_.DocTitle, LangText(0, language));
+    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + QStringLiteral(" - Kestrove"));
+    EXPECT_EQ(state_.FilePath, path);  // kept, although it names no file
+    EXPECT_FALSE(state_.Changed);
+    EXPECT_EQ(platform_.unexpected, 0);
+  }
+  EXPECT_EQ(LangText(50, kGreek), QStringLiteral("Το αρχείο δε βρέθηκε"));
+}
+
+TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
+  // 0x9C + 'd' (0x64) is 256: the file holds a NUL that decryption must undo exactly.
+  const Bytes plain = "first line\r\nsecond\x9C line\r\n\xD4\xDD\xEB\xEF\xF2";  // ..."Τέλος"
+  const Bytes cipher = AddKeyStream(plain, "d3f");
+  ASSERT_NE(cipher.find('\0'), std::string::npos);
+  const QString path = files_.filePath("path with blank.encr");
+  WriteFile(path, cipher);
+
+  Load(u'"' + path + QStringLiteral("\" \"password=d3f\""));
+
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(state_.DecrPass.bytes(), "d3f");
+  EXPECT_EQ(state_.RawText, cipher);
+  EXPECT_EQ(state_.DecrText, plain);
+  EXPECT_EQ(Shown(), plain);
+  EXPECT_FALSE(state_.Changed);
+  EXPECT_FALSE(state_.Saved);
+  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_EQ(state_.DocTitle, "path with blank.encr");
+  EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
+  EXPECT_EQ(state_.FindDir, 1);
+  EXPECT_EQ(platform_.busyDepth, 0);
+}
+
+TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
+  const Bytes cipher = AddKeyStream("abc\x9C", "d");  // ends in a NUL
+  const QString path = files_.filePath("locked.ENCR");
+  WriteFile(path, cipher);
+
+  Load(path);
+
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(state_.RawText, cipher);
+  EXPECT_EQ(Shown(), NullsToSpaces(cipher));
+  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_FALSE(state_.Changed);
+}
+
+TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
+  const Bytes plain = "a secret";
+  const QString path = files_.filePath("a.encr");
+  WriteFile(path, AddKeyStream(plain, "right"));
+
+  Load(path + QStringLiteral(" PASSWORD=wrong"));
+
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(state_.DecrText.size(), plain.size());
+  EXPECT_NE(state_.DecrText, plain);
+}
+
+TEST_F(StartUp, BlankCommandLineGivesAnUntitledDocument) {
+  StoreLanguage(kGreek);
+  for (const QString& commandLine : {QString(), QStringLiteral("   ")}) {
+    platform_ = FakePlatform{};
+    state_ = EditorState{};
+    Load(commandLine);
+    EXPECT_TRUE(platform_.msgBoxes.empty());
+    EXPECT_EQ(state_.DocTitle, LangText(0, kGreek));
+    EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + QStringLiteral(" - Kestrove"));
+    EXPECT_TRUE(state_.FilePath.isEmpty());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(state_.Changed);
+  }
+}
+
+TEST(ProcessHardening, NoCoreDumpsAndNotDumpable) {
+  // In a child, so the test runner itself keeps its settings.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (prctl(PR_GET_DUMPABLE) != 1) _exit(2);  // the check below must be able to fail
+    if (!KeepSecretsOutOfDumps()) _exit(3);
+    rlimit core{};
+    if (getrlimit(RLIMIT_CORE, &core) != 0 || core.rlim_cur != 0 || core.rlim_max != 0) _exit(4);
+    _exit(prctl(PR_GET_DUMPABLE) == 0 ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The real program: once started, its process list entry no longer shows the password, and the
+// file it names was still decrypted with it.
+TEST(RealProgram, ProcessListDoesNotShowThePassword) {
+  const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../kestrove");
+  ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("secret notes.encr");
+  WriteFile(path, AddKeyStream("hello", "Sw0rdf1sh"));
+
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+  process.setProcessEnvironment(env);
+  process.start(program, {path, QStringLiteral("password=Sw0rdf1sh")});
+  ASSERT_TRUE(process.waitForStarted(10000));
+
+  const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(process.processId());
+  QByteArray shown;
+  QDeadlineTimer deadline(60000);
+  bool hidden = false;
+  while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+    QFile f(cmdline);
+    if (f.open(QIODevice::ReadOnly)) shown = f.readAll();
+    if (shown.contains("password=") && !shown.contains("Sw0rdf1sh")) {
+      hidden = true;
+      break;
+    }
+    QThread::msleep(20);
+  }
+  process.kill();
+  process.waitForFinished(10000);
+  EXPECT_TRUE(hidden) << shown.replace('\0', ' ').toStdString();
+  EXPECT_TRUE(shown.contains(path.toUtf8()));
+}
+
+}  // namespace
