@@ -1,50 +1,86 @@
 #include "core/Cipher.h"
 
-#include "core/Secret.h"
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "core/Secret.h"
 
 namespace kestrove {
 namespace {
 
 // The key repeated to a block whose length is a multiple of the key's, so the inner loop is a
-// plain element-wise add over two arrays that the compiler vectorises.
+// plain element-wise operation over two arrays, done 16 bytes at a time.
 constexpr size_t kMinStreamBytes = 16 * 1024;
 
+// Sixteen bytes that add and subtract lane by lane, modulo 256.
+using Chunk = std::uint8_t __attribute__((vector_size(16)));
+
+struct Add {
+  template <typename T>
+  T operator()(T t, T k) const { return T(t + k); }
+};
+struct Subtract {
+  template <typename T>
+  T operator()(T t, T k) const { return T(t - k); }
+};
+
 template <typename Op>
-Bytes Transform(const Bytes& text, const Bytes& key, Op op) {
-  if (key.empty()) return text;
+void Combine(const std::uint8_t* src, const std::uint8_t* keyStream, std::uint8_t* dst, size_t n,
+             Op op) {
+  size_t i = 0;
+  for (; i + sizeof(Chunk) <= n; i += sizeof(Chunk)) {
+    Chunk t, k;
+    std::memcpy(&t, src + i, sizeof t);
+    std::memcpy(&k, keyStream + i, sizeof k);
+    const Chunk r = op(t, k);
+    std::memcpy(dst + i, &r, sizeof r);
+  }
+  for (; i < n; ++i) dst[i] = op(src[i], keyStream[i]);
+}
+
+template <typename Op>
+void Transform(const Bytes& text, const Bytes& key, Bytes& out, Op op) {
+  if (key.empty()) {
+    if (&out != &text) out.assign(text);
+    return;
+  }
   const size_t keyLen = key.size();
   const size_t repeats = std::max<size_t>(1, (kMinStreamBytes + keyLen - 1) / keyLen);
-  std::vector<uint8_t> stream(repeats * keyLen);
-  for (size_t i = 0; i < stream.size(); ++i) stream[i] = uint8_t(key[i % keyLen]);
+  std::vector<std::uint8_t> stream(repeats * keyLen);
+  for (size_t i = 0; i < stream.size(); ++i) stream[i] = std::uint8_t(key[i % keyLen]);
 
-  Bytes out(text.size(), '\0');
-  const auto* src = reinterpret_cast<const uint8_t*>(text.data());
-  auto* dst = reinterpret_cast<uint8_t*>(out.data());
-  const uint8_t* ks = stream.data();
+  out.resize(text.size());
+  const auto* src = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
   const size_t block = stream.size();
-  for (size_t done = 0; done < text.size(); done += block) {
-    const size_t n = std::min(block, text.size() - done);
-    const uint8_t* s = src + done;
-    uint8_t* d = dst + done;
-    for (size_t i = 0; i < n; ++i) d[i] = op(s[i], ks[i]);
-  }
+  for (size_t done = 0; done < text.size(); done += block)
+    Combine(src + done, stream.data(), dst + done, std::min(block, text.size() - done), op);
   // The stream is the key repeated: do not leave it in freed memory.
   WipeMemory(stream.data(), stream.size());
-  return out;
 }
 
 }  // namespace
 
+void AddKeyStream(const Bytes& text, const Bytes& key, Bytes& out) {
+  Transform(text, key, out, Add{});
+}
+
+void SubtractKeyStream(const Bytes& text, const Bytes& key, Bytes& out) {
+  Transform(text, key, out, Subtract{});
+}
+
 Bytes AddKeyStream(const Bytes& text, const Bytes& key) {
-  return Transform(text, key, [](uint8_t t, uint8_t k) { return uint8_t(t + k); });
+  Bytes out;
+  AddKeyStream(text, key, out);
+  return out;
 }
 
 Bytes SubtractKeyStream(const Bytes& text, const Bytes& key) {
-  return Transform(text, key, [](uint8_t t, uint8_t k) { return uint8_t(t - k); });
+  Bytes out;
+  SubtractKeyStream(text, key, out);
+  return out;
 }
 
 }  // namespace kestrove

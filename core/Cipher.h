@@ -9,4 +9,9 @@ namespace kestrove {
 Bytes AddKeyStream(const Bytes& text, const Bytes& key);
 Bytes SubtractKeyStream(const Bytes& text, const Bytes& key);
 
+// The same into `out`, whose buffer is reused when it is large enough: a fresh buffer of a large
+// text costs more in page faults than the whole transform. `out` may be `text` itself.
+void AddKeyStream(const Bytes& text, const Bytes& key, Bytes& out);
+void SubtractKeyStream(const Bytes& text, const Bytes& key, Bytes& out);
+
 }  // namespace kestrove

@@ -7,11 +7,11 @@
 namespace kestrove {
 
 void EncryptText(EditorState& state) {
-  state.EncrText = AddKeyStream(state.CurText(), state.EncrPass.bytes());
+  AddKeyStream(state.CurText(), state.EncrPass.bytes(), state.EncrText);
 }
 
 void DecryptText(EditorState& state) {
-  state.DecrText = SubtractKeyStream(state.RawText, state.DecrPass.bytes());
+  SubtractKeyStream(state.RawText, state.DecrPass.bytes(), state.DecrText);
 }
 
 Bytes NullsToSpaces(const Bytes& text) {

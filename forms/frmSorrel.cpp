@@ -21,6 +21,7 @@
 #include "core/Secret.h"
 #include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
+#include "forms/WindowIcon.h"
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
@@ -69,7 +70,10 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
     : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
+  setWindowIcon(WindowIcon());
   setAcceptDrops(true);
+  // The design-time size; start-up replaces it with the stored one.
+  resize(TwipsToPixelsSize(7455, 5745, this));
 
   stack_ = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {

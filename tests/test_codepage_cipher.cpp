@@ -143,3 +143,27 @@ TEST(FileText, NullsToSpaces) {
   EXPECT_EQ(NullsToSpaces(std::string("a\0b", 3)), "a b");
   EXPECT_EQ(NullsToSpaces(std::string(3, '\0')), "   ");
 }
+
+TEST(Cipher, ReusedResultBufferHoldsExactlyTheNewResult) {
+  std::mt19937 rng(5);
+  std::string text(40000, '\0');
+  for (char& c : text) c = char(rng());
+  const std::string key = "k3y";
+  // A longer old result must not leave its tail behind; a shorter one must grow.
+  for (size_t oldSize : {0u, 10u, 39999u, 40000u, 90000u}) {
+    std::string out(oldSize, 'Z');
+    AddKeyStream(text, key, out);
+    EXPECT_EQ(out, ReferenceCipher(text, key, +1)) << oldSize;
+    SubtractKeyStream(text, key, out);
+    EXPECT_EQ(out, ReferenceCipher(text, key, -1)) << oldSize;
+  }
+  // In place, and with an empty key (a copy).
+  std::string inPlace = text;
+  AddKeyStream(inPlace, key, inPlace);
+  EXPECT_EQ(inPlace, ReferenceCipher(text, key, +1));
+  SubtractKeyStream(inPlace, key, inPlace);
+  EXPECT_EQ(inPlace, text);
+  std::string copy = "old";
+  AddKeyStream(text, "", copy);
+  EXPECT_EQ(copy, text);
+}

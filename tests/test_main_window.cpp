@@ -136,6 +136,9 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_TRUE(window.mnuHelpLanguageSelect(0)->isChecked());
   EXPECT_FALSE(window.mnuHelpLanguageSelect(1)->isChecked());
   EXPECT_EQ(window.windowTitle(), "Untitled - Kestrove");
+  const QList<QSize> iconSizes = window.windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
 }
 
 // ---- Change handler -------------------------------------------------------------------------
