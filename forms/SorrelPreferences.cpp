@@ -11,6 +11,7 @@
 
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
+#include "platform/TextFont.h"
 #include "platform/Twips.h"
 
 namespace kestrove {
@@ -34,16 +35,6 @@ void MoveTo(QWidget& window, const BoundsTwips& b) {
   const QRect r = ToPixels(window, b);
   window.move(r.topLeft());
   window.resize(r.size());
-}
-
-// Red in the low byte, then green, then blue; nothing for a value of another kind.
-std::optional<QColor> ColorOf(std::int32_t value) {
-  if (value < 0 || value > 0xFFFFFF) return std::nullopt;
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-std::int32_t ValueOf(const QColor& c) {
-  return std::int32_t(c.red()) | std::int32_t(c.green()) << 8 | std::int32_t(c.blue()) << 16;
 }
 
 template <typename Change>
@@ -81,13 +72,7 @@ void ApplyStoredFont(QPlainTextEdit& area, const StoredPreferences& stored) {
     ChangeFont(area, [&](QFont& f) { f.setUnderline(*underline); });
   if (const auto strike = stored.FontStrikethrough())
     ChangeFont(area, [&](QFont& f) { f.setStrikeOut(*strike); });
-  if (const auto value = stored.FontColor()) {
-    if (const auto color = ColorOf(*value)) {
-      QPalette palette = area.palette();
-      palette.setColor(QPalette::Text, *color);
-      area.setPalette(palette);
-    }
-  }
+  if (const auto value = stored.FontColor()) SetTextColor(area, *value);
 }
 
 PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale) {
@@ -115,7 +100,7 @@ PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale) {
   p.font.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
   p.font.underline = font.underline();
   p.font.strikethrough = font.strikeOut();
-  p.font.color = ValueOf(active->palette().color(QPalette::Text));
+  p.font.color = ColorValue(active->palette().color(QPalette::Text));
 
   const EditorState& state = window.State();
   p.language = state.Language;

@@ -19,6 +19,7 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/ExtraCommands.h"
 #include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
 #include "forms/WindowIcon.h"
@@ -86,6 +87,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   }
   setCentralWidget(stack_);
   CreateMenus();
+  InstallExtraCommands(*this, platform_);
   connect(mnuEditPass_, &QAction::triggered, this, &frmSorrel::ShowPasswordDialog);
 }
 

@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/AboutBox.h"
+#include "platform/AppIcon.h"
+#include "platform/FontDialog.h"
 #include "platform/MsgBoxStyle.h"
 
 namespace kestrove {
@@ -115,13 +118,18 @@ std::optional<FileDialogResult> QtPlatform::ShowSave(QWidget* owner, const FileD
   return RunFileDialog(owner, r, QFileDialog::AcceptSave);
 }
 
-bool QtPlatform::ShowFont(QWidget*, FontChoice&) {
-  // The font dialog with colour is not built yet: report cancel so nothing changes.
-  return false;
+bool QtPlatform::ShowFont(QWidget* owner, FontChoice& choice) {
+  FontDialog dialog(choice, owner);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice = dialog.Choice();
+  return true;
 }
 
 void QtPlatform::ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) {
-  QMessageBox::about(owner, appName, appName + u'\n' + otherText);
+  // The owner's icon, as the window shows it; ours when the owner has none.
+  const QIcon icon = owner && !owner->windowIcon().isNull() ? owner->windowIcon() : AppIcon();
+  AboutBox box(icon, appName, otherText, owner);
+  box.exec();
 }
 
 void QtPlatform::SetBusy(bool busy) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+
+#include "core/Bytes.h"
+
+namespace kestrove {
+
+// The user's regional time format without its time-zone field: "h:mm:ss AP t" becomes
+// "h:mm:ss AP". Quoted literals are kept as they are.
+QString TimeFormatWithoutZone(const QString& format);
+
+// What Insert Time/Date puts into the text: the time in the locale's time format, one blank,
+// the date in its short date format, and nothing after it. Blanks the code page lacks (some
+// locales put a narrow no-break space before AM/PM) become plain blanks.
+QString TimeDateStamp(const QDateTime& now, const QLocale& locale);
+
+// The text with its selection replaced by the stamp, and where the caret goes: right after the
+// stamp. Positions count both characters of a CR LF; out-of-range ones are pulled into the text.
+struct StampedText {
+  Bytes text;
+  std::int64_t caret = 0;
+};
+StampedText InsertStamp(const Bytes& text, std::int64_t selStart, std::int64_t selLength,
+                        const Bytes& stamp);
+
+}  // namespace kestrove

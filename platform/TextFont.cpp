@@ -1,0 +1,53 @@
+#include "platform/TextFont.h"
+
+#include <QFontInfo>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+namespace kestrove {
+
+std::int32_t ColorValue(const QColor& color) {
+  return std::int32_t(color.red()) | std::int32_t(color.green()) << 8 |
+         std::int32_t(color.blue()) << 16;
+}
+
+std::optional<QColor> ColorFromValue(std::int32_t value) {
+  if (value < 0 || value > 0xFFFFFF) return std::nullopt;
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+FontChoice ReadFontChoice(const QPlainTextEdit& area) {
+  const QFont font = area.font();
+  FontChoice choice;
+  choice.bold = font.bold();
+  choice.italic = font.italic();
+  choice.name = font.family();
+  // A font set in pixels has no point size of its own; take the one it is drawn at.
+  choice.size = float(font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF());
+  choice.underline = font.underline();
+  choice.strikethrough = font.strikeOut();
+  choice.color = ColorValue(area.palette().color(QPalette::Text));
+  return choice;
+}
+
+void ApplyFontChoice(QPlainTextEdit& area, const FontChoice& choice) {
+  QFont font = area.font();
+  font.setBold(choice.bold);
+  font.setItalic(choice.italic);
+  if (!choice.name.isEmpty()) font.setFamily(choice.name);
+  if (choice.size > 0) font.setPointSizeF(double(choice.size));
+  font.setUnderline(choice.underline);
+  font.setStrikeOut(choice.strikethrough);
+  area.setFont(font);
+  SetTextColor(area, choice.color);
+}
+
+void SetTextColor(QPlainTextEdit& area, std::int32_t value) {
+  const std::optional<QColor> color = ColorFromValue(value);
+  if (!color) return;
+  QPalette palette = area.palette();
+  palette.setColor(QPalette::Text, *color);
+  area.setPalette(palette);
+}
+
+}  // namespace kestrove

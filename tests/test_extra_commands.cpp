@@ -1,0 +1,177 @@
+// Insert Time/Date, Font... and About as the main window runs them from its menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QLocale>
+#include <set>
+
+#include "core/CodePage.h"
+#include "core/TimeDateStamp.h"
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "platform/FakePlatform.h"
+#include "platform/TextFont.h"
+#include "support/MemorySettingsStore.h"
+
+using namespace kestrove;
+
+namespace {
+
+class ExtraCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { window.Load({}); }
+
+  TextArea* Active() { return window.ActiveTextArea(); }
+
+  // Presses F5 (through its menu item) and gives back every stamp it can have put in: one for
+  // each second the press took.
+  std::set<Bytes> PressF5() {
+    const QDateTime from = QDateTime::currentDateTime();
+    window.mnuEditTimeDate()->trigger();
+    const QDateTime to = QDateTime::currentDateTime();
+    std::set<Bytes> stamps;
+    for (QDateTime t = from; t <= to.addSecs(1); t = t.addSecs(1))
+      stamps.insert(CodePage::Encode(TimeDateStamp(t, QLocale::system())));
+    return stamps;
+  }
+
+  // Whether `text` is `head`, one of `stamps`, then `tail`; the stamp found goes to `found`.
+  static bool IsStamped(const Bytes& text, const Bytes& head, const std::set<Bytes>& stamps,
+                        const Bytes& tail, Bytes* found = nullptr) {
+    for (const Bytes& stamp : stamps)
+      if (text == head + stamp + tail) {
+        if (found) *found = stamp;
+        return true;
+      }
+    return false;
+  }
+
+  void Type(const Bytes& text) {
+    Active()->SetText(text);
+    state.Changed = false;
+  }
+
+  EditorState state;
+  FakePlatform platform;
+  MemorySettingsStore settings;
+  frmSorrel window{state, platform, settings};
+};
+
+TEST_F(ExtraCommandsTest, StampReplacesTheSelectionLineBreaksIncluded) {
+  Type("one\r\ntwo\r\nthree");
+  Active()->SetSelection(2, 9);  // "e\r\ntwo\r\nt"
+  const std::set<Bytes> stamps = PressF5();
+  Bytes stamp;
+  EXPECT_TRUE(IsStamped(Active()->Text(), "on", stamps, "hree", &stamp)) << Active()->Text();
+  EXPECT_EQ(Active()->SelStart(), 2 + std::int64_t(stamp.size()));
+  EXPECT_EQ(Active()->SelLength(), 0);
+  EXPECT_EQ(state.CurText(), Active()->Text());
+}
+
+TEST_F(ExtraCommandsTest, StampAtTheEndAndTwoStampsBackToBack) {
+  Type("end\r\n");
+  Active()->SetSelection(5, 0);
+  const std::set<Bytes> first = PressF5();
+  const Bytes afterFirst = Active()->Text();
+  ASSERT_TRUE(IsStamped(afterFirst, "end\r\n", first, ""));
+  const std::set<Bytes> second = PressF5();
+  // The second stamp directly behind the first: no blank between the date and the time.
+  EXPECT_TRUE(IsStamped(Active()->Text(), afterFirst, second, "")) << Active()->Text();
+  EXPECT_EQ(Active()->SelStart(), Active()->TextLength());
+}
+
+TEST_F(ExtraCommandsTest, StampInAnEmptyDocumentIsAnEditThatEnablesTheTextItems) {
+  ASSERT_FALSE(state.Changed);
+  ASSERT_FALSE(window.mnuFileSave()->isEnabled());
+  const std::set<Bytes> stamps = PressF5();
+  EXPECT_TRUE(IsStamped(Active()->Text(), "", stamps, ""));
+  EXPECT_TRUE(state.Changed);
+  for (QAction* item : {window.mnuFileSave(), window.mnuFileSaveAs(), window.mnuEditPass(),
+                        window.mnuEditFind(), window.mnuEditFindNext()})
+    EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+}
+
+TEST_F(ExtraCommandsTest, WithWordWrapTheStampGoesToTheWrappingAreaAndSurvivesTheSwitchBack) {
+  window.mnuFormatWrap()->trigger();
+  ASSERT_EQ(Active(), window.txtText(1));
+  Type("abc");
+  Active()->SetSelection(1, 1);
+  const std::set<Bytes> stamps = PressF5();
+  Bytes stamp;
+  ASSERT_TRUE(IsStamped(window.txtText(1)->Text(), "a", stamps, "c", &stamp));
+  window.mnuFormatWrap()->trigger();
+  ASSERT_EQ(Active(), window.txtText(0));
+  EXPECT_EQ(window.txtText(0)->Text(), "a" + stamp + "c");
+  EXPECT_TRUE(state.Changed);
+}
+
+TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkAppliesToBothAreasAcrossWrapSwitches) {
+  const QString serif = [] {
+    for (const QString& family : QFontDatabase::families())
+      if (family.compare(QLatin1String("DejaVu Serif"), Qt::CaseInsensitive) == 0) return family;
+    return QString();
+  }();
+  if (serif.isEmpty()) GTEST_SKIP() << "needs DejaVu Serif (fonts-dejavu-core)";
+  Type("some text");
+  const FontChoice before = ReadFontChoice(*Active());
+  const QFont fontsBefore[2] = {window.txtText(0)->font(), window.txtText(1)->font()};
+  const QPalette palettesBefore[2] = {window.txtText(0)->palette(), window.txtText(1)->palette()};
+
+  platform.fontAnswers.push_back(std::nullopt);
+  window.mnuFormatFont()->trigger();
+  ASSERT_EQ(platform.fontRequests.size(), 1u);
+  EXPECT_EQ(platform.fontRequests[0].name, before.name);  // opened on the visible area's font
+  EXPECT_EQ(platform.fontRequests[0].size, before.size);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(window.txtText(i)->font(), fontsBefore[i]) << i;
+    EXPECT_EQ(window.txtText(i)->palette(), palettesBefore[i]) << i;
+  }
+  EXPECT_FALSE(state.Changed);
+
+  FontChoice chosen;
+  chosen.bold = true;
+  chosen.italic = true;
+  chosen.name = serif;
+  chosen.size = 10.5f;
+  chosen.underline = true;
+  chosen.strikethrough = true;
+  chosen.color = 0x00A0FF;  // orange: red 0xFF, green 0xA0
+  platform.fontAnswers.push_back(chosen);
+  window.mnuFormatFont()->trigger();
+  EXPECT_FALSE(state.Changed);
+  EXPECT_EQ(Active()->Text(), "some text");
+  for (int wrapSwitch = 0; wrapSwitch < 3; ++wrapSwitch) {
+    for (int i = 0; i < 2; ++i) {
+      const FontChoice now = ReadFontChoice(*window.txtText(i));
+      EXPECT_EQ(now.name, serif) << i;
+      EXPECT_EQ(now.size, 10.5f) << i;
+      EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough) << i;
+      EXPECT_EQ(window.txtText(i)->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
+    }
+    window.mnuFormatWrap()->trigger();
+    EXPECT_FALSE(state.Changed);
+  }
+  // The dialog opens on the chosen values next time, whichever area is visible.
+  platform.fontAnswers.push_back(std::nullopt);
+  window.mnuFormatFont()->trigger();
+  ASSERT_EQ(platform.fontRequests.size(), 3u);
+  EXPECT_EQ(platform.fontRequests[2].name, serif);
+  EXPECT_EQ(platform.fontRequests[2].color, 0x00A0FF);
+  EXPECT_EQ(platform.unexpected, 0);
+}
+
+TEST_F(ExtraCommandsTest, AboutShowsTheNameAndVersionAndTheWindowHasTheIcon) {
+  window.mnuHelpAbout()->trigger();
+  ASSERT_EQ(platform.aboutCalls.size(), 1u);
+  EXPECT_EQ(platform.aboutCalls[0].first, QStringLiteral("Kestrove"));
+  EXPECT_TRUE(platform.aboutCalls[0].second.startsWith(QStringLiteral("Version ")));
+  const QList<QSize> sizes = window.windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+  // The about box changes nothing in the document.
+  EXPECT_FALSE(state.Changed);
+}
+
+}  // namespace

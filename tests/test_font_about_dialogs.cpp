@@ -1,0 +1,318 @@
+// The font dialog with colour, the font command on the two text areas, and the about box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/AboutText.h"
+#include "forms/ExtraCommands.h"
+#include "forms/TextArea.h"
+#include "platform/AboutBox.h"
+#include "platform/AppIcon.h"
+#include "platform/FakePlatform.h"
+#include "platform/FontDialog.h"
+#include "platform/QtPlatform.h"
+#include "platform/TextFont.h"
+
+using namespace kestrove;
+
+namespace kestrove {
+bool operator==(const FontChoice& a, const FontChoice& b) {
+  return a.bold == b.bold && a.italic == b.italic && a.name == b.name && a.size == b.size &&
+         a.underline == b.underline && a.strikethrough == b.strikethrough && a.color == b.color;
+}
+void PrintTo(const FontChoice& c, std::ostream* os) {
+  *os << "{bold " << c.bold << ", italic " << c.italic << ", \"" << c.name.toStdString()
+      << "\", " << c.size << " pt, underline " << c.underline << ", strike " << c.strikethrough
+      << ", colour " << std::hex << c.color << std::dec << "}";
+}
+}  // namespace kestrove
+
+namespace {
+
+// Two families the test machine has (fonts-dejavu-core), as the font list spells them.
+QString Family(const char* name) {
+  for (const QString& family : QFontDatabase::families())
+    if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return family;
+  return {};
+}
+
+FontChoice SomeChoice() {
+  FontChoice c;
+  c.bold = true;
+  c.italic = false;
+  c.name = Family("DejaVu Sans Mono");
+  c.size = 10.5f;
+  c.underline = true;
+  c.strikethrough = false;
+  c.color = 0x123456;  // a colour none of the listed ones
+  return c;
+}
+
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+  T* child = parent.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+QPushButton* Button(QDialog& dialog, QDialogButtonBox::StandardButton which) {
+  return dialog.findChild<QDialogButtonBox*>()->button(which);
+}
+
+// A check box takes the space bar wherever its label ends, unlike a click in its middle.
+void Toggle(QCheckBox* box) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Space);
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class FontDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Family("DejaVu Sans Mono").isEmpty() || Family("DejaVu Serif").isEmpty())
+      GTEST_SKIP() << "needs the DejaVu fonts (fonts-dejavu-core)";
+  }
+};
+
+TEST_F(FontDialogTest, StartsFromTheSevenValuesAndGivesThemBackUntouched) {
+  const FontChoice start = SomeChoice();
+  FontDialog dialog(start);
+  EXPECT_EQ(dialog.Choice(), start);
+  // ...and shows them.
+  EXPECT_EQ(Child<QLineEdit>(dialog, "face")->text(), start.name);
+  EXPECT_EQ(Child<QListWidget>(dialog, "faceList")->currentItem()->text(), start.name);
+  EXPECT_EQ(Child<QLineEdit>(dialog, "size")->text(), QLocale().toString(10.5));
+  EXPECT_TRUE(Child<QCheckBox>(dialog, "bold")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, "italic")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, "underline")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, "strikethrough")->isChecked());
+  EXPECT_EQ(Child<QComboBox>(dialog, "color")->currentData().toInt(), 0x123456);
+  // The font list is the desktop's.
+  EXPECT_EQ(Child<QListWidget>(dialog, "faceList")->count(), QFontDatabase::families().size());
+}
+
+TEST_F(FontDialogTest, OkReturnsWhatTheUserLeftInIt) {
+  FontDialog dialog(SomeChoice());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  Retype(Child<QLineEdit>(dialog, "face"), QStringLiteral("dejavu serif"));
+  Retype(Child<QLineEdit>(dialog, "size"), QLocale().toString(13.25));
+  Toggle(Child<QCheckBox>(dialog, "bold"));
+  Toggle(Child<QCheckBox>(dialog, "italic"));
+  Toggle(Child<QCheckBox>(dialog, "underline"));
+  Toggle(Child<QCheckBox>(dialog, "strikethrough"));
+  QComboBox* color = Child<QComboBox>(dialog, "color");
+  color->setFocus();
+  color->setCurrentIndex(color->findData(0x0000FF));  // red
+  QTest::keyClick(color, Qt::Key_Down);                // one further: lime
+  QTest::mouseClick(Button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  FontChoice expected;
+  expected.bold = false;
+  expected.italic = true;
+  expected.name = Family("DejaVu Serif");  // the list's own spelling
+  expected.size = 13.25f;
+  expected.underline = false;
+  expected.strikethrough = true;
+  expected.color = 0x00FF00;
+  EXPECT_EQ(dialog.Choice(), expected);
+}
+
+TEST_F(FontDialogTest, OtherColourOpensThePickerAndCancellingItKeepsTheColour) {
+  FontDialog dialog(SomeChoice());
+  QComboBox* color = Child<QComboBox>(dialog, "color");
+  const int other = color->count() - 1;
+  const auto pickOther = [&](bool accept) {
+    QTimer::singleShot(0, [accept] {
+      auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      picker->setCurrentColor(QColor(1, 2, 3));
+      accept ? picker->accept() : picker->reject();
+    });
+    color->setCurrentIndex(other);
+    emit color->activated(other);
+  };
+  pickOther(false);
+  EXPECT_EQ(dialog.Choice().color, 0x123456);
+  EXPECT_EQ(color->currentData().toInt(), 0x123456);
+  pickOther(true);
+  EXPECT_EQ(dialog.Choice().color, 0x030201);
+  EXPECT_EQ(color->currentData().toInt(), 0x030201);
+}
+
+TEST_F(FontDialogTest, PickingFromTheListsFillsTheBoxes) {
+  FontDialog dialog(SomeChoice());
+  QListWidget* faces = Child<QListWidget>(dialog, "faceList");
+  faces->setCurrentItem(faces->findItems(Family("DejaVu Serif"), Qt::MatchExactly).front());
+  QListWidget* sizes = Child<QListWidget>(dialog, "sizeList");
+  sizes->setCurrentItem(sizes->findItems(QStringLiteral("14"), Qt::MatchExactly).front());
+  EXPECT_EQ(Child<QLineEdit>(dialog, "face")->text(), Family("DejaVu Serif"));
+  EXPECT_EQ(dialog.Choice().size, 14.0f);
+}
+
+TEST_F(FontDialogTest, OkWaitsForAFontThatExistsAndASizeItCanHave) {
+  FontDialog dialog(SomeChoice());
+  QPushButton* ok = Button(dialog, QDialogButtonBox::Ok);
+  QLineEdit* face = Child<QLineEdit>(dialog, "face");
+  QLineEdit* size = Child<QLineEdit>(dialog, "size");
+  for (const char* bad : {"0", "-3", "abc", "", "5000"}) {
+    size->setText(QString::fromLatin1(bad));
+    EXPECT_FALSE(ok->isEnabled()) << "size " << bad;
+  }
+  size->setText(QStringLiteral("12"));
+  EXPECT_TRUE(ok->isEnabled());
+  face->setText(QStringLiteral("No Such Font Anywhere"));
+  EXPECT_FALSE(ok->isEnabled());
+  face->setText(Family("DejaVu Serif"));
+  EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST_F(FontDialogTest, CancelAndEscapeReportCancel) {
+  FontDialog dialog(SomeChoice());
+  dialog.show();
+  QTest::mouseClick(Button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  FontDialog second(SomeChoice());
+  second.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  QTest::keyClick(&second, Qt::Key_Escape);
+  EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+TEST_F(FontDialogTest, TheRealPlatformShowsItAndReportsOkOrCancel) {
+  QtPlatform platform;
+  FontChoice choice = SomeChoice();
+  // Answer the modal dialog from inside its own event loop.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<FontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>(QStringLiteral("italic"))->setChecked(true);
+    dialog->reject();
+  });
+  EXPECT_FALSE(platform.ShowFont(nullptr, choice));
+  EXPECT_EQ(choice, SomeChoice());
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<FontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QCheckBox*>(QStringLiteral("italic"))->setChecked(true);
+    dialog->accept();
+  });
+  EXPECT_TRUE(platform.ShowFont(nullptr, choice));
+  FontChoice expected = SomeChoice();
+  expected.italic = true;
+  EXPECT_EQ(choice, expected);
+}
+
+TEST(TextFont, ColourValuesHaveRedInTheLowByte) {
+  EXPECT_EQ(ColorValue(QColor(0x12, 0x34, 0x56)), 0x563412);
+  EXPECT_EQ(ColorFromValue(0x563412), QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(ColorFromValue(0xFFFFFF), QColor(Qt::white));
+  EXPECT_FALSE(ColorFromValue(-1).has_value());
+  EXPECT_FALSE(ColorFromValue(0x1000000).has_value());
+}
+
+class FontCommandTest : public FontDialogTest {
+ protected:
+  void SetUp() override {
+    FontDialogTest::SetUp();
+    for (TextArea* area : {&unwrapped, &wrapped}) {
+      area->SetText("some text");
+      ApplyFontChoice(*area, SomeChoice());
+    }
+  }
+  TextArea unwrapped{false};
+  TextArea wrapped{true};
+  FakePlatform platform;
+};
+
+TEST_F(FontCommandTest, CancelChangesNothing) {
+  platform.fontAnswers.push_back(std::nullopt);
+  ChooseFont(platform, nullptr, wrapped, unwrapped, wrapped);
+  ASSERT_EQ(platform.fontRequests.size(), 1u);
+  EXPECT_EQ(platform.fontRequests[0], SomeChoice());  // opened on the visible area's values
+  EXPECT_EQ(ReadFontChoice(unwrapped), SomeChoice());
+  EXPECT_EQ(ReadFontChoice(wrapped), SomeChoice());
+}
+
+TEST_F(FontCommandTest, OkGivesBothAreasTheChosenFontAndColourAndLeavesTheTextAlone) {
+  FontChoice chosen;
+  chosen.bold = false;
+  chosen.italic = true;
+  chosen.name = Family("DejaVu Serif");
+  chosen.size = 10.5f;
+  chosen.underline = false;
+  chosen.strikethrough = true;
+  chosen.color = 0x0000FF;
+  platform.fontAnswers.push_back(chosen);
+  int edits = 0;
+  for (TextArea* area : {&unwrapped, &wrapped})
+    QObject::connect(area, &TextArea::contentChanged, [&edits] { ++edits; });
+
+  ChooseFont(platform, nullptr, unwrapped, unwrapped, wrapped);
+  EXPECT_EQ(ReadFontChoice(unwrapped), chosen);
+  EXPECT_EQ(ReadFontChoice(wrapped), chosen);
+  EXPECT_EQ(unwrapped.font().pointSizeF(), 10.5);
+  EXPECT_EQ(wrapped.palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(unwrapped.Text(), "some text");
+}
+
+TEST(AboutBox, ShowsTheIconTheNameAndTheVersionText) {
+  QWidget owner;
+  owner.setWindowIcon(AppIcon());
+  FakePlatform fake;
+  ShowAboutBox(fake, &owner);
+  ASSERT_EQ(fake.aboutCalls.size(), 1u);
+  EXPECT_EQ(fake.aboutCalls[0].first, QStringLiteral("Kestrove"));
+  EXPECT_EQ(fake.aboutCalls[0].second, AboutText());
+
+  // The real one: our own box, owned by the window and modal.
+  QtPlatform platform;
+  bool seen = false;
+  QTimer::singleShot(0, [&seen, &owner] {
+    auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->parentWidget(), &owner);
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("appName"))->text(),
+              QStringLiteral("Kestrove"));
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("otherText"))->text(), AboutText());
+    const QPixmap icon = box->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    box->accept();
+  });
+  platform.ShowAbout(&owner, QStringLiteral("Kestrove"), AboutText());
+  EXPECT_TRUE(seen);
+}
+
+TEST(AppIcon, HoldsTheDrawnImages) {
+  const QIcon icon = AppIcon();
+  for (int size : {16, 32, 48, 256}) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    EXPECT_EQ(image.size(), QSize(size, size));
+    // Drawn, not blank: the middle of the page is opaque.
+    EXPECT_EQ(qAlpha(image.pixel(size / 3, size / 2)), 255) << size;
+  }
+}

@@ -1,0 +1,106 @@
+// The pure parts of Insert Time/Date and the about box: the stamp, where it goes, and the
+// version line.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "core/AboutText.h"
+#include "core/TimeDateStamp.h"
+#include "forms/ExtraCommands.h"
+
+using namespace kestrove;
+
+TEST(TimeFormatWithoutZone, DropsTheZoneFieldAndKeepsQuotedLetters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"h:mm:ss AP t", "h:mm:ss AP"},
+      {"HH:mm:ss t", "HH:mm:ss"},
+      {"HH:mm:ss tttt", "HH:mm:ss"},
+      {"t HH:mm:ss", "HH:mm:ss"},
+      {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."},
+      {"HH 'at' mm t", "HH 'at' mm"},
+      {"HH:mm:ss", "HH:mm:ss"},
+  };
+  for (const auto& [format, expected] : cases) {
+    EXPECT_EQ(TimeFormatWithoutZone(QString::fromUtf8(format)), QString::fromUtf8(expected))
+        << format;
+  }
+}
+
+TEST(TimeDateStamp, TimeThenOneBlankThenShortDateInTheLocalesFormats) {
+  const QDateTime evening(QDate(2026, 3, 4), QTime(21, 5, 9));
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US", "9:05:09 PM 3/4/26"},
+      {"de_DE", "21:05:09 04.03.26"},
+      {"el_GR", "9:05:09 Μ.Μ. 4/3/26"},
+      {"en_GB", "21:05:09 04/03/2026"},
+  };
+  for (const auto& [locale, expected] : cases) {
+    EXPECT_EQ(TimeDateStamp(evening, QLocale(QString::fromLatin1(locale))),
+              QString::fromUtf8(expected))
+        << locale;
+  }
+  // A time stamped in UTC still carries no zone name.
+  EXPECT_EQ(TimeDateStamp(QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3), Qt::UTC), QLocale("de_DE")),
+            QStringLiteral("01:02:03 04.03.26"));
+}
+
+TEST(TimeDateStamp, FollowsTheSystemLocaleNotTheInterfaceLanguage) {
+  // The interface language sets the default locale; the stamp must not follow it.
+  const QLocale before = QLocale();
+  QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+  const QDateTime from = QDateTime::currentDateTime();
+  const QString stamp = CurrentTimeDateStamp();
+  const QDateTime to = QDateTime::currentDateTime();
+  QLocale::setDefault(before);
+  const QString atFrom = TimeDateStamp(from, QLocale::system());
+  const QString atTo = TimeDateStamp(to, QLocale::system());
+  EXPECT_TRUE(stamp == atFrom || stamp == atTo) << stamp.toStdString();
+  if (QLocale::system().language() != QLocale::Greek) {
+    EXPECT_NE(stamp, TimeDateStamp(from, QLocale(QLocale::Greek, QLocale::Greece)));
+  }
+}
+
+TEST(InsertStamp, ReplacesTheSelectionAndPutsTheCaretAfterTheStamp) {
+  struct Case {
+    const char* name;
+    Bytes text;
+    std::int64_t start, length;
+    Bytes expected;
+    std::int64_t caret;
+  };
+  const Bytes stamp = "9:05 3/4";
+  const Case cases[] = {
+      {"caret inside", "abcd", 2, 0, "ab9:05 3/4cd", 10},
+      {"selection over line breaks", "ab\r\ncd\r\nef", 1, 7, "a9:05 3/4ef", 9},
+      {"whole text", "ab\r\ncd", 0, 6, "9:05 3/4", 8},
+      {"caret at the end", "ab\r\n", 4, 0, "ab\r\n9:05 3/4", 12},
+      {"empty text", "", 0, 0, "9:05 3/4", 8},
+      {"selection past the end", "abc", 2, 50, "ab9:05 3/4", 10},
+      {"start past the end", "abc", 9, 0, "abc9:05 3/4", 11},
+  };
+  for (const Case& c : cases) {
+    const StampedText result = InsertStamp(c.text, c.start, c.length, stamp);
+    EXPECT_EQ(result.text, c.expected) << c.name;
+    EXPECT_EQ(result.caret, c.caret) << c.name;
+  }
+}
+
+TEST(AboutText, MinorHasAtLeastTwoDigitsTheOthersNoLeadingZeros) {
+  const std::tuple<int, int, int, const char*> cases[] = {
+      {1, 7, 3, "Version 1.07 (Build 3)"},
+      {2, 12, 0, "Version 2.12 (Build 0)"},
+      {10, 123, 45, "Version 10.123 (Build 45)"},
+      {0, 0, 100, "Version 0.00 (Build 100)"},
+  };
+  for (const auto& [major, minor, revision, first] : cases) {
+    const QString text = AboutText(major, minor, revision);
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    ASSERT_GT(lineFeed, 0) << first;
+    EXPECT_EQ(text.left(lineFeed), QString::fromLatin1(first));
+    // One line feed, no carriage return, and a notice line after it.
+    EXPECT_EQ(text.count(u'\n'), 1);
+    EXPECT_FALSE(text.contains(u'\r'));
+    EXPECT_FALSE(text.mid(lineFeed + 1).trimmed().isEmpty());
+  }
+}
