@@ -12,10 +12,11 @@ namespace kestrove {
 namespace {
 
 // Inserts one line (no CR LF inside) with soft breaks where LineCutter puts them.
-void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBreaks) {
+void InsertLine(QTextCursor& cursor, QStringView line, qsizetype piece,
+                std::vector<int>& softBreaks) {
   qsizetype run = 0;
   while (!line.isEmpty()) {
-    const qsizetype take = LineCutter::TakeBeforeBreak(line, run);
+    const qsizetype take = LineCutter::TakeBeforeBreak(line, run, 0, piece);
     cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(line.utf16()), take),
                       SoftBreakIndex::HardFormat());
     line = line.mid(take);
@@ -28,11 +29,16 @@ void InsertLine(QTextCursor& cursor, QStringView line, std::vector<int>& softBre
 
 }  // namespace
 
-BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* parent) {
+BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocument& settingsFrom,
+                            QObject* parent) {
   BuiltDocument built;
   auto* doc = new QTextDocument(parent);
   built.document = doc;
-  doc->setDefaultFont(font);
+  doc->setDefaultFont(settingsFrom.defaultFont());
+  doc->setDefaultTextOption(settingsFrom.defaultTextOption());
+  doc->setDocumentMargin(settingsFrom.documentMargin());
+  doc->setDefaultCursorMoveStyle(settingsFrom.defaultCursorMoveStyle());
+  doc->setUseDesignMetrics(settingsFrom.useDesignMetrics());
   doc->setUndoRedoEnabled(false);
   const QString chars = WidgetText::FromBytes(text);
   QTextCursor cursor(doc);
@@ -40,7 +46,7 @@ BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* paren
   QStringView rest(chars);
   while (true) {
     const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
-    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), built.softBreaks);
+    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), piece, built.softBreaks);
     if (lineEnd < 0) break;
     cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
     rest = rest.mid(lineEnd + 1);

@@ -1,5 +1,5 @@
 #pragma once
-#include <QFont>
+#include <QtGlobal>
 #include <vector>
 
 #include "core/Bytes.h"
@@ -17,6 +17,9 @@ struct BuiltDocument {
   std::vector<int> softBreaks;  // widget positions, ascending
 };
 
-BuiltDocument BuildDocument(const Bytes& text, const QFont& font, QObject* parent);
+// The new document takes its font, margin and text options (tab stops, wrapping) from
+// `settingsFrom`, the document it is to replace.
+BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocument& settingsFrom,
+                            QObject* parent);
 
 }  // namespace kestrove

@@ -11,7 +11,6 @@
 #include "core/TimeDateStamp.h"
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
-#include "platform/AppIcon.h"
 #include "platform/Platform.h"
 #include "platform/TextFont.h"
 
@@ -43,7 +42,6 @@ void ShowAboutBox(Platform& platform, QWidget* owner) {
 }
 
 void InstallExtraCommands(frmSorrel& window, Platform& platform) {
-  window.setWindowIcon(AppIcon());
   QObject::connect(window.mnuEditTimeDate(), &QAction::triggered, &window, [&window] {
     if (TextArea* active = window.ActiveTextArea())
       InsertTimeDate(*active, CurrentTimeDateStamp());

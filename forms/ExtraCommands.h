@@ -29,7 +29,7 @@ void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active
 // Shows the about box, owned by `owner`, with this build's version.
 void ShowAboutBox(Platform& platform, QWidget* owner);
 
-// Gives the window its icon and connects Insert Time/Date, Font... and About to their menu items.
+// Connects Insert Time/Date, Font... and About to their menu items.
 void InstallExtraCommands(frmSorrel& window, Platform& platform);
 
 }  // namespace kestrove

@@ -4,13 +4,13 @@
 
 namespace kestrove::LineCutter {
 
-qsizetype TakeBeforeBreak(QStringView rest, qsizetype run, qsizetype after) {
-  if (run + rest.size() + after <= kLongestBlock) return rest.size();
-  if (run >= kPiece) return 0;
-  const qsizetype room = kPiece - run;
+qsizetype TakeBeforeBreak(QStringView rest, qsizetype run, qsizetype after, qsizetype piece) {
+  if (run + rest.size() + after <= LongestBlock(piece)) return rest.size();
+  if (run >= piece) return 0;
+  const qsizetype room = piece - run;
   if (rest.size() <= room) return rest.size();
   // Prefer to cut just after a lone LF, then just after a blank, near the end of the piece.
-  const qsizetype lowest = std::max<qsizetype>(1, room - kSlack);
+  const qsizetype lowest = std::max<qsizetype>(1, room - piece / 4);
   for (qsizetype n = room; n >= lowest; --n)
     if (rest[n - 1].unicode() == WidgetText::kLoneLF) return n;
   for (qsizetype n = room; n >= lowest; --n)

@@ -61,8 +61,12 @@ void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored) {
 }
 
 void ApplyStoredFont(QPlainTextEdit& area, const StoredPreferences& stored) {
+  // The default font names a face most desktops lack and carries a stand-in behind it; only a
+  // different face replaces the pair.
   if (const auto name = stored.FontName())
-    ChangeFont(area, [&](QFont& f) { f.setFamily(*name); });
+    ChangeFont(area, [&](QFont& f) {
+      if (*name != f.family()) f.setFamily(*name);
+    });
   if (const auto bold = stored.FontBold()) ChangeFont(area, [&](QFont& f) { f.setBold(*bold); });
   if (const auto italic = stored.FontItalic())
     ChangeFont(area, [&](QFont& f) { f.setItalic(*italic); });

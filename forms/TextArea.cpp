@@ -48,7 +48,9 @@ bool IsPlainBackspace(const QKeyEvent* event) {
 
 }  // namespace
 
-TextArea::TextArea(bool wrap, QWidget* parent) : QPlainTextEdit(parent) {
+TextArea::TextArea(bool wrap, QWidget* parent)
+    : QPlainTextEdit(parent),
+      piece_(wrap ? LineCutter::kPieceWrapped : LineCutter::kPieceUnwrapped) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   // A text box breaks a word longer than the line rather than letting it run out of sight.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -72,12 +74,20 @@ void TextArea::FollowDocument(std::vector<int> softBreaks) {
 }
 
 Bytes TextArea::Text() const {
+  // Block by block into the one output buffer: a copy of the whole document as UTF-16 first
+  // would cost twice the memory, and fresh memory is the dearest part of a copy.
   Bytes out;
   out.reserve(size_t(TextLength()));
+  const auto& soft = softBreaks_.Positions();
+  auto nextSoft = soft.begin();
+  int breakAt = 0;
   for (QTextBlock b = document()->begin(); b.isValid();) {
     WidgetText::AppendBytes(b.text(), out);
+    breakAt += b.length();
     b = b.next();
-    if (b.isValid() && !SoftBreakIndex::IsSoftBefore(b)) out += "\r\n";
+    if (!b.isValid()) break;
+    while (nextSoft != soft.end() && *nextSoft < breakAt - 1) ++nextSoft;
+    if (nextSoft == soft.end() || *nextSoft != breakAt - 1) out += "\r\n";
   }
   return out;
 }
@@ -85,7 +95,7 @@ Bytes TextArea::Text() const {
 void TextArea::SetText(const Bytes& text) {
   // A fresh document is filled before any layout sees it, then swapped in; the old one goes
   // once control is back in the event loop.
-  BuiltDocument built = BuildDocument(text, font(), this);
+  BuiltDocument built = BuildDocument(text, piece_, *document(), this);
   // The widget deletes a document it created itself; ours are left to us.
   const QPointer<QTextDocument> old = document();
   disconnect(changeConnection_);
@@ -94,6 +104,8 @@ void TextArea::SetText(const Bytes& text) {
   FollowDocument(std::move(built.softBreaks));
   emit contentChanged();
 }
+
+qsizetype TextArea::LongestBlock() const { return LineCutter::LongestBlock(piece_); }
 
 std::int64_t TextArea::TextLength() const {
   // Every block break is one widget character: two text characters when real (CR LF), none
@@ -163,7 +175,7 @@ void TextArea::InsertWidgetText(QTextCursor& cursor, QStringView text) {
     QStringView line = lineEnd < 0 ? rest : rest.left(lineEnd);
     const qsizetype tail = lineEnd < 0 ? after : 0;
     while (!line.isEmpty()) {
-      const qsizetype take = LineCutter::TakeBeforeBreak(line, run, tail);
+      const qsizetype take = LineCutter::TakeBeforeBreak(line, run, tail, piece_);
       if (take > 0) {
         cursor.insertText(RawString(line, take), SoftBreakIndex::HardFormat());
         line = line.mid(take);
@@ -177,7 +189,7 @@ void TextArea::InsertWidgetText(QTextCursor& cursor, QStringView text) {
     if (lineEnd < 0) {
       // The characters after the caret stay in this block; cut in front of them if the block
       // grew too long.
-      if (run > 0 && tail > 0 && run + tail > LineCutter::kLongestBlock) {
+      if (run > 0 && tail > 0 && run + tail > LineCutter::LongestBlock(piece_)) {
         cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
         cursor.movePosition(QTextCursor::PreviousCharacter);
       }

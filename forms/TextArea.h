@@ -39,6 +39,8 @@ class TextArea : public QPlainTextEdit, public TextBox {
   int WidgetPosition(std::int64_t textPosition) const;
 
   const SoftBreakIndex& SoftBreaks() const { return softBreaks_; }
+  // Blocks longer than this are cut by soft breaks.
+  qsizetype LongestBlock() const;
 
  signals:
   // Raised on every change of the text, typed or set by program.
@@ -64,6 +66,7 @@ class TextArea : public QPlainTextEdit, public TextBox {
   void MoveAcrossSoftBreak(QKeyEvent* event);
   QString SelectedTextWithLineBreaks() const;
 
+  const qsizetype piece_;  // length of the pieces long lines are cut into (LineCutter)
   SoftBreakIndex softBreaks_;
   QMetaObject::Connection changeConnection_;
 };

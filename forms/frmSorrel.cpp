@@ -20,6 +20,7 @@
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/ExtraCommands.h"
+#include "forms/SearchCommands.h"
 #include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
 #include "forms/WindowIcon.h"
@@ -141,7 +142,14 @@ void frmSorrel::CreateMenus() {
   EnableTextItems(false);
 
   connect(mnuFormatWrap_, &QAction::triggered, this, &frmSorrel::OnWordWrap);
+
+  search_ = new SearchCommands(state_, platform_, this);
+  connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
+  connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
+  connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
 }
+
+void frmSorrel::ShowFind() { search_->ShowFind(); }
 
 TextArea* frmSorrel::ActiveTextArea() const {
   for (TextArea* area : txtText_)

@@ -13,6 +13,7 @@ class QStackedWidget;
 namespace kestrove {
 
 class Platform;
+class SearchCommands;
 class SettingsStore;
 class TextArea;
 
@@ -70,6 +71,10 @@ class frmSorrel : public QMainWindow {
   void RememberBounds();
   const NormalBounds& Bounds() const { return normalBounds_; }
 
+  // Edit > Find..., Find Next and Go To...
+  SearchCommands* Search() const { return search_; }
+  void ShowFind();
+
   // Whether the current document may be replaced: false when the user cancelled the prompt for
   // unsaved changes. The file commands install the real prompt; until then it answers true.
   std::function<bool()> querySave;
@@ -120,6 +125,7 @@ class frmSorrel : public QMainWindow {
   QStackedWidget* stack_ = nullptr;
   std::array<TextArea*, 2> txtText_{};
   NormalBounds normalBounds_;
+  SearchCommands* search_ = nullptr;
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;

@@ -170,6 +170,7 @@ TEST_F(ExtraCommandsTest, AboutShowsTheNameAndVersionAndTheWindowHasTheIcon) {
   const QList<QSize> sizes = window.windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(sizes.contains(QSize(256, 256)));  // the set drawn for the desktop as well
   // The about box changes nothing in the document.
   EXPECT_FALSE(state.Changed);
 }

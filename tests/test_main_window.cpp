@@ -141,6 +141,32 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
 }
 
+// The commands behind the items open dialogs, so the keys are checked up to the point where Qt
+// hands them to the menu: the focused text area must not claim them for itself.
+TEST_F(MainWindowTest, TextAreasLeaveTheMenuShortcutsToTheMenu) {
+  Start();
+  const QAction* items[] = {window.mnuFileNew(),    window.mnuFileOpen(), window.mnuFileSave(),
+                            window.mnuEditPass(),   window.mnuEditFind(), window.mnuEditFindNext(),
+                            window.mnuEditGoTo(),   window.mnuEditTimeDate(),
+                            window.mnuHelpAbout()};
+  for (int area = 0; area < 2; ++area) {
+    for (const QAction* item : items) {
+      SCOPED_TRACE(item->shortcut().toString().toStdString());
+      EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
+      const QKeyCombination key = item->shortcut()[0];
+      QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+      override.ignore();
+      QApplication::sendEvent(window.txtText(area), &override);
+      EXPECT_FALSE(override.isAccepted());
+    }
+    // The text area's own editing keys it does claim.
+    QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    undo.ignore();
+    QApplication::sendEvent(window.txtText(area), &undo);
+    EXPECT_TRUE(undo.isAccepted());
+  }
+}
+
 // ---- Change handler -------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastDisablesThem) {

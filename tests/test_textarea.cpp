@@ -114,7 +114,7 @@ TEST(TextArea, LongLinesAreCutForDisplayOnly) {
   area.SetText(line + "\r\nend");
   EXPECT_GT(area.SoftBreaks().Count(), 40);
   for (QTextBlock b = area.document()->begin(); b.isValid(); b = b.next())
-    EXPECT_LE(b.length() - 1, LineCutter::kLongestBlock);
+    EXPECT_LE(b.length() - 1, area.LongestBlock());
   EXPECT_EQ(area.Text(), line + "\r\nend");
   // Prose with lines of ordinary length gets no soft break at all.
   area.SetText("one line\r\nanother line\r\n");
@@ -400,4 +400,18 @@ TEST(TextArea, DroppedFilesAreReportedAndDroppedTextInserted) {
   EXPECT_EQ(dropped.count(), 1);
   EXPECT_NE(area.Text().find("x\r\ny"), std::string::npos) << area.Text();
   EXPECT_EQ(area.TextLength(), 6);
+}
+
+TEST(TextArea, FontAndTabStopsSurviveSetText) {
+  TextArea area(true);
+  QFont font(QStringLiteral("DejaVu Serif"), 17);
+  font.setItalic(true);
+  area.setFont(font);
+  area.setTabStopDistance(55);
+  area.SetText("a\tb\r\nc");
+  EXPECT_EQ(area.document()->defaultFont(), area.font());
+  EXPECT_TRUE(area.document()->defaultFont().italic());
+  EXPECT_EQ(area.tabStopDistance(), 55);
+  EXPECT_EQ(area.document()->defaultTextOption().wrapMode(),
+            QTextOption::WrapAtWordBoundaryOrAnywhere);
 }

@@ -1,0 +1,161 @@
+// Figures for the search engine and the line index on a 100 MB text: the index next to a plain
+// memchr pass over the same buffer, and FindNext with the only match at the far end of the
+// text, both directions, with and without letter case. Prints figures; asserts nothing.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/FindEngine.h"
+#include "core/LineIndex.h"
+
+using namespace kestrove;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double BestSeconds(int runs, F&& f) {
+  double best = 1e9;
+  for (int r = 0; r < runs; ++r) {
+    const auto t0 = Clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  return best;
+}
+
+// Latin and Greek (Windows-1253) prose of ~80-character CR LF lines.
+std::string MakeProse(size_t size) {
+  const std::vector<std::string> words = {
+      "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Kestrove", "editor",
+      "\xea\xe1\xeb\xe7\xec\xdd\xf1\xe1",  // καλημέρα
+      "\xea\xfc\xf3\xec\xe5",              // κόσμε
+      "\xd4\xef",                          // Το
+      "\xe3\xf1\xe1\xec\xec\xde",          // γραμμή
+      "\xeb\xdd\xe7\xe7",                  // λέξη
+      "and", "search", "line", "text", "Find"};
+  std::mt19937 rng(42);
+  std::string out;
+  out.reserve(size + 100);
+  size_t lineLength = 0;
+  while (out.size() < size) {
+    const std::string& w = words[rng() % words.size()];
+    out += w;
+    lineLength += w.size();
+    if (lineLength > 75) {
+      out += "\r\n";
+      lineLength = 0;
+    } else {
+      out += ' ';
+      ++lineLength;
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+size_t MemchrCount(const std::string& text, char c) {
+  size_t count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (const void* hit = std::memchr(p, c, size_t(end - p))) {
+    ++count;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+int main() {
+  constexpr size_t kSize = 100u * 1000u * 1000u;
+  const double mb = double(kSize) / 1e6;
+  std::string text = MakeProse(kSize);
+
+  // Line index.
+  size_t lfCount = 0;
+  const double memchrSeconds = BestSeconds(5, [&] { lfCount = MemchrCount(text, '\n'); });
+  LineIndex index;
+  const double indexSeconds = BestSeconds(5, [&] { index = BuildLineIndex(text); });
+  const double slicedSeconds = BestSeconds(5, [&] {
+    LineIndexBuilder builder(text);
+    while (!builder.ScanTo(builder.Scanned() + (4u << 20))) {
+    }
+    index = builder.Take();
+  });
+  std::printf("text: %.0f MB prose, %d lines (%zu LF)\n", mb, index.LineCount, lfCount);
+  std::printf("memchr pass (count LF)        %8.1f ms  %6.2f GB/s\n", memchrSeconds * 1e3,
+              mb / 1e3 / memchrSeconds);
+  std::printf("BuildLineIndex                %8.1f ms  %6.2f GB/s  %.2fx memchr\n",
+              indexSeconds * 1e3, mb / 1e3 / indexSeconds, indexSeconds / memchrSeconds);
+  std::printf("LineIndexBuilder, 4 MiB slices%8.1f ms  %6.2f GB/s  %.2fx memchr\n",
+              slicedSeconds * 1e3, mb / 1e3 / slicedSeconds, slicedSeconds / memchrSeconds);
+
+  // A text of nothing but line breaks: the index's worst case (one entry per two bytes).
+  {
+    std::string breaks(kSize, '\n');
+    for (size_t i = 0; i < kSize; i += 2) breaks[i] = '\r';
+    const double s = BestSeconds(3, [&] { index = BuildLineIndex(breaks); });
+    std::printf("BuildLineIndex, CR LF only    %8.1f ms  %6.2f GB/s  (%d lines)\n", s * 1e3,
+                mb / 1e3 / s, index.LineCount);
+  }
+
+  // FindNext with the only match at the far end in the direction of search.
+  struct Needle {
+    const char* label;
+    std::string what;
+  };
+  const Needle needles[] = {
+      {"word 'Sorrelwick'", "Sorrelwick"},
+      {"phrase 'the end of the story'", "the end of the story"},
+      {"Greek '\xf4\xdd\xeb\xef\xf2' (end)", "\xf4\xdd\xeb\xef\xf2"},  // τέλος
+      {"two letters 'zq'", "zq"},
+  };
+  std::printf("\nFindNext over %.0f MB, match at the far end (best of 5)\n", mb);
+  std::printf("%-32s %-6s %-10s %9s %9s\n", "search text", "dir", "case", "ms", "GB/s");
+  double exactDown = 0, exactUp = 0;
+  for (const Needle& n : needles) {
+    std::string hay = text;
+    // Down: match in the last bytes; up: match in the first bytes.
+    std::string down = hay;
+    std::memcpy(down.data() + kSize - n.what.size() - 3, n.what.data(), n.what.size());
+    std::string up = hay;
+    std::memcpy(up.data() + 3, n.what.data(), n.what.size());
+    for (int matchCase : {1, 0}) {
+      for (int dir : {1, 0}) {
+        const std::string& t = dir ? down : up;
+        std::int64_t found = 0;
+        const double s = BestSeconds(5, [&] {
+          found = FindNext(t, dir ? 0 : std::int64_t(kSize), 0, n.what,
+                           FindSettings{std::int16_t(dir), std::int16_t(matchCase)});
+        });
+        const std::int64_t expected =
+            dir ? std::int64_t(kSize - n.what.size() - 3) + 1 : 4;
+        std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
+                    matchCase ? "match" : "any case", s * 1e3, mb / 1e3 / s,
+                    found == expected ? "" : "  WRONG POSITION");
+        if (matchCase && n.what == "Sorrelwick") (dir ? exactDown : exactUp) = s;
+      }
+    }
+  }
+
+  // Adversarial: every position looks like a candidate; must stay linear.
+  {
+    std::string as(kSize, 'a');
+    const std::string what = std::string(30, 'a') + "b" + std::string(30, 'a');
+    for (int dir : {1, 0}) {
+      const double s = BestSeconds(3, [&] {
+        FindNext(as, dir ? 0 : std::int64_t(kSize), 0, what, FindSettings{std::int16_t(dir), 1});
+      });
+      std::printf("%-32s %-6s %-10s %9.1f %9.2f\n", "aaaa... / a{30}ba{30} (none)",
+                  dir ? "down" : "up", "match", s * 1e3, mb / 1e3 / s);
+    }
+  }
+  (void)exactDown;
+  (void)exactUp;
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "forms/SearchCommands.h"
+
+#include <QLineEdit>
+
+#include "core/CodePage.h"
+#include "core/FindEngine.h"
+#include "forms/frmFind.h"
+#include "forms/frmGoTo.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Platform.h"
+
+namespace kestrove {
+
+namespace {
+
+bool InCodePage(const QString& text) {
+  for (QChar c : text)
+    if (!CodePage::Contains(c.unicode())) return false;
+  return true;
+}
+
+}  // namespace
+
+SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow)
+    : QObject(mainWindow), state_(state), platform_(platform), mainWindow_(mainWindow) {}
+
+frmFind* SearchCommands::FindDialog() const { return find_; }
+
+void SearchCommands::ShowFind() {
+  if (!find_) {
+    find_ = new frmFind(state_, mainWindow_);
+    frmFind* dialog = find_;
+    connect(dialog, &frmFind::findNextClicked, this, [this, dialog] { FindNext(dialog); });
+  }
+  find_->show();
+  find_->raise();
+  find_->activateWindow();
+  QLineEdit* box = find_->txtFind();
+  const QString what = state_.FindWhat;
+  box->setText(what);
+  box->setSelection(0, int(what.size()));
+  box->setFocus();
+}
+
+void SearchCommands::MenuFindNext() {
+  if (frmFind::IsBlank(state_.FindWhat))
+    ShowFind();
+  else
+    FindNext(mainWindow_);
+}
+
+void SearchCommands::FindNext(QWidget* messageOwner) {
+  TextBox* active = state_.ActiveText;
+  if (!active) return;
+  const QString what = state_.FindWhat;
+  // A character the code page lacks cannot be in the text, which holds code-page bytes only;
+  // encoding it would turn it into "?" and find question marks instead.
+  std::int64_t found = 0;
+  if (InCodePage(what)) {
+    found = kestrove::FindNext(state_.CurText(), active->SelStart(), active->SelLength(),
+                               CodePage::Encode(what), FindSettings{state_.FindDir, state_.MatchCase});
+  }
+  if (found > 0) {
+    active->SetSelection(found - 1, what.size());
+    return;
+  }
+  platform_.MsgBox(messageOwner,
+                   LangText(41, state_.Language) + QStringLiteral(" \"") + what + u'"',
+                   MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+}
+
+void SearchCommands::ShowGoTo() {
+  frmGoTo dialog(state_, platform_, mainWindow_);
+  dialog.exec();
+}
+
+}  // namespace kestrove

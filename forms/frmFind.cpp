@@ -1,0 +1,102 @@
+#include "forms/frmFind.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "forms/DialogPlacement.h"
+#include "lang/LangText.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
+
+namespace kestrove {
+
+namespace {
+
+// Places a control by its twips bounds within `parent`.
+template <typename W>
+W* Place(W* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
+  return control;
+}
+
+}  // namespace
+
+bool frmFind::IsBlank(const QString& findWhat) {
+  for (QChar c : findWhat)
+    if (c != u' ') return false;
+  return true;
+}
+
+frmFind::frmFind(EditorState& state, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFont(WindowFont());
+  setWindowTitle(QStringLiteral("Find"));
+  setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
+  CreateControls();
+  LoadTexts();
+  optDirection_[state_.FindDir == 0 ? 0 : 1]->setChecked(true);
+  chkCase_->setChecked(state_.MatchCase == 1);
+  PlaceDialog(this, owner);
+}
+
+void frmFind::CreateControls() {
+  // In tab order.
+  lblFindWhat_ = Place(new QLabel(QStringLiteral("Fi&nd what:"), this), 90, 195, 945, 195);
+  txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
+  lblFindWhat_->setBuddy(txtFind_);
+  chkCase_ = Place(new QCheckBox(QStringLiteral("Match &case"), this), 90, 1020, 2400, 300);
+  fraDirection_ = Place(new QGroupBox(QStringLiteral("Direction"), this), 2535, 630, 1650, 690);
+  // The options lie within the frame; their places are given in the dialog's coordinates.
+  optDirection_[0] = Place(new QRadioButton(QStringLiteral("&Up"), fraDirection_),
+                           2640 - 2535, 930 - 630, 690, 300);
+  optDirection_[1] = Place(new QRadioButton(QStringLiteral("&Down"), fraDirection_),
+                           3360 - 2535, 930 - 630, 735, 300);
+  directionGroup_ = new QButtonGroup(this);
+  for (int i = 0; i < 2; ++i) directionGroup_->addButton(optDirection_[size_t(i)], i);
+  cmdFind_ = Place(new QPushButton(QStringLiteral("&Find Next"), this), 4320, 120, 1485, 345);
+  cmdFind_->setDefault(true);
+  cmdFind_->setEnabled(false);
+  cmdCancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), 4320, 555, 1485, 345);
+  cmdCancel_->setAutoDefault(false);
+
+  connect(txtFind_, &QLineEdit::textChanged, this, &frmFind::OnTextChanged);
+  connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) state_.FindDir = std::int16_t(id);
+  });
+  connect(cmdFind_, &QPushButton::clicked, this, &frmFind::OnFindClicked);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The table's rows carry no access-key marks, so the loaded dialog shows none.
+void frmFind::LoadTexts() {
+  const int lang = state_.Language;
+  setWindowTitle(LangText(20, lang));
+  lblFindWhat_->setText(LangText(21, lang));
+  chkCase_->setText(LangText(22, lang));
+  fraDirection_->setTitle(LangText(23, lang));
+  optDirection_[0]->setText(LangText(24, lang));
+  optDirection_[1]->setText(LangText(25, lang));
+  cmdFind_->setText(LangText(55, lang));
+  cmdCancel_->setText(LangText(54, lang));
+}
+
+void frmFind::OnTextChanged(const QString& text) {
+  state_.FindWhat = text;
+  cmdFind_->setEnabled(!IsBlank(text));
+}
+
+void frmFind::OnFindClicked() {
+  state_.MatchCase = chkCase_->isChecked() ? 1 : 0;
+  emit findNextClicked();
+}
+
+}  // namespace kestrove

@@ -1,0 +1,200 @@
+#include "forms/frmGoTo.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/LineIndex.h"
+#include "forms/BalloonTip.h"
+#include "forms/DialogPlacement.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
+
+namespace kestrove {
+
+namespace {
+
+template <typename W>
+W* Place(W* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
+  control->hide();
+  return control;
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The character a key press types, as a classic text box sees it: Ctrl with a letter types the
+// control character of that letter. Empty for keys that type nothing (arrows, Home, Delete).
+QString TypedCharacter(const QKeyEvent* key) {
+  const bool ctrl = key->modifiers() & Qt::ControlModifier;
+  const bool alt = key->modifiers() & Qt::AltModifier;
+  if (ctrl && !alt && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+    return QString(QChar(char16_t(key->key() - Qt::Key_A + 1)));
+  return key->text();
+}
+
+}  // namespace
+
+frmGoTo::frmGoTo(EditorState& state, Platform& platform, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state),
+      platform_(platform) {
+  platform_.SetBusy(true);
+  busy_ = true;
+  setModal(true);
+  setFont(WindowFont());
+  setWindowTitle(QStringLiteral("GoTo Line"));
+  setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
+  CreateControls();
+  LoadTexts();
+  PlaceDialog(this, owner);
+}
+
+frmGoTo::~frmGoTo() { EndBusy(); }
+
+void frmGoTo::CreateControls() {
+  // In tab order; every control is hidden until the count is done.
+  lblLineNumber_ = Place(new QLabel(QStringLiteral("Line Number:"), this), 165, 225, 1140, 255);
+  txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
+  cmdOK_ = Place(new QPushButton(QStringLiteral("OK"), this), 165, 825, 1125, 345);
+  cmdOK_->setDefault(true);
+  cmdCancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), 1755, 825, 1125, 345);
+  cmdCancel_->setAutoDefault(false);
+  lblWait_ = Place(new QLabel(QStringLiteral("Counting..."), this), 120, 555, 3795, 255);
+  lblWait_->setAlignment(Qt::AlignCenter);
+
+  txtLine_->installEventFilter(this);
+  connect(cmdOK_, &QPushButton::clicked, this, &frmGoTo::OnOK);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmGoTo::LoadTexts() {
+  const int lang = state_.Language;
+  setWindowTitle(LangText(38, lang));
+  lblLineNumber_->setText(LangText(39, lang));
+  cmdOK_->setText(LangText(53, lang));
+  cmdCancel_->setText(LangText(54, lang));
+  lblWait_->setText(LangText(40, lang));
+}
+
+void frmGoTo::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (countStarted_) return;
+  countStarted_ = true;
+  // After the show, so the dialog is on screen with its caption while it counts.
+  QTimer::singleShot(0, this, &frmGoTo::CountLines);
+}
+
+void frmGoTo::CountLines() {
+  if (closed_) return;
+  counting_ = true;
+  const Bytes& text = state_.CurText();
+  LineIndexBuilder builder(text);
+  builder.ScanTo(kNoticeFrom - 1);
+  QPointer<frmGoTo> self(this);
+  while (!builder.Done()) {
+    lblWait_->show();
+    waitNoticeShown_ = true;
+    QCoreApplication::processEvents();
+    // Closed meanwhile (done() has put the pointer back): stop without touching the dialog's
+    // controls, which may be on their way out.
+    if (!self) return;
+    if (closed_) {
+      counting_ = false;
+      return;
+    }
+    builder.ScanTo(builder.Scanned() + kSliceSize);
+  }
+  LineIndex index = builder.Take();
+  state_.LineCount = index.LineCount;
+  state_.LineStarts = std::move(index.LineStarts);
+  const std::int64_t selStart = state_.ActiveText ? state_.ActiveText->SelStart() : 0;
+  txtLine_->setText(QString::number(ProposeLine(state_.LineStarts, selStart)));
+  txtLine_->selectAll();
+  ShowControls();
+  counting_ = false;
+  countDone_ = true;
+  EndBusy();
+  emit ready();
+}
+
+void frmGoTo::ShowControls() {
+  lblWait_->hide();
+  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, txtLine_, cmdOK_, cmdCancel_})
+    control->show();
+  txtLine_->setFocus();
+}
+
+void frmGoTo::OnOK() {
+  const std::int32_t line = ReadLineNumber(txtLine_->text());
+  if (line < 1 || line > state_.LineCount) {
+    platform_.MsgBox(this, LangText(42, state_.Language), MsgBoxStyle::kOKOnly,
+                     LangText(38, state_.Language));
+    txtLine_->setSelection(0, int(txtLine_->text().size()));
+    txtLine_->setFocus();
+    return;
+  }
+  if (state_.ActiveText) state_.ActiveText->SetSelection(LineStartPosition(state_.LineStarts, line), 0);
+  accept();
+}
+
+void frmGoTo::RefuseCharacter() {
+  ShowBalloonTip(txtLine_, LangText(52, state_.Language), LangText(51, state_.Language),
+                 BalloonIcon::kError);
+}
+
+bool frmGoTo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != txtLine_) return QDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      // These work the buttons and the focus; they are not typed characters.
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        return false;
+      default:
+        break;
+    }
+    const QString typed = TypedCharacter(key);
+    if (typed.isEmpty()) return false;
+    if (typed.size() == 1 && (IsDigit(typed[0]) || typed[0] == u'\b')) return false;
+    RefuseCharacter();
+    return true;
+  }
+  if (event->type() == QEvent::InputMethod) {
+    // Composed input is typed input too.
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    const QString committed = input->commitString();
+    if (std::all_of(committed.begin(), committed.end(), IsDigit)) return false;
+    RefuseCharacter();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmGoTo::done(int result) {
+  closed_ = true;
+  EndBusy();
+  QDialog::done(result);
+}
+
+void frmGoTo::EndBusy() {
+  if (!busy_) return;
+  busy_ = false;
+  platform_.SetBusy(false);
+}
+
+}  // namespace kestrove

@@ -1,0 +1,424 @@
+// Find, Find Next and Go To driven through the main window's menu and the two dialogs,
+// offscreen, with the fake platform answering message boxes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/CodePage.h"
+#include "forms/BalloonTip.h"
+#include "forms/SearchCommands.h"
+#include "forms/TextArea.h"
+#include "forms/frmFind.h"
+#include "forms/frmGoTo.h"
+#include "forms/frmSorrel.h"
+#include "lang/LangText.h"
+#include "platform/FakePlatform.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/Twips.h"
+#include "support/MemorySettingsStore.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace kestrove;
+
+namespace {
+
+using Span = std::pair<std::int64_t, std::int64_t>;
+Span Sel(std::int64_t start, std::int64_t length) { return {start, length}; }
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.Load({});
+    window.resize(600, 400);
+    window.show();
+  }
+
+  void SetText(const Bytes& text, std::int64_t caret = 0) {
+    Active()->SetText(text);
+    Active()->SetSelection(caret, 0);
+  }
+
+  TextArea* Active() { return window.ActiveTextArea(); }
+  frmFind* FindDialog() { return window.Search()->FindDialog(); }
+  Span Selection() {
+    return {Active()->SelStart(), Active()->SelLength()};
+  }
+
+  // Lets the dialog's deferred deletion run.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  EditorState state;
+  FakePlatform platform;
+  MemorySettingsStore settings;
+  frmSorrel window{state, platform, settings};
+};
+
+// ---- Find ------------------------------------------------------------------------------------
+
+TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
+  SetText("some text");
+  window.mnuEditFindNext()->trigger();
+  frmFind* dialog = FindDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_EQ(dialog->parentWidget(), &window);
+  EXPECT_TRUE(dialog->txtFind()->text().isEmpty());
+  EXPECT_TRUE(dialog->optDirection(1)->isChecked());
+  EXPECT_FALSE(dialog->chkCase()->isChecked());
+  EXPECT_FALSE(dialog->cmdFind()->isEnabled());
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  // A search text of blanks only keeps Find Next disabled, and F3 still opens the dialog.
+  QTest::keyClicks(dialog->txtFind(), "   ");
+  EXPECT_FALSE(dialog->cmdFind()->isEnabled());
+  EXPECT_EQ(state.FindWhat, "   ");
+  dialog->close();
+  Settle();
+  EXPECT_EQ(FindDialog(), nullptr);
+  window.mnuEditFindNext()->trigger();
+  ASSERT_NE(FindDialog(), nullptr);
+  EXPECT_EQ(FindDialog()->txtFind()->text(), "   ");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
+  state.Language = kGreek;
+  SetText("x");
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), LangText(20, kGreek));
+  EXPECT_EQ(dialog->fraDirection()->title(), LangText(23, kGreek));
+  EXPECT_EQ(dialog->optDirection(0)->text(), LangText(24, kGreek));
+  EXPECT_EQ(dialog->cmdFind()->text(), LangText(55, kGreek));
+  EXPECT_EQ(dialog->cmdCancel()->text(), LangText(54, kGreek));
+  EXPECT_TRUE(dialog->cmdFind()->isDefault());
+  EXPECT_EQ(dialog->size(), TwipsToPixelsSize(5895, 1515, &window));
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  // Its left edge lines up with the text area; it opens just below the area's top.
+  const QPoint area = window.centralWidget()->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(dialog->pos().x(), area.x());
+  EXPECT_GE(dialog->pos().y(), window.pos().y() + TwipsToPixelsY(375, &window));
+  EXPECT_LE(dialog->pos().y(), area.y() + TwipsToPixelsY(375, &window));
+}
+
+TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog) {
+  SetText("aaaa");
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  QTest::keyClicks(dialog->txtFind(), "aa");
+  EXPECT_TRUE(dialog->cmdFind()->isEnabled());
+  dialog->cmdFind()->click();
+  EXPECT_EQ(Selection(), Sel(0, 2));
+  dialog->cmdFind()->click();
+  EXPECT_EQ(Selection(), Sel(2, 2));
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->cmdFind()->click();
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, "Cannot find \"aa\"");
+  EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kInformation);
+  EXPECT_EQ(Selection(), Sel(2, 2));
+
+  // F3 goes on from wherever the caret now is, and does not show the dialog.
+  dialog->cmdCancel()->click();
+  Settle();
+  Active()->SetSelection(1, 0);
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(1, 2));
+  EXPECT_EQ(FindDialog(), nullptr);
+}
+
+TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
+  SetText("abcabc", 6);
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  QTest::keyClicks(dialog->txtFind(), "abc");
+  dialog->optDirection(0)->click();
+  EXPECT_EQ(state.FindDir, 0);
+  dialog->cmdCancel()->click();
+  Settle();
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(3, 3));
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(0, 3));
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  // The next opening shows Up.
+  window.ShowFind();
+  EXPECT_TRUE(FindDialog()->optDirection(0)->isChecked());
+  EXPECT_EQ(FindDialog()->txtFind()->selectedText(), "abc");
+}
+
+TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
+  SetText("xx Hello");
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  QTest::keyClicks(dialog->txtFind(), "hello");
+  dialog->chkCase()->setChecked(true);
+  dialog->cmdCancel()->click();
+  Settle();
+  EXPECT_EQ(state.MatchCase, 0);
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(3, 5));
+
+  // Checked and searched from the dialog: now the case counts, for F3 as well.
+  Active()->SetSelection(0, 0);
+  window.ShowFind();
+  dialog = FindDialog();
+  EXPECT_FALSE(dialog->chkCase()->isChecked());
+  dialog->chkCase()->setChecked(true);
+  dialog->cmdFind()->click();
+  EXPECT_EQ(state.MatchCase, 1);
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(Selection(), Sel(0, 0));
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(platform.msgBoxes.size(), 2u);
+}
+
+TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
+  SetText("one two one");
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  QTest::keyClicks(dialog->txtFind(), "two");
+  // The menu takes FindWhat, which File > New empties even while the dialog shows a text.
+  dialog->chkCase()->setChecked(true);
+  state.FindWhat = QStringLiteral("one");
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(0, 3));
+  // Find... again puts FindWhat back into the open dialog, wholly selected.
+  window.ShowFind();
+  EXPECT_EQ(FindDialog(), dialog);
+  EXPECT_EQ(dialog->txtFind()->text(), "one");
+  EXPECT_EQ(dialog->txtFind()->selectedText(), "one");
+}
+
+TEST_F(SearchTest, NotFoundMessageInGreekAndForTextOutsideTheCodePage) {
+  state.Language = kGreek;
+  SetText(CodePage::Encode(u"καλή μέρα ?"));
+  state.FindWhat = QStringLiteral(" ΜΈΡΑ");
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(4, 5));
+  state.FindWhat = QStringLiteral("Ж");
+  window.mnuEditFindNext()->trigger();
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, QStringLiteral("Δε βρέθηκε το \"Ж\""));
+  EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
+  EXPECT_EQ(Selection(), Sel(4, 5));
+}
+
+TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
+  SetText("abc", 3);
+  QTest::keyClicks(Active(), " new");
+  Active()->SetSelection(0, 0);
+  state.FindWhat = QStringLiteral("new");
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(Selection(), Sel(4, 3));
+  // Word wrap swaps the area (and puts the caret at the start); the next search reads the new
+  // one.
+  window.mnuFormatWrap()->trigger();
+  ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.txtText(1)));
+  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(window.txtText(1)->SelStart(), 4);
+  EXPECT_EQ(window.txtText(1)->SelLength(), 3);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+// ---- Go To -----------------------------------------------------------------------------------
+
+class GoToTest : public SearchTest {
+ protected:
+  // Opens the dialog without a nested loop of its own and waits for the count.
+  std::unique_ptr<frmGoTo> Open() {
+    auto dialog = std::make_unique<frmGoTo>(state, platform, &window);
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->CountDone(); }, 5000));
+    return dialog;
+  }
+
+  void EnterAndOK(frmGoTo& dialog, const QString& entry) {
+    dialog.txtLine()->setText(entry);  // as a paste would, past the key filter
+    dialog.cmdOK()->click();
+  }
+};
+
+TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
+  SetText("ab\r\ncd\r\nef", 4);
+  auto dialog = Open();
+  EXPECT_EQ(platform.busyDepth, 0);
+  EXPECT_EQ(state.LineCount, 3);
+  EXPECT_EQ(state.LineStarts, (std::vector<std::int32_t>{0, 3, 7}));
+  EXPECT_EQ(dialog->windowTitle(), "GoTo Line");
+  EXPECT_EQ(dialog->txtLine()->text(), "2");
+  EXPECT_EQ(dialog->txtLine()->selectedText(), "2");
+  for (QWidget* w : std::initializer_list<QWidget*>{dialog->lblLineNumber(), dialog->txtLine(),
+                                                    dialog->cmdOK(), dialog->cmdCancel()})
+    EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(dialog->lblWait()->isVisible());
+  EXPECT_FALSE(dialog->WaitNoticeShown());
+  EnterAndOK(*dialog, "3");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(Selection(), Sel(8, 0));
+  EXPECT_TRUE(platform.msgBoxes.empty());
+
+  // With a selection, its start decides; the end of "ab" is still line 1.
+  Active()->SetSelection(2, 5);
+  dialog = Open();
+  EXPECT_EQ(dialog->txtLine()->text(), "1");
+  EnterAndOK(*dialog, " 2 ");
+  EXPECT_EQ(Selection(), Sel(4, 0));
+}
+
+TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
+  SetText("ab\r\ncd\r\nef");
+  auto dialog = Open();
+  const QString entries[] = {"0", "", "4", "99999999999", "-1", "2.0", "1,0", "+2", "2 3"};
+  for (const QString& entry : entries) {
+    SCOPED_TRACE(entry.toStdString());
+    platform.msgBoxes.clear();
+    EnterAndOK(*dialog, entry);
+    ASSERT_EQ(platform.msgBoxes.size(), 1u);
+    EXPECT_EQ(platform.msgBoxes[0].prompt, "Line number out of range");
+    EXPECT_EQ(platform.msgBoxes[0].title, "GoTo Line");
+    EXPECT_EQ(platform.msgBoxes[0].style, 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->txtLine()->selectedText(), entry);
+    EXPECT_EQ(Selection(), Sel(0, 0));
+  }
+}
+
+TEST_F(GoToTest, EmptyTextHasOneLine) {
+  SetText("");
+  auto dialog = Open();
+  EXPECT_EQ(state.LineCount, 1);
+  EXPECT_EQ(dialog->txtLine()->text(), "1");
+  EnterAndOK(*dialog, "2");
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  EnterAndOK(*dialog, "1");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(Selection(), Sel(0, 0));
+}
+
+TEST_F(GoToTest, KeyFilterRefusesAnythingButDigitsWithABalloon) {
+  SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12");
+  auto dialog = Open();
+  QLineEdit* box = dialog->txtLine();
+  box->setFocus();
+  box->setText("1");
+  box->end(false);
+  QTest::keyClick(box, Qt::Key_A);
+  EXPECT_EQ(box->text(), "1");
+  auto balloons = box->findChildren<BalloonTip*>();
+  ASSERT_EQ(balloons.size(), 1);
+  EXPECT_TRUE(balloons[0]->isVisible());
+  EXPECT_EQ(balloons[0]->Title(), "Unacceptable Character");
+  EXPECT_EQ(balloons[0]->Text(), "You can only type a number here.");
+  EXPECT_EQ(balloons[0]->Icon(), BalloonIcon::kError);
+  EXPECT_TRUE(balloons[0]->windowFlags() & Qt::ToolTip);
+
+  // Digits and backspace edit as usual, and the next key ends the balloon.
+  QTest::keyClick(box, Qt::Key_2);
+  EXPECT_FALSE(balloons[0]->isVisible());
+  EXPECT_EQ(box->text(), "12");
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(box->text(), "1");
+
+  // Blanks, signs and control characters are refused alike; keys that type nothing pass.
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  for (auto [key, modifiers] : {std::pair{Qt::Key_Space, Qt::NoModifier},
+                                std::pair{Qt::Key_Minus, Qt::NoModifier},
+                                std::pair{Qt::Key_V, Qt::ControlModifier}}) {
+    QTest::keyClick(box, key, modifiers);
+    EXPECT_EQ(box->text(), "1") << key;
+  }
+  QTest::keyClick(box, Qt::Key_Home);
+  QTest::keyClick(box, Qt::Key_3);
+  EXPECT_EQ(box->text(), "31");
+  EXPECT_EQ(platform.msgBoxes.size(), 0u);
+}
+
+TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {
+  // The last size takes more than one slice after the first.
+  for (const size_t length : {size_t(3999), size_t(4000), frmGoTo::kSliceSize + 5000}) {
+    SCOPED_TRACE(length);
+    Bytes text;
+    while (text.size() < length) text += std::string(78, 'x') + "\r\n";
+    text.resize(length);
+    const auto breaks = std::int32_t(std::count(text.begin(), text.end(), '\n'));
+    SetText(text, std::int64_t(text.size()));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->WaitNoticeShown(), length >= 4000);
+    EXPECT_FALSE(dialog->lblWait()->isVisible());
+    EXPECT_EQ(state.LineCount, breaks + 1);
+    EXPECT_EQ(dialog->txtLine()->text(), QString::number(breaks + 1));
+    EXPECT_EQ(platform.busyDepth, 0);
+  }
+}
+
+TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
+  SetText(Bytes(5000, 'x'));
+  state.LineCount = 77;
+  {
+    frmGoTo dialog(state, platform, &window);
+    EXPECT_EQ(platform.busyDepth, 1);
+    dialog.show();
+    // Runs while the count lets events run, after its first slice.
+    QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(dialog.WaitNoticeShown());
+    EXPECT_FALSE(dialog.CountDone());
+    EXPECT_FALSE(dialog.Counting());
+    EXPECT_FALSE(dialog.txtLine()->isVisibleTo(&dialog));
+    EXPECT_EQ(platform.busyDepth, 0);
+    EXPECT_EQ(state.LineCount, 77);
+  }
+  EXPECT_EQ(platform.busyDepth, 0);
+
+  // Even a dialog destroyed in the middle of its count is left alone.
+  QPointer<frmGoTo> dialog = new frmGoTo(state, platform, &window);
+  dialog->show();
+  QTimer::singleShot(0, dialog, [&] { delete dialog.data(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+  QTest::qWait(20);
+  EXPECT_EQ(platform.busyDepth, 0);
+  EXPECT_EQ(state.LineCount, 77);
+}
+
+TEST_F(GoToTest, MenuOpensTheDialogModally) {
+  SetText("ab\r\ncd\r\nef");
+  bool seen = false;
+  QTimer::singleShot(0, &window, [&] {
+    auto* dialog = window.findChild<frmGoTo*>();
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_TRUE(dialog->isModal());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->CountDone(); }, 5000));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    dialog->txtLine()->setText("3");
+    QTest::keyClick(dialog->txtLine(), Qt::Key_Return);
+  });
+  window.mnuEditGoTo()->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Selection(), Sel(8, 0));
+  EXPECT_EQ(window.findChild<frmGoTo*>(), nullptr);
+  EXPECT_EQ(platform.busyDepth, 0);
+}
+
+}  // namespace
