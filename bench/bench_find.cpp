@@ -99,7 +99,7 @@ int main() {
   {
     std::string breaks(kSize, '\n');
     for (size_t i = 0; i < kSize; i += 2) breaks[i] = '\r';
-    const double s = BestSeconds(3, [&] { index = BuildLineIndex(breaks); });
+    const double s = BestSeconds(1, [&] { index = BuildLineIndex(breaks); });
     std::printf("BuildLineIndex, CR LF only    %8.1f ms  %6.2f GB/s  (%d lines)\n", s * 1e3,
                 mb / 1e3 / s, index.LineCount);
   }
@@ -112,18 +112,16 @@ int main() {
   const Needle needles[] = {
       {"word 'Sorrelwick'", "Sorrelwick"},
       {"phrase 'the end of the story'", "the end of the story"},
-      {"Greek '\xf4\xdd\xeb\xef\xf2' (end)", "\xf4\xdd\xeb\xef\xf2"},  // τέλος
+      {"Greek 'τέλος'", "\xf4\xdd\xeb\xef\xf2"},  // the same in Windows-1253
       {"two letters 'zq'", "zq"},
   };
   std::printf("\nFindNext over %.0f MB, match at the far end (best of 5)\n", mb);
   std::printf("%-32s %-6s %-10s %9s %9s\n", "search text", "dir", "case", "ms", "GB/s");
-  double exactDown = 0, exactUp = 0;
   for (const Needle& n : needles) {
-    std::string hay = text;
     // Down: match in the last bytes; up: match in the first bytes.
-    std::string down = hay;
+    std::string down = text;
     std::memcpy(down.data() + kSize - n.what.size() - 3, n.what.data(), n.what.size());
-    std::string up = hay;
+    std::string up = text;
     std::memcpy(up.data() + 3, n.what.data(), n.what.size());
     for (int matchCase : {1, 0}) {
       for (int dir : {1, 0}) {
@@ -138,7 +136,6 @@ int main() {
         std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
                     matchCase ? "match" : "any case", s * 1e3, mb / 1e3 / s,
                     found == expected ? "" : "  WRONG POSITION");
-        if (matchCase && n.what == "Sorrelwick") (dir ? exactDown : exactUp) = s;
       }
     }
   }
@@ -155,7 +152,5 @@ int main() {
                   dir ? "down" : "up", "match", s * 1e3, mb / 1e3 / s);
     }
   }
-  (void)exactDown;
-  (void)exactUp;
   return 0;
 }

@@ -59,6 +59,12 @@ Bytes Cipher(size_t size) {
   return out;
 }
 
+size_t PairCount(const Bytes& text) {
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == '\r' && text[i + 1] == '\n';
+  return n;
+}
+
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 double Median(std::vector<double> v) {
@@ -131,8 +137,7 @@ int main(int argc, char** argv) {
 
   const Bytes prose10 = Prose(10 * kMB);
   const Bytes cipher10 = Cipher(10 * kMB);
-  std::printf("10 MB cipher text holds %zu CR LF pairs\n",
-              size_t(std::count(cipher10.begin(), cipher10.end(), '\r')));
+  std::printf("10 MB cipher text holds %zu CR LF pairs\n", PairCount(cipher10));
 
   // The reference: a bare QPlainTextEdit showing the same prose.
   double bare[2];

@@ -43,14 +43,29 @@ BuiltDocument BuildDocument(const Bytes& text, qsizetype piece, const QTextDocum
   const QString chars = WidgetText::FromBytes(text);
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
-  QStringView rest(chars);
-  while (true) {
-    const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
-    InsertLine(cursor, lineEnd < 0 ? rest : rest.left(lineEnd), piece, built.softBreaks);
-    if (lineEnd < 0) break;
-    cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
-    rest = rest.mid(lineEnd + 1);
+  // Lines that need no soft break go in together, one insertText call for a whole run of them
+  // (its newlines become real breaks of the given format): far cheaper than a call per line.
+  const QStringView all(chars);
+  qsizetype runStart = 0;
+  qsizetype lineStart = 0;
+  const auto insertRun = [&](qsizetype end) {
+    if (end > runStart)
+      cursor.insertText(QString::fromRawData(reinterpret_cast<const QChar*>(all.utf16()) + runStart,
+                                             end - runStart),
+                        SoftBreakIndex::HardFormat());
+  };
+  while (lineStart <= all.size()) {
+    qsizetype lineEnd = all.indexOf(QChar(WidgetText::kLineBreak), lineStart);
+    if (lineEnd < 0) lineEnd = all.size();
+    if (lineEnd - lineStart > LineCutter::LongestBlock(piece)) {
+      insertRun(lineStart);
+      InsertLine(cursor, all.mid(lineStart, lineEnd - lineStart), piece, built.softBreaks);
+      if (lineEnd < all.size()) cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
+      runStart = lineEnd + 1;
+    }
+    lineStart = lineEnd + 1;
   }
+  insertRun(all.size());
   cursor.endEditBlock();
   doc->setUndoRedoEnabled(true);
   doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));

@@ -34,7 +34,9 @@ void ApplyFontChoice(QPlainTextEdit& area, const FontChoice& choice) {
   QFont font = area.font();
   font.setBold(choice.bold);
   font.setItalic(choice.italic);
-  if (!choice.name.isEmpty()) font.setFamily(choice.name);
+  // Setting the face anew would drop the fallback faces behind it (the default font names a
+  // face most desktops lack and carries a stand-in); only a different face replaces them.
+  if (!choice.name.isEmpty() && choice.name != font.family()) font.setFamily(choice.name);
   if (choice.size > 0) font.setPointSizeF(double(choice.size));
   font.setUnderline(choice.underline);
   font.setStrikeOut(choice.strikethrough);

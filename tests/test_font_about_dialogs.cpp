@@ -233,6 +233,23 @@ TEST(TextFont, ColourValuesHaveRedInTheLowByte) {
   EXPECT_FALSE(ColorFromValue(0x1000000).has_value());
 }
 
+TEST(TextFont, TheSameFaceKeepsItsFallbackFacesAndANewOneReplacesThem) {
+  TextArea area(false);
+  QFont font;
+  font.setFamilies({QStringLiteral("Face Nobody Has"), QStringLiteral("DejaVu Sans Mono")});
+  font.setPointSizeF(10);
+  area.setFont(font);
+  FontChoice same = ReadFontChoice(area);
+  same.bold = true;
+  ApplyFontChoice(area, same);
+  EXPECT_EQ(area.font().families(), font.families());
+  EXPECT_TRUE(area.font().bold());
+  FontChoice other = same;
+  other.name = QStringLiteral("DejaVu Serif");
+  ApplyFontChoice(area, other);
+  EXPECT_EQ(area.font().families(), QStringList{QStringLiteral("DejaVu Serif")});
+}
+
 class FontCommandTest : public FontDialogTest {
  protected:
   void SetUp() override {

@@ -126,7 +126,8 @@ TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog
   EXPECT_TRUE(dialog->cmdFind()->isEnabled());
   dialog->cmdFind()->click();
   EXPECT_EQ(Selection(), Sel(0, 2));
-  dialog->cmdFind()->click();
+  // Enter works the default button.
+  QTest::keyClick(dialog->txtFind(), Qt::Key_Return);
   EXPECT_EQ(Selection(), Sel(2, 2));
   EXPECT_TRUE(dialog->isVisible());
   dialog->cmdFind()->click();
