@@ -47,7 +47,10 @@ void Transform(const Bytes& text, const Bytes& key, Bytes& out, Op op) {
     return;
   }
   const size_t keyLen = key.size();
-  const size_t repeats = std::max<size_t>(1, (kMinStreamBytes + keyLen - 1) / keyLen);
+  // No longer than the text needs: a short text with a long stream would cost more to set up
+  // than to transform.
+  const size_t wanted = std::min(kMinStreamBytes, text.size());
+  const size_t repeats = std::max<size_t>(1, (wanted + keyLen - 1) / keyLen);
   std::vector<std::uint8_t> stream(repeats * keyLen);
   for (size_t i = 0; i < stream.size(); ++i) stream[i] = std::uint8_t(key[i % keyLen]);
 

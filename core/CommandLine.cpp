@@ -14,6 +14,15 @@ constexpr QChar kQuote = u'"';
 char AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char(c - u'A' + 'a') : char(c); }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+// The path with the blanks around it removed; other white space (a tab, a no-break space) can
+// be part of a file's name and is kept.
+QString TrimBlanks(QStringView text) {
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && text[begin] == u' ') ++begin;
+  while (end > begin && text[end - 1] == u' ') --end;
+  return text.mid(begin, end - begin).toString();
+}
+
 template <typename Char>
 bool KeyStartsAt(const Char* text, qsizetype length, qsizetype at) {
   if (length - at < kPasswordKeyLength) return false;
@@ -80,7 +89,7 @@ CommandLine ParseCommandLine(const QString& cmd) {
     // From the second character up to (not including) the closing quote.
     result.filePath = cmd.mid(1, std::max<qsizetype>(pathEnd - 2, 0));
   } else {
-    result.filePath = cmd.left(pathEnd).trimmed();
+    result.filePath = TrimBlanks(QStringView(cmd).left(pathEnd));
   }
   return result;
 }

@@ -14,8 +14,9 @@ void WipeBytes(Bytes& bytes) {
   bytes.clear();
 }
 
-void WipeText(QString& text) {
-  if (text.isDetached()) {
+bool WipeText(QString& text) {
+  const bool wiped = text.isDetached();
+  if (wiped) {
     // The whole allocation: chopped or removed characters may still lie before or after the
     // text's current characters.
     QString::DataPointer& d = text.data_ptr();
@@ -23,6 +24,7 @@ void WipeText(QString& text) {
     WipeMemory(begin, size_t(d.constAllocatedCapacity()) * sizeof(char16_t));
   }
   text.clear();
+  return wiped;
 }
 
 }  // namespace kestrove

@@ -14,7 +14,8 @@ void WipeMemory(void* data, std::size_t size);
 void WipeBytes(Bytes& bytes);
 // Overwrites a text's characters when this QString is their only holder, then empties it. A
 // text shared with another QString is only emptied here: its other holder still uses it.
-void WipeText(QString& text);
+// True when the characters were overwritten.
+bool WipeText(QString& text);
 
 // A password in code-page bytes. Its buffer is wiped whenever the value is replaced and when it
 // is destroyed, so a password does not linger in freed memory.

@@ -1,6 +1,7 @@
 #include "forms/frmSorrel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
@@ -21,6 +22,7 @@
 #include "core/Secret.h"
 #include "forms/ExtraCommands.h"
 #include "forms/SearchCommands.h"
+#include "forms/SorrelFileCommands.h"
 #include "forms/TextArea.h"
 #include "forms/WindowIcon.h"
 #include "lang/LangText.h"
@@ -86,7 +88,22 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   setCentralWidget(stack_);
   CreateMenus();
   InstallExtraCommands(*this, platform_);
+  fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
 }
+
+frmSorrel::~frmSorrel() = default;
+
+FileCommands& frmSorrel::Commands() { return fileCommands_->Commands(); }
+
+// QuerySave, then hide and store the preferences; a cancelled prompt keeps the window open.
+void frmSorrel::closeEvent(QCloseEvent* event) {
+  if (fileCommands_->Commands().CloseRequest())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void frmSorrel::WritePreferences() {}
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
 void frmSorrel::CreateMenus() {

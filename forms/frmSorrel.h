@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/EditorState.h"
 
@@ -12,9 +13,11 @@ class QStackedWidget;
 
 namespace kestrove {
 
+class FileCommands;
 class Platform;
 class SearchCommands;
 class SettingsStore;
+class SorrelFileCommands;
 class TextArea;
 
 // The main window's last position and size in the normal state (neither minimised nor
@@ -35,6 +38,7 @@ class frmSorrel : public QMainWindow {
  public:
   frmSorrel(EditorState& state, Platform& platform, SettingsStore& settings,
             QWidget* parent = nullptr);
+  ~frmSorrel() override;
 
   // The start-up sequence: language, command line and its file, stored preferences, word wrap,
   // interface language. `commandLine` is the argument part of the process command line.
@@ -75,6 +79,11 @@ class frmSorrel : public QMainWindow {
   std::function<bool()> querySave;
   bool QuerySave() { return querySave ? querySave() : true; }
 
+  // New, Open, Save, Save As, Exit and the close request (installed at construction).
+  FileCommands& Commands();
+  // Stores the preferences; run once by a close that goes ahead, after the window is hidden.
+  void WritePreferences();
+
   // Menus and menu items.
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* mnuFileNew() const { return mnuFileNew_; }
@@ -105,6 +114,7 @@ class frmSorrel : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();
@@ -145,6 +155,8 @@ class frmSorrel : public QMainWindow {
   QAction* mnuHelpSep1_ = nullptr;
   QMenu* mnuHelpLanguage_ = nullptr;
   std::array<QAction*, 2> mnuHelpLanguageSelect_{};
+
+  std::unique_ptr<SorrelFileCommands> fileCommands_;
 };
 
 }  // namespace kestrove

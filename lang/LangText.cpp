@@ -134,6 +134,13 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Αρχεία κειμένου"},
     /* 59 */ {u"Encrypted files",
              u"Κρυπτογραφημένα αρχεία"},
+    // Asked before a file whose name promises encryption is written without a password.
+    /* 60 */ {u"No encryption password is set. The file will be saved as plain text, readable "
+             u"by anyone, although its name ends in \".encr\".",
+             u"Δεν έχει οριστεί κωδικός κρυπτογράφησης. Το αρχείο θα αποθηκευτεί ως απλό "
+             u"κείμενο, αναγνώσιμο από οποιονδήποτε, αν και το όνομά του τελειώνει σε \".encr\"."},
+    /* 61 */ {u"Do you want to save it unencrypted?",
+             u"Θέλετε να αποθηκευτεί χωρίς κρυπτογράφηση;"},
 };
 
 struct Table {

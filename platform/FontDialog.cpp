@@ -197,13 +197,19 @@ void FontDialog::OnFaceEdited(const QString& text) {
   faceList_->clearSelection();
   faceList_->setCurrentRow(-1);
   if (text.isEmpty()) return;
+  // The face of that very name, else the first that begins with what was typed.
+  int match = -1;
   for (int row = 0; row < faceList_->count(); ++row) {
-    if (faceList_->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
-      faceList_->setCurrentRow(row);
-      faceList_->scrollToItem(faceList_->item(row), QAbstractItemView::PositionAtTop);
-      return;
+    const QString family = faceList_->item(row)->text();
+    if (family.compare(text, Qt::CaseInsensitive) == 0) {
+      match = row;
+      break;
     }
+    if (match < 0 && family.startsWith(text, Qt::CaseInsensitive)) match = row;
   }
+  if (match < 0) return;
+  faceList_->setCurrentRow(match);
+  faceList_->scrollToItem(faceList_->item(match), QAbstractItemView::PositionAtTop);
 }
 
 void FontDialog::OnSizeEdited(const QString& text) {

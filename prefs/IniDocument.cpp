@@ -13,7 +13,10 @@ bool SameName(const QString& a, const QString& b) {
 IniDocument IniDocument::Parse(const QByteArray& utf8) {
   IniDocument doc;
   Section* current = nullptr;
-  const QString text = QString::fromUtf8(utf8);
+  QString text = QString::fromUtf8(utf8);
+  // Editors on other systems start a UTF-8 file with a byte-order mark; it is not part of the
+  // first line, which would otherwise not read as a section header.
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   for (QStringView line : QStringView(text).split(u'\n')) {
     line = line.trimmed();
     if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;

@@ -44,6 +44,8 @@ const ParseCase kParseCases[] = {
     {u"\"/home/me/σημειώσεις μου.encr\" password=Κωδικός", u"/home/me/σημειώσεις μου.encr",
      u"Κωδικός"},
     {u"password=only", u"", u"only"},
+    // Only blanks are trimmed: a no-break space or a tab may begin or end a file's name.
+    {u" \u00A0notes.txt\t password=pw", u"\u00A0notes.txt\t", u"pw"},
 };
 
 TEST(CommandLine, ParsesEveryForm) {

@@ -23,6 +23,9 @@ TEST(LangText, EveryRowMatchesTheReferenceExactly) {
     EXPECT_EQ(LangText(row, kGreek), cols[2]) << "row " << row;
     ++rows;
   }
-  EXPECT_EQ(rows, kLangRowCount);
-  EXPECT_EQ(kLangRowCount, 60);
+  // The reference holds the interface's 60 rows, which stay exactly as they are; the rows added
+  // after them (60 and 61, the warning before an ".encr" name is saved without a password) are
+  // checked where they are used.
+  EXPECT_EQ(rows, 60);
+  EXPECT_EQ(kLangRowCount, 62);
 }

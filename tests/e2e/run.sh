@@ -5,6 +5,7 @@ set -euo pipefail
 case_name="$1"
 export KESTROVE="$(readlink -f "$2")"
 here="$(cd "$(dirname "$0")" && pwd)"
+export KESTROVE_E2E_DIR="$here"
 
 if [ -z "${KESTROVE_E2E_INNER:-}" ]; then
   if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then

@@ -1,0 +1,269 @@
+#include "forms/FileCommands.h"
+
+#include "core/FileAttributes.h"
+#include "core/FileText.h"
+#include "core/Paths.h"
+#include "core/SafeWrite.h"
+#include "forms/DocumentWindow.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+
+namespace kestrove {
+
+namespace {
+
+// Message texts and titles that are the same in every language.
+const QString kProgramTitle = QStringLiteral("Kestrove");
+const QString kPromptTitle = QStringLiteral("Sorrelwick");
+const QString kNothingToSave = QStringLiteral("Nothing to save.");
+const QString kFailedToSave = QStringLiteral("Failed to save the file");
+const QString kSaveErrorTitle = QStringLiteral("Save error");
+const QString kErrorNumberPrefix = QStringLiteral("Error #");
+const QString kSaveProcedureTitle = QStringLiteral("SaveFile Procedure");
+const QString kEncryptedExt = QStringLiteral("encr");
+
+// Classic file-dialog flags.
+constexpr int kOverwritePrompt = 2;
+constexpr int kHideReadOnly = 4;
+constexpr int kPathMustExist = 2048;
+constexpr int kFileMustExist = 4096;
+constexpr int kSaveAsFlags = kOverwritePrompt | kPathMustExist;                 // 2050
+constexpr int kOpenFlags = kFileMustExist | kPathMustExist | kHideReadOnly;     // 6148
+
+constexpr int kReadOnlyStyle =
+    MsgBoxStyle::kRetryCancel | MsgBoxStyle::kCritical | MsgBoxStyle::kDefaultButton2;  // 277
+constexpr int kSaveChangesStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation;  // 51
+// No is the default: a hasty Enter must not write a secret in the clear.
+constexpr int kUnencryptedStyle =
+    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;  // 308
+
+// Rows of the string table that the unencrypted-save warning adds after the original 60.
+constexpr int kRowNoEncryptionPassword = 60;
+constexpr int kRowSaveUnencrypted = 61;
+
+}  // namespace
+
+FileCommands::FileCommands(EditorState& state, Platform& platform, DocumentWindow& window)
+    : state_(state), platform_(platform), window_(window) {}
+
+QString FileCommands::Row(int row) const { return LangText(row, state_.Language); }
+
+void FileCommands::AskSaveAsPath() {
+  FileDialogRequest request;
+  request.fileName.clear();
+  request.title = Row(57);
+  if (!state_.EncrPass.empty() || !state_.DecrPass.empty()) {
+    request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
+    request.filterIndex = 2;
+  } else {
+    request.filter = Row(58) + QStringLiteral("|*.txt");
+    request.filterIndex = 1;
+  }
+  request.flags = kSaveAsFlags;
+  const std::optional<FileDialogResult> chosen = platform_.ShowSave(window_.DialogOwner(), request);
+  if (!chosen) {
+    state_.SaveCancelled = true;
+    return;
+  }
+  state_.SaveCancelled = false;
+  state_.FilePath = chosen->fileName;
+}
+
+bool FileCommands::SaveFile(bool asNew) {
+  if (!state_.ActiveText || state_.ActiveText->IsEmpty()) {
+    platform_.MsgBox(window_.DialogOwner(), kNothingToSave, MsgBoxStyle::kInformation,
+                     state_.DocTitle);
+    return false;
+  }
+
+  // A save that does not complete leaves the document as it found it, so that a later Save
+  // goes where the caption says and with the passwords the user set.
+  const QString previousPath = state_.FilePath;
+  const Secret previousEncrPass = state_.EncrPass;
+  const auto keepDocument = [&] {
+    state_.FilePath = previousPath;
+    state_.EncrPass = previousEncrPass;
+    return false;
+  };
+
+  if (!asNew && state_.DocTitle != Row(0))
+    state_.SaveCancelled = false;
+  else
+    AskSaveAsPath();
+  if (state_.SaveCancelled) return false;
+
+  FileAttributes attrs = 0;
+  FileError attrError = GetFileAttributes(state_.FilePath, attrs);
+  if (attrError.number != ErrorNumber::kFileNotFound) {
+    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+    if (!WaitUntilWritable()) return keepDocument();
+    attrError = GetFileAttributes(state_.FilePath, attrs);
+    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+  }
+  const bool existed = !attrError;
+
+  if (GetFileExt(state_.FilePath) != kEncryptedExt)
+    state_.EncrPass.Clear();
+  else if (state_.EncrPass.empty())
+    state_.EncrPass = state_.DecrPass;
+  if (GetFileExt(state_.FilePath) == kEncryptedExt && state_.EncrPass.empty() &&
+      !ConfirmUnencryptedSave())
+    return keepDocument();
+
+  if (existed) {
+    if (const FileError e = SetFileAttributesNormal(state_.FilePath); e && !ReportSaveError(e))
+      return keepDocument();
+  }
+
+  // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
+  FileError writeError;
+  {
+    BusyPointer busy(platform_);
+    EncryptText(state_);
+    writeError = WriteFileSafely(state_.FilePath, state_.EncrText);
+  }
+  if (writeError) {
+    if (existed) SetFileAttributes(state_.FilePath, attrs);
+    ShowSaveError(writeError);
+    return keepDocument();
+  }
+
+  // The new file already carries the old mode; this only undoes what "normal" added.
+  FileAttributes now = 0;
+  if (existed && !GetFileAttributes(state_.FilePath, now) && now != attrs) {
+    if (const FileError e = SetFileAttributes(state_.FilePath, attrs)) {
+      // The text is on disk; the mode is the one thing that could not be put back.
+      platform_.MsgBox(window_.DialogOwner(),
+                       kErrorNumberPrefix + QString::number(e.number) + u'\n' + e.description,
+                       MsgBoxStyle::kCritical, kSaveProcedureTitle);
+    }
+  }
+
+  state_.Changed = false;
+  state_.RawText = state_.EncrText;
+  state_.DocTitle = GetFileName(state_.FilePath);
+  state_.FileExt = GetFileExt(state_.FilePath);
+  window_.SetCaption();
+  state_.Saved = true;
+  return true;
+}
+
+bool FileCommands::WaitUntilWritable() {
+  for (;;) {
+    FileAttributes attrs = 0;
+    const FileError error = GetFileAttributes(state_.FilePath, attrs);
+    bool readOnly = false;
+    if (!error) {
+      readOnly = IsReadOnly(attrs);
+    } else if (error.number == ErrorNumber::kFileNotFound) {
+      return true;  // gone meanwhile: it is written as a new file
+    } else {
+      if (!ReportSaveError(error)) return false;
+      readOnly = true;  // a test that fails counts as read-only
+    }
+    if (!readOnly) return true;
+    const int answer = platform_.MsgBox(window_.DialogOwner(),
+                                        state_.FilePath + QStringLiteral("\n\n") + Row(47),
+                                        kReadOnlyStyle, kProgramTitle);
+    if (answer != MsgBoxAnswer::kRetry) return false;
+  }
+}
+
+bool FileCommands::ConfirmUnencryptedSave() {
+  const QString prompt = state_.FilePath + QStringLiteral("\n\n") +
+                         Row(kRowNoEncryptionPassword) + QStringLiteral("\n\n") +
+                         Row(kRowSaveUnencrypted);
+  return platform_.MsgBox(window_.DialogOwner(), prompt, kUnencryptedStyle, kProgramTitle) ==
+         MsgBoxAnswer::kYes;
+}
+
+bool FileCommands::ReportSaveError(const FileError& error) {
+  if (error.number == ErrorNumber::kFileNotFound) return true;
+  ShowSaveError(error);
+  return error.number != ErrorNumber::kPathFileAccess;
+}
+
+void FileCommands::ShowSaveError(const FileError& error) {
+  if (error.number == ErrorNumber::kPathFileAccess) {
+    platform_.MsgBox(window_.DialogOwner(), kFailedToSave, MsgBoxStyle::kCritical,
+                     kSaveErrorTitle);
+    return;
+  }
+  platform_.MsgBox(window_.DialogOwner(),
+                   kErrorNumberPrefix + QString::number(error.number) + u'\n' + error.description,
+                   MsgBoxStyle::kCritical, kSaveProcedureTitle);
+}
+
+bool FileCommands::QuerySave() {
+  if (state_.DocTitle == Row(0) && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
+    return true;
+  if (!state_.Changed) return true;
+  const QString prompt =
+      Row(43) + state_.DocTitle + Row(44) + QStringLiteral("\r\r") + Row(45);
+  switch (platform_.MsgBox(window_.DialogOwner(), prompt, kSaveChangesStyle, kPromptTitle)) {
+    case MsgBoxAnswer::kNo: return true;
+    // Going on is only safe when the text really reached the disk.
+    case MsgBoxAnswer::kYes: return SaveFile(false);
+    default: return false;
+  }
+}
+
+void FileCommands::FileNew() {
+  if (!QuerySave()) return;
+  window_.ClearTextAreas();
+  state_.Changed = false;
+  state_.DocTitle = Row(0);
+  window_.SetCaption();
+  state_.DecrPass.Clear();
+  state_.EncrPass.Clear();
+  state_.RawText.clear();
+  window_.DisableSaveAndPasswordItems();
+  state_.Saved = false;
+  state_.FilePath.clear();
+  state_.FileExt.clear();
+  state_.FindWhat.clear();
+}
+
+void FileCommands::FileOpen() {
+  if (!QuerySave()) return;
+  FileDialogRequest request;
+  request.fileName.clear();
+  request.title = Row(56);
+  request.flags = kOpenFlags;
+  request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
+  request.filterIndex = 2;
+  const std::optional<FileDialogResult> chosen = platform_.ShowOpen(window_.DialogOwner(), request);
+  if (!chosen) return;
+  LoadOpenedFile(*chosen);
+}
+
+void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
+  // Read first: a file that cannot be read must not leave the previous text under the new
+  // name, where the next Save would write it over that file.
+  Bytes raw;
+  if (ReadWholeFile(chosen.fileName, raw)) return;
+  state_.FilePath = chosen.fileName;
+  state_.RawText = std::move(raw);
+  if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.RawText));
+  state_.Changed = false;
+  state_.Saved = false;
+  state_.DecrPass.Clear();
+  state_.EncrPass.Clear();
+  state_.DocTitle = chosen.fileTitle;
+  state_.FileExt = GetFileExt(state_.FilePath);
+  window_.SetCaption();
+  state_.FindWhat.clear();
+}
+
+void FileCommands::FileExit() { window_.CloseWindow(); }
+
+bool FileCommands::CloseRequest() {
+  const bool ok = QuerySave();
+  state_.Closing = ok;
+  if (!ok) return false;
+  window_.HideWindow();
+  window_.WritePreferences();
+  return true;
+}
+
+}  // namespace kestrove

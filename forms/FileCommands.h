@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+
+#include "core/EditorState.h"
+#include "core/FileSystem.h"
+#include "platform/Platform.h"
+
+namespace kestrove {
+
+class DocumentWindow;
+
+// The document procedures of the File menu: New, Open, Save, Save As, Exit, the prompt for
+// unsaved changes and the main window's close request. They work on the one EditorState, talk
+// to the user only through Platform, and reach the window through DocumentWindow.
+class FileCommands {
+ public:
+  FileCommands(EditorState& state, Platform& platform, DocumentWindow& window);
+
+  // Writes the document; Save As (`asNew`) or a document without a file asks for a path first.
+  // True only when the file now holds the text. On any failure the message has been shown and
+  // the document is exactly as it was: still changed, same path, title, caption and passwords,
+  // and the file on disk untouched.
+  bool SaveFile(bool asNew);
+  // The Save As dialog: sets SaveCancelled, and FilePath when a file was chosen.
+  void AskSaveAsPath();
+  // Whether the current document may be replaced or abandoned: asks about unsaved changes.
+  // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
+  bool QuerySave();
+
+  void FileNew();
+  void FileOpen();
+  void FileSave() { SaveFile(false); }
+  void FileSaveAs() { SaveFile(true); }
+  void FileExit();
+  // The window's close request (Exit, the close box, the system): true when the window may go.
+  bool CloseRequest();
+
+  // The tail of Open once the dialog named a file. A file that cannot be read leaves the
+  // document as it was.
+  void LoadOpenedFile(const FileDialogResult& chosen);
+
+ private:
+  // What a failing step of SaveFile does: the message for its error number; true when the save
+  // goes on (a missing file, or an error the procedure passes over after telling).
+  bool ReportSaveError(const FileError& error);
+  void ShowSaveError(const FileError& error);
+  // The read-only loop; false when the user cancelled or the test failed fatally.
+  bool WaitUntilWritable();
+  // Asks before an ".encr" name is written without encryption; true on Yes.
+  bool ConfirmUnencryptedSave();
+  QString Row(int row) const;
+
+  EditorState& state_;
+  Platform& platform_;
+  DocumentWindow& window_;
+};
+
+}  // namespace kestrove

@@ -1,0 +1,45 @@
+#include "forms/SorrelFileCommands.h"
+
+#include <QAction>
+
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+
+namespace kestrove {
+
+SorrelFileCommands::SorrelFileCommands(frmSorrel& window)
+    : window_(window), commands_(window.State(), window.GetPlatform(), *this) {
+  QObject::connect(window.mnuFileNew(), &QAction::triggered, &window, [this] { commands_.FileNew(); });
+  QObject::connect(window.mnuFileOpen(), &QAction::triggered, &window,
+                   [this] { commands_.FileOpen(); });
+  QObject::connect(window.mnuFileSave(), &QAction::triggered, &window,
+                   [this] { commands_.FileSave(); });
+  QObject::connect(window.mnuFileSaveAs(), &QAction::triggered, &window,
+                   [this] { commands_.FileSaveAs(); });
+  QObject::connect(window.mnuFileExit(), &QAction::triggered, &window,
+                   [this] { commands_.FileExit(); });
+  window.querySave = [this] { return commands_.QuerySave(); };
+}
+
+QWidget* SorrelFileCommands::DialogOwner() { return &window_; }
+
+void SorrelFileCommands::SetCaption() { window_.SetCaption(); }
+
+void SorrelFileCommands::ClearTextAreas() {
+  window_.txtText(0)->SetText({});
+  window_.txtText(1)->SetText({});
+}
+
+void SorrelFileCommands::DisableSaveAndPasswordItems() {
+  window_.mnuFileSave()->setEnabled(false);
+  window_.mnuFileSaveAs()->setEnabled(false);
+  window_.mnuEditPass()->setEnabled(false);
+}
+
+void SorrelFileCommands::CloseWindow() { window_.close(); }
+
+void SorrelFileCommands::HideWindow() { window_.hide(); }
+
+void SorrelFileCommands::WritePreferences() { window_.WritePreferences(); }
+
+}  // namespace kestrove

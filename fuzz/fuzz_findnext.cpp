@@ -1,0 +1,64 @@
+// Find Next against the obvious search: every start position tried in order, bytes compared
+// through the case table one by one. Input: direction and case bits, selection start and
+// length, the search text, then the text (optionally repeated, so long inputs that push the
+// fast search into its fallback are reachable).
+#include "core/CaseFold.h"
+#include "core/FindEngine.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace kestrove;
+
+namespace {
+
+constexpr size_t kMaxText = 64 * 1024;
+
+bool MatchesAt(const std::string& text, size_t at, const std::string& what, bool matchCase) {
+  for (size_t k = 0; k < what.size(); ++k) {
+    const unsigned char t = text[at + k], w = what[k];
+    if (matchCase ? t != w : CaseFold::Fold(t) != CaseFold::Fold(w)) return false;
+  }
+  return true;
+}
+
+std::int64_t Reference(const std::string& text, std::int64_t selStart, std::int64_t selLength,
+                       const std::string& what, bool down, bool matchCase) {
+  const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
+  if (m == 0) return 0;
+  const std::int64_t s = std::clamp<std::int64_t>(selStart, 0, n);
+  const std::int64_t l = std::clamp<std::int64_t>(selLength, 0, n - s);
+  if (down) {
+    for (std::int64_t i = s + l; i + m <= n; ++i)
+      if (MatchesAt(text, size_t(i), what, matchCase)) return i + 1;
+  } else {
+    for (std::int64_t i = s - m; i >= 0; --i)
+      if (MatchesAt(text, size_t(i), what, matchCase)) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  const std::uint8_t flags = in.Byte();
+  const std::int64_t selStart = in.Int16();
+  const std::int64_t selLength = in.Int16();
+  const std::string what = in.Bytes(in.Byte() % 64);
+  std::string text = in.Rest();
+  const size_t repeats = flags >> 3;  // 0..31
+  if (repeats > 1 && !text.empty()) {
+    const std::string unit = text;
+    while (text.size() + unit.size() <= kMaxText && text.size() < unit.size() * repeats)
+      text += unit;
+  }
+  // Selections far into a long text, too.
+  const std::int64_t scale = (flags & 4) ? 97 : 1;
+
+  FindSettings settings;
+  settings.FindDir = (flags & 1) ? 1 : 0;
+  settings.MatchCase = (flags & 2) ? 1 : 0;
+  const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings);
+  FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, settings.FindDir == 1,
+                                settings.MatchCase == 1));
+  return 0;
+}

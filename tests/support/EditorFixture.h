@@ -1,0 +1,89 @@
+#pragma once
+// A real main window on a scripted platform, for driving the file commands the way a user does
+// and checking the messages shown and the bytes on disk.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "core/EditorState.h"
+#include "core/Paths.h"
+#include "forms/FileCommands.h"
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "platform/FakePlatform.h"
+#include "prefs/SettingsStore.h"
+#include "support/FileFixtures.h"
+
+// Settings that are never stored: every read gives the default.
+class NoSettings : public kestrove::SettingsStore {
+ public:
+  QString ReadSetting(const QString&, const QString&, const QString&,
+                      const QString& defaultValue) const override {
+    return defaultValue;
+  }
+  bool WriteSetting(const QString&, const QString&, const QString&, const QString&) override {
+    return true;
+  }
+};
+
+// A FakePlatform that can also act while a message box is up, as a user fixing a file's mode
+// before pressing Retry would.
+class ScriptedPlatform : public kestrove::FakePlatform {
+ public:
+  std::function<void(int call)> duringMsgBox;
+  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override {
+    if (duringMsgBox) duringMsgBox(int(msgBoxes.size()));
+    return FakePlatform::MsgBox(owner, prompt, style, title);
+  }
+};
+
+struct ExpectedMessage {
+  QString prompt;
+  int style;
+  QString title;
+};
+
+class EditorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeWindow(); }
+
+  void MakeWindow(int language = 0) {
+    window.reset();
+    state = std::make_unique<kestrove::EditorState>();
+    window = std::make_unique<kestrove::frmSorrel>(*state, platform, settings);
+    window->Load(QString());
+    if (language != 0) window->SelectLanguage(language);
+  }
+
+  QString Path(const QString& name) const { return dir.path() + u'/' + name; }
+  kestrove::FileCommands& Commands() { return window->Commands(); }
+  kestrove::TextArea* Active() { return window->ActiveTextArea(); }
+  // Typing: replaces the visible text, which counts as an edit.
+  void Type(const kestrove::Bytes& text) { Active()->SetText(text); }
+
+  static kestrove::FileDialogResult Chosen(const QString& path) {
+    return {path, kestrove::GetFileName(path)};
+  }
+  // File > Open of `path`, with no unsaved changes to ask about.
+  void Open(const QString& path) {
+    platform.openAnswers.push_back(Chosen(path));
+    Commands().FileOpen();
+  }
+
+  void ExpectMessages(const std::vector<ExpectedMessage>& expected) {
+    ASSERT_EQ(platform.msgBoxes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(platform.msgBoxes[i].prompt, expected[i].prompt) << "message " << i;
+      EXPECT_EQ(platform.msgBoxes[i].style, expected[i].style) << "message " << i;
+      EXPECT_EQ(platform.msgBoxes[i].title, expected[i].title) << "message " << i;
+    }
+  }
+
+  QTemporaryDir dir;
+  ScriptedPlatform platform;
+  NoSettings settings;
+  std::unique_ptr<kestrove::EditorState> state;
+  std::unique_ptr<kestrove::frmSorrel> window;
+};

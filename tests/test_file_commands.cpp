@@ -1,0 +1,358 @@
+// New, Open, Exit and the close request, each guarded by the prompt for unsaved changes, driven
+// through the main window's menu items on a scripted platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/Cipher.h"
+#include "core/FileText.h"
+#include "forms/DocumentWindow.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/QtPlatform.h"
+#include "support/EditorFixture.h"
+
+using namespace kestrove;
+
+namespace {
+
+constexpr int kSaveChangesStyle = 51;
+
+QString SaveChangesPrompt(const QString& title, int language = kEnglish) {
+  return LangText(43, language) + title + LangText(44, language) + "\r\r" +
+         LangText(45, language);
+}
+
+}  // namespace
+
+class FileCommandsTest : public EditorFixture {
+ protected:
+  // An opened ".encr" file decrypted in place, with a search text set: the state New and Open
+  // must clear.
+  void OpenDecrypted(const QString& path, const Bytes& plain, const Bytes& key) {
+    WriteFileBytes(path, AddKeyStream(plain, key));
+    Open(path);
+    state->DecrPass.Assign(key);
+    DecryptText(*state);
+    window->ApplyWrap(true);
+    state->Changed = false;
+    state->FindWhat = "needle";
+  }
+};
+
+TEST_F(FileCommandsTest, PromptAppearsOnlyForUnsavedChanges) {
+  WriteFileBytes(Path("doc.txt"), "loaded");
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool asks;
+  } const cases[] = {
+      {"untitled and empty", [] {}, false},
+      {"untitled, typed then deleted", [&] { Type("x"); Type(""); }, false},
+      {"just loaded", [&] { Open(Path("doc.txt")); }, false},
+      {"just saved",
+       [&] {
+         Type("text");
+         platform.saveAnswers.push_back(Chosen(Path("saved.txt")));
+         Commands().FileSave();
+       },
+       false},
+      {"untitled and edited", [&] { Type("text"); }, true},
+      {"loaded and edited", [&] { Open(Path("doc.txt")); Type("changed"); }, true},
+  };
+  for (const Case& c : cases) {
+    MakeWindow();
+    c.arrange();
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+    const bool goOn = Commands().QuerySave();
+    EXPECT_EQ(platform.msgBoxes.size(), c.asks ? 1u : 0u) << c.what;
+    EXPECT_EQ(goOn, !c.asks) << c.what;
+  }
+}
+
+TEST_F(FileCommandsTest, PromptNamesTheDocumentInTheCurrentLanguage) {
+  for (int language : {kEnglish, kGreek}) {
+    MakeWindow(language);
+    Type("text");
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+    window->mnuFileNew()->trigger();
+    ExpectMessages({{SaveChangesPrompt(LangText(0, language), language), kSaveChangesStyle,
+                     "Sorrelwick"}});
+  }
+  EXPECT_EQ(SaveChangesPrompt("Untitled"),
+            "The text in the Untitled file has changed.\r\rDo you want to save the changes?");
+}
+
+// The prompt's carriage returns are line breaks on screen too (Qt's label only breaks on LF).
+TEST(SaveChangesPromptOnScreen, ShowsTheLineBreaksAndYesNoCancel) {
+  QtPlatform qt;
+  QString shown;
+  QString title;
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    if (!box) return;
+    shown = box->text();
+    title = box->windowTitle();
+    buttons = int(box->buttons().size());
+    box->button(QMessageBox::Cancel)->click();
+  });
+  const int answer = qt.MsgBox(nullptr, SaveChangesPrompt("Untitled"), kSaveChangesStyle,
+                               "Sorrelwick");
+  EXPECT_EQ(answer, MsgBoxAnswer::kCancel);
+  EXPECT_EQ(shown, "The text in the Untitled file has changed.\n\nDo you want to save the changes?");
+  EXPECT_EQ(title, "Sorrelwick");
+  EXPECT_EQ(buttons, 3);
+}
+
+// New on an edited document, for every answer and every way the save can end.
+TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
+  struct Case {
+    const char* what;
+    bool loaded;           // a loaded doc.txt rather than an untitled document
+    int answer;            // to the save-changes prompt
+    std::function<void()> beforeSave;
+    bool newHappens;
+    Bytes docOnDiskAfter;  // doc.txt afterwards ("" when it was never there)
+  };
+  const std::vector<Case> cases = {
+      {"Cancel", true, MsgBoxAnswer::kCancel, {}, false, "old"},
+      {"No", true, MsgBoxAnswer::kNo, {}, true, "old"},
+      {"Yes, saved", true, MsgBoxAnswer::kYes, {}, true, "edited"},
+      {"Yes, Save As cancelled", false, MsgBoxAnswer::kYes,
+       [&] { platform.saveAnswers.push_back(std::nullopt); }, false, ""},
+      {"Yes, Save As to doc.txt", false, MsgBoxAnswer::kYes,
+       [&] { platform.saveAnswers.push_back(Chosen(Path("doc.txt"))); }, true, "edited"},
+      {"Yes, read-only, Cancel", true, MsgBoxAnswer::kYes,
+       [&] {
+         SetMode(Path("doc.txt"), 0444);
+         platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
+       },
+       false, "old"},
+      {"Yes, folder gone", true, MsgBoxAnswer::kYes,
+       [&] {
+         QDir(Path("sub")).removeRecursively();
+         platform.msgBoxAnswers.push_back(MsgBoxAnswer::kOK);
+       },
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    QDir(Path("sub")).removeRecursively();
+    QDir().mkpath(Path("sub"));
+    QFile::remove(Path("doc.txt"));
+    MakeWindow();
+    if (c.loaded) {
+      const QString where = QString(c.what).contains("gone") ? Path("sub/doc.txt") : Path("doc.txt");
+      WriteFileBytes(where, "old");
+      Open(where);
+    }
+    Type("edited");
+    platform.msgBoxAnswers = {c.answer};
+    if (c.beforeSave) c.beforeSave();
+    const QString titleBefore = state->DocTitle;
+    window->mnuFileNew()->trigger();
+
+    EXPECT_EQ(platform.msgBoxes.front().prompt, SaveChangesPrompt(titleBefore)) << c.what;
+    if (c.newHappens) {
+      EXPECT_EQ(state->DocTitle, "Untitled") << c.what;
+      EXPECT_TRUE(Active()->IsEmpty()) << c.what;
+    } else {
+      EXPECT_EQ(state->DocTitle, titleBefore) << c.what;
+      EXPECT_EQ(Active()->Text(), "edited") << c.what;
+      EXPECT_TRUE(state->Changed) << c.what;
+    }
+    if (c.docOnDiskAfter.empty())
+      EXPECT_FALSE(QFileInfo::exists(Path("doc.txt"))) << c.what;
+    else
+      EXPECT_EQ(ReadFileBytes(Path("doc.txt")), c.docOnDiskAfter) << c.what;
+    EXPECT_EQ(platform.unexpected, 0) << c.what;
+    platform.msgBoxes.clear();
+    SetMode(Path("doc.txt"), 0644);
+  }
+}
+
+TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
+  OpenDecrypted(Path("secret.encr"), "plain words", "key");
+  window->mnuFileNew()->trigger();
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_TRUE(window->txtText(0)->IsEmpty());
+  EXPECT_TRUE(window->txtText(1)->IsEmpty());
+  EXPECT_TRUE(state->DecrPass.empty());
+  EXPECT_TRUE(state->EncrPass.empty());
+  EXPECT_TRUE(state->RawText.empty());
+  EXPECT_TRUE(state->FilePath.isEmpty());
+  EXPECT_TRUE(state->FileExt.isEmpty());
+  EXPECT_TRUE(state->FindWhat.isEmpty());
+  EXPECT_FALSE(state->Changed);
+  EXPECT_FALSE(state->Saved);
+  EXPECT_EQ(state->DocTitle, "Untitled");
+  EXPECT_EQ(window->windowTitle(), "Untitled - Kestrove");
+  EXPECT_FALSE(window->mnuFileSave()->isEnabled());
+  EXPECT_FALSE(window->mnuFileSaveAs()->isEnabled());
+  EXPECT_FALSE(window->mnuEditPass()->isEnabled());
+}
+
+TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
+  for (int language : {kEnglish, kGreek}) {
+    MakeWindow(language);
+    platform.openRequests.clear();
+    const QString path = Path("with nuls.encr");
+    WriteFileBytes(path, std::string("a\0b\r\nc", 6));
+    state->FindWhat = "old search";
+    Open(path);
+
+    ASSERT_EQ(platform.openRequests.size(), 1u);
+    const FileDialogRequest& r = platform.openRequests[0];
+    EXPECT_EQ(r.title, LangText(56, language));
+    EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr");
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_EQ(r.flags, 6148);
+    EXPECT_EQ(r.fileName, "");
+
+    EXPECT_EQ(state->RawText, std::string("a\0b\r\nc", 6));  // the NUL is kept for decryption
+    EXPECT_EQ(Active()->Text(), "a b\r\nc");                   // and shown as a blank
+    EXPECT_EQ(state->CurText(), "a b\r\nc");
+    EXPECT_EQ(state->FilePath, path);
+    EXPECT_EQ(state->DocTitle, "with nuls.encr");
+    EXPECT_EQ(state->FileExt, "encr");
+    EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
+    EXPECT_TRUE(state->FindWhat.isEmpty());
+    EXPECT_FALSE(state->Changed);
+    EXPECT_FALSE(state->Saved);
+  }
+}
+
+TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
+  OpenDecrypted(Path("secret.encr"), "plain words", "key");
+  Type("edited words");
+  platform.openRequests.clear();
+  const auto expectUnchanged = [&](const char* what) {
+    EXPECT_EQ(Active()->Text(), "edited words") << what;
+    EXPECT_EQ(state->FilePath, Path("secret.encr")) << what;
+    EXPECT_EQ(state->DecrPass.bytes(), "key") << what;
+    EXPECT_EQ(state->FindWhat, "needle") << what;
+    EXPECT_EQ(window->windowTitle(), "secret.encr - Kestrove") << what;
+    EXPECT_TRUE(state->Changed) << what;
+  };
+
+  // Cancel at the prompt: no dialog at all.
+  platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+  window->mnuFileOpen()->trigger();
+  EXPECT_TRUE(platform.openRequests.empty());
+  expectUnchanged("prompt cancelled");
+
+  // No at the prompt, then the dialog cancelled.
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  platform.openAnswers.push_back(std::nullopt);
+  window->mnuFileOpen()->trigger();
+  EXPECT_EQ(platform.openRequests.size(), 1u);
+  expectUnchanged("dialog cancelled");
+
+  // A file that cannot be read (gone since it was chosen, or a folder): the old text must not
+  // end up under its name, where the next Save would write it.
+  QDir().mkpath(Path("folder"));
+  for (const QString& bad : {Path("gone.txt"), Path("folder")}) {
+    platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+    platform.openAnswers.push_back(Chosen(bad));
+    window->mnuFileOpen()->trigger();
+    expectUnchanged(qPrintable(bad));
+  }
+  EXPECT_EQ(platform.unexpected, 0);
+}
+
+TEST_F(FileCommandsTest, DroppedFileAsksFirst) {
+  WriteFileBytes(Path("dropped.txt"), "dropped");
+  Type("unsaved");
+  platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+  window->LoadDroppedFile(Path("dropped.txt"));
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, SaveChangesPrompt("Untitled"));
+  EXPECT_EQ(Active()->Text(), "unsaved");
+
+  // Yes with a Save As that is cancelled: the drop must not throw the text away either.
+  platform.msgBoxAnswers = {MsgBoxAnswer::kYes};
+  platform.saveAnswers.push_back(std::nullopt);
+  window->LoadDroppedFile(Path("dropped.txt"));
+  EXPECT_EQ(Active()->Text(), "unsaved");
+
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  window->LoadDroppedFile(Path("dropped.txt"));
+  EXPECT_EQ(Active()->Text(), "dropped");
+}
+
+TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
+  struct Case {
+    const char* what;
+    int answer;
+    bool saveDialogChoosesFile;
+    bool closes;
+  } const cases[] = {
+      {"Cancel", MsgBoxAnswer::kCancel, false, false},
+      {"Yes, Save As cancelled", MsgBoxAnswer::kYes, false, false},
+      {"No", MsgBoxAnswer::kNo, false, true},
+      {"Yes, saved", MsgBoxAnswer::kYes, true, true},
+  };
+  for (const Case& c : cases) {
+    MakeWindow();
+    window->show();
+    Type("unsaved text");
+    platform.msgBoxAnswers = {c.answer};
+    if (c.answer == MsgBoxAnswer::kYes)
+      platform.saveAnswers.push_back(c.saveDialogChoosesFile
+                                         ? std::optional(Chosen(Path("closing.txt")))
+                                         : std::nullopt);
+    window->mnuFileExit()->trigger();
+    EXPECT_EQ(window->isVisible(), !c.closes) << c.what;
+    EXPECT_EQ(state->Closing, c.closes) << c.what;
+    EXPECT_EQ(Active()->Text(), "unsaved text") << c.what;
+    if (c.saveDialogChoosesFile) {
+      EXPECT_EQ(ReadFileBytes(Path("closing.txt")), "unsaved text");
+    }
+  }
+}
+
+// The order of the close request, seen from the window's side.
+TEST(CloseRequest, HidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
+  struct RecordingWindow : DocumentWindow {
+    std::vector<std::string> calls;
+    QWidget* DialogOwner() override { return nullptr; }
+    void SetCaption() override { calls.push_back("caption"); }
+    void ClearTextAreas() override { calls.push_back("clear"); }
+    void DisableSaveAndPasswordItems() override { calls.push_back("disable"); }
+    void CloseWindow() override { calls.push_back("close"); }
+    void HideWindow() override { calls.push_back("hide"); }
+    void WritePreferences() override { calls.push_back("prefs"); }
+  };
+  EditorState state;
+  FakePlatform platform;
+  RecordingWindow window;
+  TextArea area(false);
+  state.ActiveText = &area;
+  state.DocTitle = "Untitled";
+  FileCommands commands(state, platform, window);
+
+  area.SetText("typed");
+  state.Changed = true;
+  platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+  EXPECT_FALSE(commands.CloseRequest());
+  EXPECT_FALSE(state.Closing);
+  EXPECT_TRUE(window.calls.empty());
+
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  EXPECT_TRUE(commands.CloseRequest());
+  EXPECT_TRUE(state.Closing);
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"hide", "prefs"}));
+
+  window.calls.clear();
+  commands.FileExit();
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"close"}));
+}

@@ -1,0 +1,452 @@
+// Saving through the main window's commands: dialogs, the password rule, the read-only loop and
+// every kind of failed write, checked by the messages shown and the bytes left on disk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/Cipher.h"
+#include "core/FileText.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/EditorFixture.h"
+#include "support/TestData.h"
+
+using namespace kestrove;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr int kReadOnlyStyle = 277;
+constexpr int kErrorStyle = 16;
+constexpr int kUnencryptedStyle = 308;
+
+// Everything a failed save must leave as it was.
+struct DocumentSnapshot {
+  bool changed;
+  bool saved;
+  Bytes rawText;
+  QString docTitle;
+  QString filePath;
+  QString caption;
+  Bytes encrPass;
+  bool operator==(const DocumentSnapshot&) const = default;
+};
+
+DocumentSnapshot Snapshot(const EditorState& s, const frmSorrel& w) {
+  return {s.Changed, s.Saved, s.RawText, s.DocTitle, s.FilePath, w.windowTitle(),
+          s.EncrPass.bytes()};
+}
+
+std::ostream& operator<<(std::ostream& os, const DocumentSnapshot& d) {
+  return os << "{changed " << d.changed << ", saved " << d.saved << ", title "
+            << d.docTitle.toStdString() << ", path " << d.filePath.toStdString() << ", caption "
+            << d.caption.toStdString() << ", raw " << d.rawText.size() << " bytes}";
+}
+
+}  // namespace
+
+class SaveFileTest : public EditorFixture {
+ protected:
+  // A loaded, then edited document: the usual starting point of a save.
+  void LoadAndEdit(const QString& path, const Bytes& onDisk, const Bytes& typed) {
+    WriteFileBytes(path, onDisk);
+    Open(path);
+    Type(typed);
+    platform.msgBoxes.clear();
+  }
+  FileDialogRequest LastSaveRequest() const { return platform.saveRequests.back(); }
+};
+
+TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
+  for (int language : {kEnglish, kGreek}) {
+    MakeWindow(language);
+    platform.msgBoxes.clear();
+    Commands().FileSave();
+    ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, LangText(0, language)}});
+    EXPECT_TRUE(platform.saveRequests.empty());
+  }
+  // A loaded file emptied by the user: titled with its name, and the file keeps its bytes.
+  WriteFileBytes(Path("doc.txt"), "keep me");
+  Open(Path("doc.txt"));
+  Type("");
+  platform.msgBoxes.clear();
+  Commands().SaveFile(false);
+  ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, "doc.txt"}});
+  EXPECT_EQ(ReadFileBytes(Path("doc.txt")), "keep me");
+}
+
+TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
+  Type("hello\r\nworld");
+  platform.saveAnswers.push_back(Chosen(Path("note.txt")));
+  window->mnuFileSave()->trigger();
+
+  ASSERT_EQ(platform.saveRequests.size(), 1u);
+  const FileDialogRequest r = LastSaveRequest();
+  EXPECT_EQ(r.title, "Save file as...");
+  EXPECT_EQ(r.filter, "Text files|*.txt");
+  EXPECT_EQ(r.filterIndex, 1);
+  EXPECT_EQ(r.flags, 2050);
+  EXPECT_EQ(r.fileName, "");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+
+  EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
+  EXPECT_FALSE(state->Changed);
+  EXPECT_TRUE(state->Saved);
+  EXPECT_FALSE(state->SaveCancelled);
+  EXPECT_EQ(state->RawText, "hello\r\nworld");
+  EXPECT_EQ(state->DocTitle, "note.txt");
+  EXPECT_EQ(state->FileExt, "txt");
+  EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
+  EXPECT_EQ(platform.busyDepth, 0);
+  EXPECT_EQ(platform.unexpected, 0);
+
+  // A second Save goes straight to the file.
+  Type("second");
+  window->mnuFileSave()->trigger();
+  EXPECT_EQ(platform.saveRequests.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(Path("note.txt")), "second");
+}
+
+TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
+  struct Case {
+    int language;
+    const char* encrPass;
+    const char* decrPass;
+    QString filter;
+    int index;
+    QString title;
+  } const cases[] = {
+      {kEnglish, "", "", "Text files|*.txt", 1, "Save file as..."},
+      {kEnglish, "k", "", "Text files|*.txt|Encrypted files|*.encr", 2, "Save file as..."},
+      {kEnglish, "", "k", "Text files|*.txt|Encrypted files|*.encr", 2, "Save file as..."},
+      {kGreek, "", "", "Αρχεία κειμένου|*.txt", 1, "Αποθήκευση αρχείου ως..."},
+      {kGreek, "k", "k", "Αρχεία κειμένου|*.txt|Κρυπτογραφημένα αρχεία|*.encr", 2,
+       "Αποθήκευση αρχείου ως..."},
+  };
+  for (const Case& c : cases) {
+    MakeWindow(c.language);
+    Type("text");
+    state->EncrPass.Assign(c.encrPass);
+    state->DecrPass.Assign(c.decrPass);
+    platform.saveAnswers.push_back(std::nullopt);
+    window->mnuFileSaveAs()->trigger();
+    const FileDialogRequest r = LastSaveRequest();
+    EXPECT_EQ(r.filter, c.filter) << c.encrPass << "/" << c.decrPass;
+    EXPECT_EQ(r.filterIndex, c.index);
+    EXPECT_EQ(r.title, c.title);
+    EXPECT_EQ(r.flags, 2050);
+  }
+}
+
+TEST_F(SaveFileTest, CancelledSaveAsWritesNothingAndAsksAgainNextTime) {
+  Type("draft");
+  const DocumentSnapshot before = Snapshot(*state, *window);
+  platform.saveAnswers.push_back(std::nullopt);
+  EXPECT_FALSE(Commands().SaveFile(false));
+  EXPECT_TRUE(state->SaveCancelled);
+  EXPECT_EQ(Snapshot(*state, *window), before);
+  EXPECT_EQ(StrayFiles(dir.path(), {}), QStringList{});
+
+  platform.saveAnswers.push_back(Chosen(Path("later.txt")));
+  EXPECT_TRUE(Commands().SaveFile(false));
+  EXPECT_EQ(platform.saveRequests.size(), 2u);
+  EXPECT_EQ(ReadFileBytes(Path("later.txt")), "draft");
+
+  // Save As on a titled document also asks, and a cancel there changes nothing.
+  Type("more");
+  platform.saveAnswers.push_back(std::nullopt);
+  window->mnuFileSaveAs()->trigger();
+  EXPECT_EQ(state->FilePath, Path("later.txt"));
+  EXPECT_EQ(ReadFileBytes(Path("later.txt")), "draft");
+}
+
+// The extension alone decides encryption; the passwords follow the save procedure's rule.
+TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
+  struct Case {
+    const char* name;
+    const char* encrPass;
+    const char* decrPass;
+    const char* keyUsed;  // "" writes plain text
+    const char* encrPassAfter;
+  } const cases[] = {
+      {"a.encr", "", "dk", "dk", "dk"},    // decryption password becomes the encryption one
+      {"b.encr", "ek", "dk", "ek", "ek"},  // an encryption password of its own wins
+      {"c.ENCR", "ek", "", "ek", "ek"},    // compared in lower case
+      {"d.txt", "ek", "dk", "", ""},       // any other extension: plain, password forgotten
+      {"e", "ek", "", "", ""},             // no extension (typed with the *.encr filter on)
+      {"f.encr.txt", "ek", "", "", ""},
+  };
+  const Bytes text = "Secret \xE1\xE2\xE3 text\r\nline two";
+  for (const Case& c : cases) {
+    MakeWindow();
+    Type(text);
+    state->EncrPass.Assign(c.encrPass);
+    state->DecrPass.Assign(c.decrPass);
+    platform.saveAnswers.push_back(Chosen(Path(c.name)));
+    platform.msgBoxes.clear();
+    ASSERT_TRUE(Commands().SaveFile(true)) << c.name;
+    EXPECT_TRUE(platform.msgBoxes.empty()) << c.name;
+    const Bytes expected = AddKeyStream(text, c.keyUsed);
+    EXPECT_EQ(ReadFileBytes(Path(c.name)), expected) << c.name;
+    EXPECT_EQ(state->RawText, expected) << c.name;
+    EXPECT_EQ(state->EncrPass.bytes(), c.encrPassAfter) << c.name;
+  }
+}
+
+TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
+  const Bytes text = "my secret";
+  for (int language : {kEnglish, kGreek}) {
+    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      const QString path = Path(QStringLiteral("w%1-%2.encr").arg(language).arg(answer));
+      MakeWindow(language);
+      Type(text);
+      const DocumentSnapshot before = Snapshot(*state, *window);
+      platform.msgBoxes.clear();
+      platform.saveAnswers.push_back(Chosen(path));
+      platform.msgBoxAnswers.push_back(answer);
+      const bool saved = Commands().SaveFile(true);
+
+      ExpectMessages({{path + "\n\n" + LangText(60, language) + "\n\n" + LangText(61, language),
+                       kUnencryptedStyle, "Kestrove"}});
+      if (answer == MsgBoxAnswer::kYes) {
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFileBytes(path), text);
+        EXPECT_TRUE(state->Saved);
+      } else {
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(Snapshot(*state, *window), before);
+      }
+    }
+  }
+  EXPECT_EQ(LangText(60, kEnglish),
+            "No encryption password is set. The file will be saved as plain text, readable by "
+            "anyone, although its name ends in \".encr\".");
+  EXPECT_EQ(LangText(61, kEnglish), "Do you want to save it unencrypted?");
+  // Like every other row: ASCII and the Greek letters U+0386 to U+03CE only.
+  for (int row : {60, 61})
+    for (int language : {kEnglish, kGreek})
+      for (QChar c : LangText(row, language))
+        EXPECT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0x386 && c.unicode() <= 0x3CE))
+            << "row " << row << " U+" << std::hex << int(c.unicode());
+}
+
+// Open an ".encr" file, decrypt it as the password dialog does, save: the same bytes again.
+TEST_F(SaveFileTest, OpenDecryptSaveOfAnEncrFileIsByteIdentical) {
+  struct Vector {
+    const char* name;
+  } const vectors[] = {{"ascii"}, {"greek"}, {"keylonger"}, {"allbytes"}, {"random"}};
+  for (const Vector& v : vectors) {
+    const Bytes encrypted = ReadTestData(QString::fromLatin1(v.name) + ".encr");
+    const Bytes key = ReadTestData(QString::fromLatin1(v.name) + ".key");
+    const Bytes plain = ReadTestData(QString::fromLatin1(v.name) + ".plain");
+    ASSERT_FALSE(encrypted.empty()) << v.name;
+    const QString path = Path(QString::fromLatin1(v.name) + ".encr");
+    WriteFileBytes(path, encrypted);
+    MakeWindow();
+    Open(path);
+    ASSERT_EQ(state->RawText, encrypted) << v.name;
+    state->DecrPass.Assign(key);
+    DecryptText(*state);
+    window->ApplyWrap(true);
+    state->Changed = false;
+
+    ASSERT_TRUE(Commands().SaveFile(false)) << v.name;
+    EXPECT_TRUE(platform.saveRequests.empty());
+    if (plain.find('\0') == Bytes::npos) {
+      EXPECT_EQ(ReadFileBytes(path), encrypted) << v.name;
+    } else {
+      // The screen shows a NUL as a blank and the text is saved as shown: only those bytes
+      // differ.
+      EXPECT_EQ(ReadFileBytes(path), AddKeyStream(NullsToSpaces(plain), key)) << v.name;
+    }
+    EXPECT_EQ(state->EncrPass.bytes(), key);
+  }
+
+  // Every byte but NUL, CR LF pairs, lone CRs and LFs, under a key that makes cipher NULs.
+  Bytes plain;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 1; b < 256; ++b) plain += char(b);
+  plain += "\r\n\n\r\r\nend\r";
+  const Bytes key = "\x01\xFF\x80k";
+  const Bytes encrypted = AddKeyStream(plain, key);
+  const QString path = Path("everything.encr");
+  WriteFileBytes(path, encrypted);
+  MakeWindow();
+  Open(path);
+  state->DecrPass.Assign(key);
+  DecryptText(*state);
+  window->ApplyWrap(true);
+  state->Changed = false;
+  ASSERT_TRUE(Commands().SaveFile(false));
+  EXPECT_EQ(ReadFileBytes(path), encrypted);
+}
+
+TEST_F(SaveFileTest, ReadOnlyTargetRetryAfterTheBitIsBackSucceeds) {
+  const QString path = Path("ro.txt");
+  LoadAndEdit(path, "old", "new text");
+  // Read-only with a set-group-ID bit that must survive: the user restores only owner-write.
+  SetMode(path, 02464);
+  const QString prompt = path + "\n\n" + "The specified file is Read-Only.";
+  platform.msgBoxAnswers = {MsgBoxAnswer::kRetry, MsgBoxAnswer::kRetry};
+  platform.duringMsgBox = [&](int call) {
+    if (call == 1) SetMode(path, 02664);  // fixed while the second message is up
+  };
+  ASSERT_TRUE(Commands().SaveFile(false));
+  ExpectMessages({{prompt, kReadOnlyStyle, "Kestrove"}, {prompt, kReadOnlyStyle, "Kestrove"}});
+  EXPECT_EQ(ReadFileBytes(path), "new text");
+  EXPECT_EQ(ModeOf(path), mode_t(02664));
+  EXPECT_TRUE(state->Saved);
+  EXPECT_EQ(StrayFiles(dir.path(), {"ro.txt"}), QStringList{});
+}
+
+TEST_F(SaveFileTest, ReadOnlyTargetCancelWritesNothing) {
+  for (int language : {kEnglish, kGreek}) {
+    MakeWindow(language);
+    const QString path = Path("ro.txt");
+    LoadAndEdit(path, "old", "new text");
+    SetMode(path, 0444);
+    const DocumentSnapshot before = Snapshot(*state, *window);
+    platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+    EXPECT_FALSE(Commands().SaveFile(false));
+    ExpectMessages({{path + "\n\n" + LangText(47, language), kReadOnlyStyle, "Kestrove"}});
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ModeOf(path), mode_t(0444));
+    EXPECT_EQ(Snapshot(*state, *window), before);
+    SetMode(path, 0644);
+  }
+}
+
+// Each failure shows its message and leaves the document and the old file exactly as they were.
+class SaveFailureTest : public SaveFileTest {
+ protected:
+  void ExpectFailedSave(const ExpectedMessage& message, const QString& oldFile,
+                        const Bytes& oldBytes) {
+    const DocumentSnapshot before = Snapshot(*state, *window);
+    platform.msgBoxes.clear();
+    EXPECT_FALSE(Commands().SaveFile(false));
+    ExpectMessages({message});
+    EXPECT_EQ(Snapshot(*state, *window), before);
+    EXPECT_TRUE(state->Changed);
+    if (!oldFile.isEmpty()) {
+      EXPECT_EQ(ReadFileBytes(oldFile), oldBytes);
+    }
+    EXPECT_EQ(platform.busyDepth, 0);
+  }
+  static ExpectedMessage FailedToSave() { return {"Failed to save the file", kErrorStyle, "Save error"}; }
+  static ExpectedMessage ErrorNumber(int err) {
+    const FileError e = FileErrorFromErrno(err);
+    return {"Error #" + QString::number(e.number) + "\n" + e.description, kErrorStyle,
+            "SaveFile Procedure"};
+  }
+};
+
+TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
+  QDir().mkpath(Path("folder"));
+  WriteFileBytes(Path("plain"), "a file");
+  struct Case {
+    const char* what;
+    QString target;
+    ExpectedMessage message;
+  } const cases[] = {
+      {"a folder", Path("folder"), FailedToSave()},
+      {"below a file", Path("plain/x.txt"), FailedToSave()},
+      {"in a folder that is not there", Path("vanished/x.txt"), ErrorNumber(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    LoadAndEdit(Path("doc.txt"), "old", "edited");
+    // Save As to the target; the document stays tied to doc.txt.
+    platform.saveAnswers.push_back(Chosen(c.target));
+    const DocumentSnapshot before = Snapshot(*state, *window);
+    EXPECT_FALSE(Commands().SaveFile(true)) << c.what;
+    ExpectMessages({c.message});
+    EXPECT_EQ(Snapshot(*state, *window), before) << c.what;
+  }
+  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+  EXPECT_EQ(ReadFileBytes(Path("plain")), "a file");
+  EXPECT_EQ(StrayFiles(dir.path(), {"folder", "plain", "doc.txt"}), QStringList{});
+  // A later Save still writes the document's own file.
+  ASSERT_TRUE(Commands().SaveFile(false));
+  EXPECT_EQ(ReadFileBytes(Path("doc.txt")), "edited");
+}
+
+TEST_F(SaveFailureTest, FolderOfTheLoadedFileVanished) {
+  QDir().mkpath(Path("sub"));
+  LoadAndEdit(Path("sub/doc.txt"), "old", "edited");
+  QDir(Path("sub")).removeRecursively();
+  ExpectFailedSave(ErrorNumber(ENOENT), QString(), {});
+  EXPECT_FALSE(QFileInfo::exists(Path("sub")));
+}
+
+TEST_F(SaveFailureTest, SymlinkIsWrittenThrough) {
+  WriteFileBytes(Path("target.txt"), "old");
+  ASSERT_EQ(::symlink("target.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
+  Open(Path("link.txt"));
+  Type("through");
+  ASSERT_TRUE(Commands().SaveFile(false));
+  EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
+  EXPECT_EQ(ReadFileBytes(Path("target.txt")), "through");
+  EXPECT_EQ(state->DocTitle, "link.txt");
+}
+
+TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
+  QDir().mkpath(Path("src"));
+  WriteFileBytes(Path("src/doc.txt"), "old");
+  ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
+  if (!mount.ok()) GTEST_SKIP() << mount.error();
+  LoadAndEdit(Path("ro/doc.txt"), ReadFileBytes(Path("ro/doc.txt")), "edited");
+  ExpectFailedSave(FailedToSave(), Path("ro/doc.txt"), "old");
+  // A new file there fails the same way.
+  platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));
+  EXPECT_FALSE(Commands().SaveFile(true));
+  EXPECT_EQ(platform.msgBoxes.back().prompt, "Failed to save the file");
+  EXPECT_EQ(state->FilePath, Path("ro/doc.txt"));
+}
+
+TEST_F(SaveFailureTest, FullDiskKeepsTheOldFile) {
+  ScopedMount mount = ScopedMount::Tmpfs(Path("small"), "64k");
+  if (!mount.ok()) GTEST_SKIP() << mount.error();
+  const QString path = Path("small/doc.encr");
+  const Bytes old = AddKeyStream(Bytes(10000, 'o'), "pw");
+  WriteFileBytes(path, old);
+  Open(path);
+  state->DecrPass.Assign("pw");
+  Type(Bytes(300 * 1024, 'n'));
+  ExpectFailedSave(ErrorNumber(ENOSPC), path, old);
+  EXPECT_EQ(StrayFiles(Path("small"), {"doc.encr"}), QStringList{});
+  // With the text cut down to what fits, the same save goes through.
+  Type("short");
+  ASSERT_TRUE(Commands().SaveFile(false));
+  EXPECT_EQ(ReadFileBytes(path), AddKeyStream("short", "pw"));
+}
+
+TEST_F(SaveFailureTest, FullDeviceIsReported) {
+  if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  Type("text");
+  platform.saveAnswers.push_back(Chosen("/dev/full"));
+  const DocumentSnapshot before = Snapshot(*state, *window);
+  EXPECT_FALSE(Commands().SaveFile(true));
+  ExpectMessages({ErrorNumber(ENOSPC)});
+  EXPECT_EQ(Snapshot(*state, *window), before);
+}
+
+TEST_F(SaveFailureTest, FileSizeLimitKeepsTheOldFile) {
+  const QString path = Path("limited.txt");
+  LoadAndEdit(path, Bytes(2000, 'o'), Bytes(100 * 1024, 'n'));
+  const DocumentSnapshot before = Snapshot(*state, *window);
+  const ExpectedMessage expected = ErrorNumber(EFBIG);
+  // The save runs in a child process under the limit; it reports by its exit status.
+  const int status = RunWithFileSizeLimit(16 * 1024, [&] {
+    if (Commands().SaveFile(false)) return 1;
+    if (platform.msgBoxes.size() != 1) return 2;
+    if (platform.msgBoxes[0].prompt != expected.prompt) return 3;
+    if (platform.msgBoxes[0].title != expected.title || platform.msgBoxes[0].style != kErrorStyle)
+      return 4;
+    if (!(Snapshot(*state, *window) == before)) return 5;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), Bytes(2000, 'o'));
+  EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt"}), QStringList{});
+}
