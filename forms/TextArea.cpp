@@ -163,43 +163,54 @@ void TextArea::ReplaceSelection(const QString& text) {
 }
 
 void TextArea::InsertWidgetText(QTextCursor& cursor, QStringView text) {
-  // Line breaks and soft breaks are inserted with formats of their own, never through
-  // insertText's newline handling, which would copy the format of the break in front.
+  // Line breaks and soft breaks are inserted with formats of their own, never with the format
+  // insertText would copy from the break in front of the caret. Lines that need no soft break
+  // go in together, one insertText for a whole run of them.
   cursor.beginEditBlock();
   if (cursor.hasSelection()) cursor.removeSelectedText();
-  qsizetype run = cursor.positionInBlock();
-  const qsizetype after = cursor.block().length() - 1 - run;
-  QStringView rest = text;
-  while (true) {
-    const qsizetype lineEnd = rest.indexOf(QChar(WidgetText::kLineBreak));
-    QStringView line = lineEnd < 0 ? rest : rest.left(lineEnd);
-    const qsizetype tail = lineEnd < 0 ? after : 0;
-    while (!line.isEmpty()) {
-      const qsizetype take = LineCutter::TakeBeforeBreak(line, run, tail, piece_);
-      if (take > 0) {
-        cursor.insertText(RawString(line, take), SoftBreakIndex::HardFormat());
-        line = line.mid(take);
-        run += take;
-      }
-      if (!line.isEmpty()) {
-        cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
-        run = 0;
-      }
+  const qsizetype column = cursor.positionInBlock();
+  const qsizetype after = cursor.block().length() - 1 - column;
+  qsizetype runStart = 0;
+  const auto insertRun = [&](qsizetype end) {
+    if (end > runStart)
+      cursor.insertText(RawString(text.mid(runStart), end - runStart), SoftBreakIndex::HardFormat());
+  };
+  for (qsizetype lineStart = 0; lineStart <= text.size();) {
+    qsizetype lineEnd = text.indexOf(QChar(WidgetText::kLineBreak), lineStart);
+    const bool last = lineEnd < 0;
+    if (last) lineEnd = text.size();
+    const qsizetype before = lineStart == 0 ? column : 0;
+    const qsizetype tail = last ? after : 0;
+    if (before + (lineEnd - lineStart) + tail > LongestBlock()) {
+      insertRun(lineStart);
+      InsertCutLine(cursor, text.mid(lineStart, lineEnd - lineStart), before, tail);
+      runStart = lineEnd;  // the line break after it starts the next run
     }
-    if (lineEnd < 0) {
-      // The characters after the caret stay in this block; cut in front of them if the block
-      // grew too long.
-      if (run > 0 && tail > 0 && run + tail > LineCutter::LongestBlock(piece_)) {
-        cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
-        cursor.movePosition(QTextCursor::PreviousCharacter);
-      }
-      break;
-    }
-    cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::HardFormat());
-    run = 0;
-    rest = rest.mid(lineEnd + 1);
+    lineStart = lineEnd + 1;
   }
+  insertRun(text.size());
   cursor.endEditBlock();
+}
+
+void TextArea::InsertCutLine(QTextCursor& cursor, QStringView line, qsizetype run,
+                             qsizetype tail) {
+  while (!line.isEmpty()) {
+    const qsizetype take = LineCutter::TakeBeforeBreak(line, run, tail, piece_);
+    if (take > 0) {
+      cursor.insertText(RawString(line, take), SoftBreakIndex::HardFormat());
+      line = line.mid(take);
+      run += take;
+    }
+    if (!line.isEmpty()) {
+      cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
+      run = 0;
+    }
+  }
+  // The characters after the caret stay in this block; cut in front of them if it grew too long.
+  if (run > 0 && tail > 0 && run + tail > LongestBlock()) {
+    cursor.insertBlock(QTextBlockFormat(), SoftBreakIndex::SoftFormat());
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+  }
 }
 
 bool TextArea::DeleteAcrossSoftBreak(bool forward) {

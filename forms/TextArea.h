@@ -62,6 +62,9 @@ class TextArea : public QPlainTextEdit, public TextBox {
   void FollowDocument(std::vector<int> softBreaks);
   // Inserts widget characters (kLineBreak for CR LF) at the cursor, replacing its selection.
   void InsertWidgetText(QTextCursor& cursor, QStringView text);
+  // Inserts one line (no line break inside) with soft breaks, `run` characters of its block
+  // before it and `tail` after it.
+  void InsertCutLine(QTextCursor& cursor, QStringView line, qsizetype run, qsizetype tail);
   bool DeleteAcrossSoftBreak(bool forward);
   void MoveAcrossSoftBreak(QKeyEvent* event);
   QString SelectedTextWithLineBreaks() const;

@@ -14,7 +14,9 @@ namespace kestrove {
 namespace WidgetText {
 
 inline constexpr char16_t kLoneLF = 0x2028;  // LINE SEPARATOR
-inline constexpr char16_t kLoneCR = 0x240D;  // SYMBOL FOR CARRIAGE RETURN
+// DOWNWARDS ARROW WITH CORNER LEFTWARDS, the common "return" sign; the Control Pictures
+// block has a proper CR symbol, but the usual Linux fonts do not draw it.
+inline constexpr char16_t kLoneCR = 0x21B5;
 // Marks a CR LF pair in the strings handed between these helpers; never stored in a widget.
 inline constexpr char16_t kLineBreak = u'\n';
 

@@ -415,3 +415,39 @@ TEST(TextArea, FontAndTabStopsSurviveSetText) {
   EXPECT_EQ(area.document()->defaultTextOption().wrapMode(),
             QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
+
+TEST(TextArea, InsertedTextIsCutLikeLoadedText) {
+  // A line cut on loading, and a line just short of the longest block, which an insertion in
+  // its middle must cut in front of the characters after the caret.
+  const std::string lines[] = {LongLine(1500, 31), LongLine(500, 33)};
+  const QString longInsert = CodePage::Decode(LongLine(2000, 32));
+  const QString inserts[] = {
+      QStringLiteral("x"),
+      QString(100, QChar(u'y')),
+      longInsert,
+      QStringLiteral("ab\ncd"),
+      QStringLiteral("start\n") + longInsert + QStringLiteral("\nend"),
+      longInsert + QStringLiteral("\r\n") + longInsert,
+  };
+  for (const std::string& line : lines) {
+    for (const QString& insert : inserts) {
+      for (const std::int64_t at : {std::int64_t(0), std::int64_t(250), std::int64_t(line.size())}) {
+        TextArea area(false);
+        area.SetText(line);
+        area.SetSelection(at, 0);
+        area.ReplaceSelection(insert);
+        QString normalized = insert;
+        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::string crlf;
+        for (char c : CodePage::Encode(normalized)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        std::string expected = line;
+        expected.insert(size_t(at), crlf);
+        EXPECT_EQ(area.Text(), expected) << at;
+        EXPECT_EQ(area.SelStart(), at + std::int64_t(crlf.size())) << at;
+        for (QTextBlock b = area.document()->begin(); b.isValid(); b = b.next())
+          EXPECT_LE(b.length() - 1, area.LongestBlock()) << at;
+        ExpectIndexMatchesDocument(area);
+      }
+    }
+  }
+}
