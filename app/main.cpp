@@ -6,6 +6,7 @@
 #include "core/ProcessHardening.h"
 #include "core/Secret.h"
 #include "forms/frmSorrel.h"
+#include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
 #include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
+  QApplication::setDesktopFileName(QStringLiteral("kestrove"));
+  QApplication::setWindowIcon(kestrove::AppIcon());
   // Message boxes and file dialogs show Greek texts too.
   QApplication::setFont(kestrove::WindowFont());
 

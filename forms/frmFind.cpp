@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "forms/DialogPlacement.h"
+#include "forms/FitText.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
@@ -87,6 +88,9 @@ void frmFind::LoadTexts() {
   optDirection_[1]->setText(LangText(25, lang));
   cmdFind_->setText(LangText(55, lang));
   cmdCancel_->setText(LangText(54, lang));
+  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, optDirection_[0],
+                                                          optDirection_[1], cmdFind_, cmdCancel_})
+    FitCaption(control);
 }
 
 void frmFind::OnTextChanged(const QString& text) {

@@ -13,6 +13,7 @@
 #include "core/LineIndex.h"
 #include "forms/BalloonTip.h"
 #include "forms/DialogPlacement.h"
+#include "forms/FitText.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -85,6 +86,8 @@ void frmGoTo::LoadTexts() {
   cmdOK_->setText(LangText(53, lang));
   cmdCancel_->setText(LangText(54, lang));
   lblWait_->setText(LangText(40, lang));
+  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_, lblWait_})
+    FitCaption(control);
 }
 
 void frmGoTo::showEvent(QShowEvent* event) {

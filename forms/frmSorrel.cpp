@@ -23,8 +23,10 @@
 #include "forms/ExtraCommands.h"
 #include "forms/SearchCommands.h"
 #include "forms/SorrelFileCommands.h"
+#include "forms/SorrelPreferences.h"
 #include "forms/TextArea.h"
 #include "forms/WindowIcon.h"
+#include "forms/frmPassword.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
 #include "platform/MsgBoxStyle.h"
@@ -32,6 +34,7 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "prefs/SettingsStore.h"
+#include "prefs/StoredPreferences.h"
 
 namespace kestrove {
 
@@ -89,6 +92,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   CreateMenus();
   InstallExtraCommands(*this, platform_);
   fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
+  connect(mnuEditPass_, &QAction::triggered, this, &frmSorrel::ShowPasswordDialog);
 }
 
 frmSorrel::~frmSorrel() = default;
@@ -102,8 +106,6 @@ void frmSorrel::closeEvent(QCloseEvent* event) {
   else
     event->ignore();
 }
-
-void frmSorrel::WritePreferences() {}
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
 void frmSorrel::CreateMenus() {
@@ -186,12 +188,29 @@ void frmSorrel::Load(const QString& commandLine) {
   else
     state_.DocTitle = LangText(0, state_.Language);
 
+  const StoredPreferences stored(settings_);
+  ApplyStoredBounds(*this, stored);
+  for (TextArea* area : txtText_) ApplyStoredFont(*area, stored);
+
   state_.SaveCancelled = false;
   state_.Changed = false;
   state_.Saved = false;
+  mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWrap(true);
   state_.FindDir = 1;
+  state_.HidePass = stored.HidePass();
   SelectLanguage(state_.Language);
+}
+
+void frmSorrel::ShowPasswordDialog() {
+  frmPassword dialog(state_, this);
+  dialog.exec();
+}
+
+void frmSorrel::WritePreferences() {
+  // A store that cannot be written keeps its previous file whole; the window is already gone
+  // and nothing else is lost, so the close goes on without a message.
+  kestrove::WritePreferences(settings_, PreferencesOf(*this));
 }
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {

@@ -66,6 +66,9 @@ class frmSorrel : public QMainWindow {
   // Loads a file dropped on the window or on a text area. Asks QuerySave first; a file that
   // cannot be read ends the load silently and leaves the document as it was.
   void LoadDroppedFile(const QString& path);
+  // Edit > Password...: the password dialog, modal.
+  void ShowPasswordDialog();
+
   // Records the window's bounds in NormalBounds when it is in the normal state.
   void RememberBounds();
   const NormalBounds& Bounds() const { return normalBounds_; }
@@ -81,7 +84,8 @@ class frmSorrel : public QMainWindow {
 
   // New, Open, Save, Save As, Exit and the close request (installed at construction).
   FileCommands& Commands();
-  // Stores the preferences; run once by a close that goes ahead, after the window is hidden.
+  // Stores the fourteen preferences as the window has them now; run once by a close that goes
+  // ahead, after the window is hidden.
   void WritePreferences();
 
   // Menus and menu items.

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "core/SafeWrite.h"
 #include "prefs/IniDocument.h"
 
 namespace kestrove {
@@ -36,10 +38,29 @@ QString IniSettingsStore::ReadSetting(const QString& app, const QString& section
   return doc.Value(section, key).value_or(defaultValue);
 }
 
-bool IniSettingsStore::WriteSetting(const QString&, const QString&, const QString&,
-                                    const QString&) {
-  // Writing arrives with the preferences: until then nothing is stored.
-  return false;
+bool IniSettingsStore::WriteSetting(const QString& app, const QString& section,
+                                    const QString& key, const QString& value) {
+  return WriteSettings(app, {{section, key, value}});
+}
+
+bool IniSettingsStore::WriteSettings(const QString& app,
+                                     const std::vector<SettingWrite>& values) {
+  const QString path = FilePathFor(app);
+  // Start from what is stored so other keys survive. A file that is there but cannot be read
+  // must not be replaced by one that holds only the new values.
+  IniDocument doc;
+  QFile file(path);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    doc = IniDocument::Parse(file.readAll());
+    if (file.error() != QFileDevice::NoError) return false;
+    file.close();
+  }
+  for (const SettingWrite& v : values) doc.SetValue(v.section, v.key, v.value);
+
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  const QByteArray text = doc.Serialize();
+  return !WriteFileSafely(path, Bytes(text.constData(), size_t(text.size())));
 }
 
 }  // namespace kestrove

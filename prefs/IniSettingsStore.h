@@ -17,6 +17,9 @@ class IniSettingsStore : public SettingsStore {
                       const QString& defaultValue) const override;
   bool WriteSetting(const QString& app, const QString& section, const QString& key,
                     const QString& value) override;
+  // Rewrites the application's file once with all the values: the old file stays whole until
+  // the new one is safely on disk, so a failed write (a full disk) loses nothing.
+  bool WriteSettings(const QString& app, const std::vector<SettingWrite>& values) override;
 
   QString FilePathFor(const QString& app) const;
 

@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev xvfb xdotool x11-utils imagemagick
           fonts-dejavu-core clang-14 libclang-rt-14-dev)
+# The narrow DejaVu face stands in for the dialogs' classic one, whose layout it fits.
+packages+=(fonts-dejavu-extra)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -109,6 +109,11 @@ TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
   EXPECT_EQ(dialog->cmdFind()->text(), LangText(55, kGreek));
   EXPECT_EQ(dialog->cmdCancel()->text(), LangText(54, kGreek));
   EXPECT_TRUE(dialog->cmdFind()->isDefault());
+  // The Greek captions are wider than the English ones; none of them is cut off.
+  for (QWidget* caption : std::initializer_list<QWidget*>{
+           dialog->lblFindWhat(), dialog->chkCase(), dialog->optDirection(0),
+           dialog->optDirection(1)})
+    EXPECT_LE(caption->sizeHint().width(), caption->width()) << caption->metaObject()->className();
   EXPECT_EQ(dialog->size(), TwipsToPixelsSize(5895, 1515, &window));
   EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
   // Its left edge lines up with the text area; it opens just below the area's top.

@@ -1,0 +1,31 @@
+#include "forms/FitText.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace kestrove {
+
+namespace {
+
+// The width the caption needs. A push button's size hint carries a minimum width of its own
+// style, so only its text and a small margin count.
+int NeededWidth(const QWidget* control) {
+  if (const auto* button = qobject_cast<const QPushButton*>(control))
+    return button->fontMetrics().horizontalAdvance(button->text()) + 12;
+  return control->sizeHint().width();
+}
+
+}  // namespace
+
+void FitCaption(QWidget* control) {
+  if (!control) return;
+  QFont font = control->parentWidget() ? control->parentWidget()->font() : control->font();
+  control->setFont(font);
+  for (const int stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+    if (NeededWidth(control) <= control->width()) return;
+    font.setStretch(stretch);
+    control->setFont(font);
+  }
+}
+
+}  // namespace kestrove

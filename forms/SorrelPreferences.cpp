@@ -1,0 +1,115 @@
+#include "forms/SorrelPreferences.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "platform/TextFont.h"
+#include "platform/Twips.h"
+
+namespace kestrove {
+
+namespace {
+
+// Far beyond any desktop: such a number is no position, and would overflow a pixel count.
+constexpr double kMaxTwips = 1e8;
+
+bool Plausible(const BoundsTwips& b) {
+  for (double v : {b.left, b.top, b.width, b.height})
+    if (!(std::fabs(v) < kMaxTwips)) return false;
+  return true;
+}
+
+QRect ToPixels(const QWidget& window, const BoundsTwips& b) {
+  return TwipsToPixelsRect(b.left, b.top, b.width, b.height, &window);
+}
+
+void MoveTo(QWidget& window, const BoundsTwips& b) {
+  const QRect r = ToPixels(window, b);
+  window.move(r.topLeft());
+  window.resize(r.size());
+}
+
+template <typename Change>
+void ChangeFont(QPlainTextEdit& area, Change change) {
+  QFont font = area.font();
+  change(font);
+  area.setFont(font);
+}
+
+}  // namespace
+
+bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds) {
+  if (!Plausible(bounds)) return false;
+  const QRect rect = ToPixels(window, bounds);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(rect)) return true;
+  return false;
+}
+
+void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored) {
+  const std::optional<BoundsTwips> bounds = stored.Bounds();
+  if (!bounds) return;
+  MoveTo(window, BoundsOnSomeScreen(window, *bounds) ? *bounds : kDefaultBounds);
+}
+
+void ApplyStoredFont(QPlainTextEdit& area, const StoredPreferences& stored) {
+  // The default font names a face most desktops lack and carries a stand-in behind it; only a
+  // different face replaces the pair.
+  if (const auto name = stored.FontName())
+    ChangeFont(area, [&](QFont& f) {
+      if (*name != f.family()) f.setFamily(*name);
+    });
+  if (const auto bold = stored.FontBold()) ChangeFont(area, [&](QFont& f) { f.setBold(*bold); });
+  if (const auto italic = stored.FontItalic())
+    ChangeFont(area, [&](QFont& f) { f.setItalic(*italic); });
+  if (const auto size = stored.FontSize())
+    ChangeFont(area, [&](QFont& f) { f.setPointSizeF(*size); });
+  if (const auto underline = stored.FontUnderline())
+    ChangeFont(area, [&](QFont& f) { f.setUnderline(*underline); });
+  if (const auto strike = stored.FontStrikethrough())
+    ChangeFont(area, [&](QFont& f) { f.setStrikeOut(*strike); });
+  if (const auto value = stored.FontColor()) SetTextColor(area, *value);
+}
+
+PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale) {
+  PreferencesAtClose p;
+  const NormalBounds& normal = window.Bounds();
+  const bool normalState =
+      !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  const PositionTexts position =
+      PositionRule(float(PixelsToTwipsX(window.x(), &window)),
+                   float(PixelsToTwipsY(window.y(), &window)), normalState, normal.Left,
+                   normal.Top, locale);
+  p.left = position.left;
+  p.top = position.top;
+  p.width = normal.Width;
+  p.height = normal.Height;
+  p.wrap = window.mnuFormatWrap()->isChecked();
+
+  const QPlainTextEdit* active = window.ActiveTextArea();
+  if (!active) active = window.txtText(0);
+  const QFont font = active->font();
+  p.font.name = font.family();
+  p.font.bold = font.bold();
+  p.font.italic = font.italic();
+  // A font set in pixels has no point size of its own; take the one it is drawn at.
+  p.font.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+  p.font.underline = font.underline();
+  p.font.strikethrough = font.strikeOut();
+  p.font.color = ColorValue(active->palette().color(QPalette::Text));
+
+  const EditorState& state = window.State();
+  p.language = state.Language;
+  p.hidePass = state.HidePass;
+  return p;
+}
+
+}  // namespace kestrove

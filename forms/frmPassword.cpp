@@ -1,0 +1,303 @@
+#include "forms/frmPassword.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "core/CodePage.h"
+#include "core/FileText.h"
+#include "core/Secret.h"
+#include "lang/LangText.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void RegisterPasswordPictures() { Q_INIT_RESOURCE(password); }
+
+namespace kestrove {
+
+namespace {
+
+// The client area the dialog was drawn with, in twips.
+constexpr double kClientWidth = 5775;
+// The caption and borders the outer heights of the string table were measured with (5820 outer
+// for the 5340 drawn inside). The window manager here draws its own frame around the client
+// area, so the client area gets the outer height less this.
+constexpr double kOriginalFrameHeight = 480;
+
+// The window font, but where the classic face is missing its narrow fallback comes first: the
+// places of the explanations were measured for the classic face, and the wider fallback takes a
+// line more in Greek, which then runs into the line below.
+QFont DialogFont() {
+  QFont font = WindowFont();
+  QStringList families = font.families();
+  families.insert(1, QStringLiteral("DejaVu Sans Condensed"));
+  font.setFamilies(families);
+  return font;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QLabel* NewPicture(QWidget* parent, const char* name, const QString& resource) {
+  auto* picture = new QLabel(parent);
+  picture->setObjectName(QLatin1String(name));
+  picture->setPixmap(QPixmap(resource));
+  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return picture;
+}
+
+QFrame* NewLine(QWidget* parent, const char* name, QPalette::ColorRole colour) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QLatin1String(name));
+  line->setFrameShape(QFrame::NoFrame);
+  line->setAutoFillBackground(true);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Window, palette.color(colour));
+  line->setPalette(palette);
+  return line;
+}
+
+}  // namespace
+
+frmPassword::frmPassword(EditorState& state, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state) {
+  RegisterPasswordPictures();
+  setObjectName(QStringLiteral("frmPassword"));
+  setModal(true);
+  setFont(DialogFont());
+  setWindowTitle(QStringLiteral("Set Password"));
+  CreateControls();
+  Load();
+}
+
+// Every control at its place and size, with its design-time text.
+void frmPassword::CreateControls() {
+  imgLockKeys_ = NewPicture(this, "imgLockKeys", QStringLiteral(":/password/lock-keys.png"));
+  Place(imgLockKeys_, 30, 180, 480, 480);
+  lblNote1_ = NewLabel(this, "lblNote1",
+                       QStringLiteral("Here, you can set a password that will be used for "
+                                      "encrypting/decrypting the text in the main window. You can "
+                                      "clear the field if you don't want any password."));
+  Place(lblNote1_, 600, 120, 5055, 675);
+  lblNote2_ = NewLabel(
+      this, "lblNote2",
+      QStringLiteral("Note: If the text is encrypted, entering a wrong password, will show other stuff..."));
+  Place(lblNote2_, 120, 780, 5535, 555);
+
+  chkHide_ = new QCheckBox(QStringLiteral("Hide password text"), this);
+  chkHide_->setObjectName(QStringLiteral("chkHide"));
+  Place(chkHide_, 240, 1380, 5295, 255);
+
+  fraDecrPass_ = new QGroupBox(QStringLiteral("Decryption Password"), this);
+  fraDecrPass_->setObjectName(QStringLiteral("fraDecrPass"));
+  Place(fraDecrPass_, 120, 1740, 5535, 615);
+  txtDPassword_ = new QLineEdit(fraDecrPass_);
+  txtDPassword_->setObjectName(QStringLiteral("txtDPassword"));
+  Place(txtDPassword_, 120, 240, 5295, 285);
+
+  fraEncrPass_ = new QGroupBox(QStringLiteral("Encryption Password"), this);
+  fraEncrPass_->setObjectName(QStringLiteral("fraEncrPass"));
+  Place(fraEncrPass_, 120, 2460, 5535, 615);
+  txtEPassword_ = new QLineEdit(fraEncrPass_);
+  txtEPassword_->setObjectName(QStringLiteral("txtEPassword"));
+  Place(txtEPassword_, 120, 240, 5295, 285);
+
+  cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK_->setDefault(true);
+  Place(cmdOK_, 1020, 3180, 1395, 375);
+  cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel_->setAutoDefault(false);
+  Place(cmdCancel_, 3360, 3180, 1395, 375);
+
+  // An etched separator: a shadow line with a highlight line under it, one pixel each.
+  lnDark_ = NewLine(this, "lnDark", QPalette::Dark);
+  lnDark_->setGeometry(QRect(TwipsToPixels(120, 3660, this),
+                             QSize(TwipsToPixelsX(5640 - 120, this), 1)));
+  lnLight_ = NewLine(this, "lnLight", QPalette::Light);
+  lnLight_->setGeometry(QRect(TwipsToPixels(120, 3675, this),
+                              QSize(TwipsToPixelsX(5640 - 120, this), 1)));
+  if (lnLight_->y() == lnDark_->y()) lnLight_->move(lnLight_->x(), lnDark_->y() + 1);
+
+  imgLockInfo_ = NewPicture(this, "imgLockInfo", QStringLiteral(":/password/information.png"));
+  Place(imgLockInfo_, 60, 3840, 480, 480);
+  lblPassInfo_ = NewLabel(
+      this, "lblPassInfo",
+      QStringLiteral("You can automate the decryption by making a shortcut to the encrypted file "
+                     "and adding the \"password=\" (with the quotes) and then your password, "
+                     "after the file path."));
+  Place(lblPassInfo_, 600, 3780, 5055, 675);
+  lblPassInfoExample_ =
+      NewLabel(this, "lblPassInfoExample", QStringLiteral("Example: \"C:\\hidden text.encr\""));
+  lblPassInfoExample_->setWordWrap(false);
+  Place(lblPassInfoExample_, 600, 4380, 2250, 195);
+  // The same on every language: the argument as it is typed.
+  lblPassInfoExampleBold_ =
+      NewLabel(this, "lblPassInfoExampleBold", QStringLiteral(" \"password=8052\""));
+  lblPassInfoExampleBold_->setWordWrap(false);
+  QFont bold = font();
+  bold.setBold(true);
+  lblPassInfoExampleBold_->setFont(bold);
+  Place(lblPassInfoExampleBold_, 2880, 4380, 2235, 255);
+  lblPassWarn_ = NewLabel(
+      this, "lblPassWarn",
+      QStringLiteral("This way, though, you are exposed to a risk: Anyone who has access to the "
+                     "shortcut, can see the password, which is saved inside the shortcut's "
+                     "properties."));
+  Place(lblPassWarn_, 600, 4680, 5055, 675);
+  imgLockWarning_ = NewPicture(this, "imgLockWarning", QStringLiteral(":/password/warning.png"));
+  Place(imgLockWarning_, 60, 4740, 480, 480);
+
+  setFixedSize(TwipsToPixelsSize(kClientWidth, 5340, this));
+
+  connect(chkHide_, &QCheckBox::toggled, this, &frmPassword::ApplyHideChoice);
+  connect(cmdOK_, &QPushButton::clicked, this, &frmPassword::OnOK);
+  // Cancel, Esc and the close box all leave without any change.
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmPassword::Load() {
+  const int lang = state_.Language;
+  const auto text = [lang](int row) { return LangText(row, lang); };
+  setWindowTitle(text(26));
+  lblNote1_->setText(text(27));
+  lblNote2_->setText(text(28));
+  fraDecrPass_->setTitle(text(29));
+  fraEncrPass_->setTitle(text(30));
+  chkHide_->setText(text(31));
+  lblPassInfo_->setText(text(32));
+  lblPassInfoExample_->setText(text(34));
+  lblPassWarn_->setText(text(36));
+  cmdOK_->setText(text(53));
+  cmdCancel_->setText(text(54));
+
+  chkHide_->setChecked(state_.HidePass == 1);
+  LayOutForLanguage();
+  ApplyHideChoice();
+
+  txtDPassword_->setText(CodePage::Decode(state_.DecrPass.bytes()));
+  txtDPassword_->selectAll();
+  txtEPassword_->setText(CodePage::Decode(state_.EncrPass.bytes()));
+  txtEPassword_->selectAll();
+
+  if (DecryptionLocked()) {
+    txtDPassword_->setReadOnly(true);
+    QPalette palette = txtDPassword_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    txtDPassword_->setPalette(palette);
+  }
+  // The user can type the password and press Enter at once.
+  (DecryptionLocked() ? txtEPassword_ : txtDPassword_)->setFocus(Qt::OtherFocusReason);
+}
+
+// Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
+// loaded: only then is the raw text on screen the file's cipher text.
+bool frmPassword::DecryptionLocked() const {
+  return state_.FileExt != QLatin1String("encr") || state_.Changed || state_.Saved;
+}
+
+// The explanation below the buttons takes more lines in some languages; the string table holds
+// the height, the place of the example and the window's height for each.
+void frmPassword::LayOutForLanguage() {
+  const int lang = state_.Language;
+  const double infoHeight = LangText(33, lang).toDouble();
+  const double exampleTop = LangText(35, lang).toDouble();
+  outerHeightTwips_ = LangText(37, lang).toInt();
+
+  const QRect info = lblPassInfo_->geometry();
+  lblPassInfo_->setGeometry(info.x(), info.y(), info.width(), TwipsToPixelsY(infoHeight, this));
+
+  // The example is as wide as its text, and the bold argument follows it on the same line.
+  const int exampleLeft = lblPassInfoExample_->x();
+  const int exampleY = TwipsToPixelsY(exampleTop, this);
+  lblPassInfoExample_->adjustSize();
+  lblPassInfoExample_->move(exampleLeft, exampleY);
+  const double exampleRight =
+      PixelsToTwipsX(exampleLeft, this) + PixelsToTwipsX(lblPassInfoExample_->width(), this);
+  lblPassInfoExampleBold_->move(TwipsToPixelsX(exampleRight + 30, this), exampleY);
+
+  const double warnTop = exampleTop + 300;
+  lblPassWarn_->move(lblPassWarn_->x(), TwipsToPixelsY(warnTop, this));
+  imgLockWarning_->move(imgLockWarning_->x(), TwipsToPixelsY(warnTop + 60, this));
+
+  setFixedSize(TwipsToPixelsSize(kClientWidth, outerHeightTwips_ - kOriginalFrameHeight, this));
+}
+
+// Checked: both boxes show a dot for every character; unchecked: the text as typed. The choice
+// lasts from the moment it is made, whether the dialog then ends with OK or Cancel.
+void frmPassword::ApplyHideChoice() {
+  const bool hide = chkHide_->isChecked();
+  const QLineEdit::EchoMode mode = hide ? QLineEdit::Password : QLineEdit::Normal;
+  txtDPassword_->setEchoMode(mode);
+  txtEPassword_->setEchoMode(mode);
+  state_.HidePass = hide ? 1 : 0;
+}
+
+void frmPassword::OnOK() {
+  // The passwords pass through temporary copies; none may linger in freed memory.
+  QString typed = txtEPassword_->text();
+  Bytes encryption = CodePage::Encode(typed);
+  WipeText(typed);
+  if (!encryption.empty()) {
+    state_.EncrPass.Assign(encryption);
+  } else if (DecryptionLocked()) {
+    // The decryption box cannot be edited here, so an OK with an empty encryption box says
+    // nothing new about the decryption password. Clearing it would make the next save of an
+    // edited ".encr" file write the text in the clear, which the user never asked for; for a
+    // file whose text is still as loaded, clearing it shows that text again.
+    if (!state_.Changed && !state_.Saved) {
+      state_.DecrPass.Clear();
+      ShowDecryptedText();
+    }
+  } else {
+    typed = txtDPassword_->text();
+    Bytes decryption = CodePage::Encode(typed);
+    WipeText(typed);
+    state_.DecrPass.Assign(decryption);
+    WipeBytes(decryption);
+    ShowDecryptedText();
+  }
+  WipeBytes(encryption);
+  accept();
+}
+
+// Decryption always starts from the raw text, so a wrong password can be followed by the right
+// one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
+void frmPassword::ShowDecryptedText() {
+  DecryptText(state_);
+  if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.DecrText));
+  state_.Changed = false;
+}
+
+void frmPassword::Place(QWidget* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelsRect(left, top, width, height, this));
+}
+
+void frmPassword::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) CentreOnOwner();
+}
+
+void frmPassword::CentreOnOwner() {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!owner) return;
+  const QRect area = owner->frameGeometry();
+  const QRect mine = frameGeometry();
+  move(area.center() - QPoint(mine.width() / 2, mine.height() / 2));
+}
+
+}  // namespace kestrove

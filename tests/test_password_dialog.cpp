@@ -1,0 +1,275 @@
+// The password dialog on its own: controls and places, the layout for each language, the hide
+// choice, the locked decryption box, focus, Enter and Esc, and where it opens.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "core/CodePage.h"
+#include "core/EditorState.h"
+#include "forms/frmPassword.h"
+#include "lang/LangText.h"
+#include "platform/Twips.h"
+
+using namespace kestrove;
+
+namespace {
+
+struct TwipsRect {
+  double left, top, width, height;
+};
+
+// A control's place within its parent, in twips.
+TwipsRect PlaceOf(const QWidget* w) {
+  const QRect g = w->geometry();
+  return {PixelsToTwipsX(g.x(), w), PixelsToTwipsY(g.y(), w), PixelsToTwipsX(g.width(), w),
+          PixelsToTwipsY(g.height(), w)};
+}
+
+// Within the rounding of one pixel (one conversion each way).
+double OnePixel(const QWidget* w) { return PixelsToTwipsX(1, w) + 0.01; }
+
+template <typename T = QWidget>
+T* Control(const QWidget& dialog, const char* name) {
+  T* control = dialog.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+class PasswordDialogTest : public ::testing::Test {
+ protected:
+  // A freshly opened ".encr" file: decryption is offered.
+  void SetUp() override {
+    state.FileExt = QStringLiteral("encr");
+    state.FilePath = QStringLiteral("/tmp/x.encr");
+    state.DecrPass.Assign("old");
+    state.EncrPass.Assign("enc");
+  }
+  EditorState state;
+};
+
+}  // namespace
+
+TEST_F(PasswordDialogTest, EveryControlAtItsPlaceAndSize) {
+  frmPassword dialog(state, nullptr);
+  struct Place {
+    const char* name;
+    TwipsRect rect;
+  };
+  const Place places[] = {
+      {"imgLockKeys", {30, 180, 480, 480}},       {"lblNote1", {600, 120, 5055, 675}},
+      {"lblNote2", {120, 780, 5535, 555}},        {"chkHide", {240, 1380, 5295, 255}},
+      {"fraDecrPass", {120, 1740, 5535, 615}},    {"txtDPassword", {120, 240, 5295, 285}},
+      {"fraEncrPass", {120, 2460, 5535, 615}},    {"txtEPassword", {120, 240, 5295, 285}},
+      {"cmdOK", {1020, 3180, 1395, 375}},         {"cmdCancel", {3360, 3180, 1395, 375}},
+      {"imgLockInfo", {60, 3840, 480, 480}},      {"lblPassInfo", {600, 3780, 5055, 675}},
+      {"lblPassWarn", {600, 4680, 5055, 675}},    {"imgLockWarning", {60, 4740, 480, 480}},
+  };
+  for (const Place& p : places) {
+    const QWidget* w = Control(dialog, p.name);
+    if (!w) continue;
+    const TwipsRect r = PlaceOf(w);
+    const double tolerance = OnePixel(w);
+    EXPECT_NEAR(r.left, p.rect.left, tolerance) << p.name;
+    EXPECT_NEAR(r.top, p.rect.top, tolerance) << p.name;
+    EXPECT_NEAR(r.width, p.rect.width, tolerance) << p.name;
+    EXPECT_NEAR(r.height, p.rect.height, tolerance) << p.name;
+  }
+  // The password boxes sit inside their frames.
+  EXPECT_EQ(Control(dialog, "txtDPassword")->parentWidget(), Control(dialog, "fraDecrPass"));
+  EXPECT_EQ(Control(dialog, "txtEPassword")->parentWidget(), Control(dialog, "fraEncrPass"));
+
+  // The etched separator: a dark line with a light one right below it, 120 to 5640 twips.
+  const QWidget* dark = Control(dialog, "lnDark");
+  const QWidget* light = Control(dialog, "lnLight");
+  EXPECT_NEAR(PlaceOf(dark).top, 3660, OnePixel(dark));
+  EXPECT_EQ(light->y(), dark->y() + 1);
+  EXPECT_NEAR(PlaceOf(dark).left, 120, OnePixel(dark));
+  EXPECT_NEAR(PlaceOf(dark).left + PlaceOf(dark).width, 5640, 2 * OnePixel(dark));
+  EXPECT_LT(dark->palette().color(QPalette::Window).lightness(),
+            light->palette().color(QPalette::Window).lightness());
+
+  // The three pictures are ours and 32 x 32.
+  for (const char* name : {"imgLockKeys", "imgLockInfo", "imgLockWarning"}) {
+    const QLabel* picture = Control<QLabel>(dialog, name);
+    ASSERT_TRUE(picture);
+    const QPixmap pixmap = picture->pixmap();
+    EXPECT_FALSE(pixmap.isNull()) << name;
+    EXPECT_EQ(pixmap.size(), QSize(32, 32)) << name;
+  }
+  const QImage keys = Control<QLabel>(dialog, "imgLockKeys")->pixmap().toImage();
+  EXPECT_NE(keys, Control<QLabel>(dialog, "imgLockWarning")->pixmap().toImage());
+
+  // Modal, fixed border, no minimise or maximise button, Enter on OK.
+  EXPECT_TRUE(dialog.isModal());
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Control<QPushButton>(dialog, "cmdOK")->isDefault());
+  EXPECT_NEAR(PixelsToTwipsX(dialog.width(), &dialog), 5775, OnePixel(&dialog));
+}
+
+TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
+  struct Expected {
+    int language;
+    double infoHeight, exampleTop, outerHeight;
+  };
+  for (const Expected& e : {Expected{kEnglish, 675, 4380, 5820}, Expected{kGreek, 855, 4560, 6015}}) {
+    SCOPED_TRACE(e.language);
+    state.Language = std::int16_t(e.language);
+    frmPassword dialog(state, nullptr);
+    const double px = OnePixel(&dialog);
+
+    EXPECT_EQ(dialog.OuterHeightTwips(), e.outerHeight);
+    // The frame the heights were measured with was 480 twips of caption and borders.
+    EXPECT_NEAR(PixelsToTwipsY(dialog.height(), &dialog), e.outerHeight - 480, px);
+    EXPECT_NEAR(PlaceOf(Control(dialog, "lblPassInfo")).height, e.infoHeight, px);
+
+    const QLabel* example = Control<QLabel>(dialog, "lblPassInfoExample");
+    const QLabel* bold = Control<QLabel>(dialog, "lblPassInfoExampleBold");
+    const TwipsRect ex = PlaceOf(example);
+    EXPECT_NEAR(ex.top, e.exampleTop, px);
+    EXPECT_NEAR(ex.left, 600, px);
+    // Sized to its text, and the bold argument follows 30 twips after it on the same line.
+    EXPECT_EQ(example->width(), example->sizeHint().width());
+    EXPECT_NEAR(PlaceOf(bold).left, ex.left + ex.width + 30, 2 * px);
+    EXPECT_EQ(bold->y(), example->y());
+    EXPECT_NEAR(PlaceOf(Control(dialog, "lblPassWarn")).top, e.exampleTop + 300, px);
+    EXPECT_NEAR(PlaceOf(Control(dialog, "imgLockWarning")).top, e.exampleTop + 360, px);
+
+    const auto text = [&](int row) { return LangText(row, e.language); };
+    EXPECT_EQ(dialog.windowTitle(), text(26));
+    EXPECT_EQ(Control<QLabel>(dialog, "lblNote1")->text(), text(27));
+    EXPECT_EQ(Control<QLabel>(dialog, "lblNote2")->text(), text(28));
+    EXPECT_EQ(Control<QGroupBox>(dialog, "fraDecrPass")->title(), text(29));
+    EXPECT_EQ(Control<QGroupBox>(dialog, "fraEncrPass")->title(), text(30));
+    EXPECT_EQ(Control<QCheckBox>(dialog, "chkHide")->text(), text(31));
+    EXPECT_EQ(Control<QLabel>(dialog, "lblPassInfo")->text(), text(32));
+    EXPECT_EQ(example->text(), text(34));
+    EXPECT_EQ(Control<QLabel>(dialog, "lblPassWarn")->text(), text(36));
+    EXPECT_EQ(Control<QPushButton>(dialog, "cmdOK")->text(), text(53));
+    EXPECT_EQ(Control<QPushButton>(dialog, "cmdCancel")->text(), text(54));
+    EXPECT_EQ(bold->text(), " \"password=8052\"");
+    EXPECT_TRUE(bold->font().bold());
+    EXPECT_FALSE(example->font().bold());
+  }
+}
+
+TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
+  state.HidePass = 1;
+  {
+    frmPassword dialog(state, nullptr);
+    auto* hide = Control<QCheckBox>(dialog, "chkHide");
+    auto* d = Control<QLineEdit>(dialog, "txtDPassword");
+    auto* e = Control<QLineEdit>(dialog, "txtEPassword");
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(d->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+    ASSERT_EQ(d->displayText().size(), 3);
+    EXPECT_EQ(d->displayText(), QString(3, d->displayText().at(0)));
+    EXPECT_NE(d->displayText(), "old");
+
+    hide->click();
+    EXPECT_EQ(d->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(d->displayText(), "old");
+    EXPECT_EQ(state.HidePass, 0);  // at once, before OK or Cancel
+    Control<QPushButton>(dialog, "cmdCancel")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(state.HidePass, 0);
+  EXPECT_EQ(state.DecrPass.bytes(), "old");  // Cancel changed nothing else
+  EXPECT_EQ(state.EncrPass.bytes(), "enc");
+
+  frmPassword again(state, nullptr);
+  EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
+  Control<QCheckBox>(again, "chkHide")->click();
+  EXPECT_EQ(state.HidePass, 1);
+  EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(PasswordDialogTest, BoxesStartWithThePasswordsSelected) {
+  state.DecrPass.Assign(CodePage::Encode(u"κλειδί"));
+  frmPassword dialog(state, nullptr);
+  auto* d = Control<QLineEdit>(dialog, "txtDPassword");
+  auto* e = Control<QLineEdit>(dialog, "txtEPassword");
+  EXPECT_EQ(d->text(), QStringLiteral("κλειδί"));
+  EXPECT_EQ(e->text(), "enc");
+  EXPECT_EQ(d->selectedText(), d->text());
+  EXPECT_EQ(e->selectedText(), e->text());
+}
+
+TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFollows) {
+  struct Case {
+    const char* what;
+    QString ext;
+    bool changed, saved, locked;
+  };
+  const Case cases[] = {
+      {"fresh .encr", "encr", false, false, false},
+      {"plain file", "txt", false, false, true},
+      {"no extension", "", false, false, true},
+      {"edited .encr", "encr", true, false, true},
+      {"saved .encr", "encr", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.FileExt = c.ext;
+    state.Changed = c.changed;
+    state.Saved = c.saved;
+    frmPassword dialog(state, nullptr);
+    auto* d = Control<QLineEdit>(dialog, "txtDPassword");
+    auto* e = Control<QLineEdit>(dialog, "txtEPassword");
+    EXPECT_EQ(d->isReadOnly(), c.locked);
+    EXPECT_FALSE(e->isReadOnly());
+    const QColor base = d->palette().color(QPalette::Base);
+    if (c.locked)
+      EXPECT_EQ(base, dialog.palette().color(QPalette::Button));
+    else
+      EXPECT_EQ(base, e->palette().color(QPalette::Base));
+    // The user can type the password at once.
+    EXPECT_EQ(dialog.focusWidget(), c.locked ? e : d);
+    dialog.show();
+    QTest::qWait(0);
+    EXPECT_EQ(QApplication::focusWidget(), c.locked ? e : d);
+  }
+}
+
+TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
+  {
+    frmPassword dialog(state, nullptr);
+    dialog.show();
+    QTest::keyClicks(Control(dialog, "txtEPassword"), "new");
+    QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(state.EncrPass.bytes(), "new");  // typed over the selected old one
+  }
+  {
+    frmPassword dialog(state, nullptr);
+    dialog.show();
+    QTest::keyClicks(Control(dialog, "txtEPassword"), "other");
+    QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(state.EncrPass.bytes(), "new");
+  }
+}
+
+TEST_F(PasswordDialogTest, OpensCentredOnTheMainWindow) {
+  QWidget owner;
+  owner.setGeometry(40, 30, 700, 560);
+  owner.show();
+  frmPassword dialog(state, &owner);
+  dialog.show();
+  QTest::qWait(0);
+  const QPoint ownerCentre = owner.frameGeometry().center();
+  const QPoint mine = dialog.frameGeometry().center();
+  EXPECT_LE(std::abs(mine.x() - ownerCentre.x()), 1);
+  EXPECT_LE(std::abs(mine.y() - ownerCentre.y()), 1);
+}
