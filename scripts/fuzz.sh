@@ -20,9 +20,11 @@ for corpus in fuzz/corpus/*/; do
   work="$dir/corpus/$name"
   log="$dir/$name.log"
   mkdir -p "$work"
+  options=()
+  [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
   if "$dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-       -print_final_stats=1 -artifact_prefix="$PWD/$dir/artifacts/$name-" "$work" "$corpus" \
-       >"$log" 2>&1; then
+       -print_final_stats=1 -artifact_prefix="$PWD/$dir/artifacts/$name-" "${options[@]}" \
+       "$work" "$corpus" >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
     units="$(ls "$work" | wc -l)"
     echo "fuzz $name: $runs runs in ${seconds} s, corpus $units inputs, no failure"

@@ -1,0 +1,111 @@
+// The Open and Save As requests as the real desktop shows them: Qt's own widget dialog, with
+// the titles and filters of the current language and the preselected filter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include "forms/DocumentWindow.h"
+#include "forms/FileCommands.h"
+#include "forms/TextArea.h"
+#include "lang/LangText.h"
+#include "platform/QtPlatform.h"
+#include "support/FileFixtures.h"
+
+using namespace kestrove;
+
+namespace {
+
+class QuietWindow : public DocumentWindow {
+ public:
+  QWidget* DialogOwner() override { return nullptr; }
+  void SetCaption() override {}
+  void ClearTextAreas() override {}
+  void DisableSaveAndPasswordItems() override {}
+  void CloseWindow() override {}
+  void HideWindow() override {}
+  void WritePreferences() override {}
+};
+
+struct SeenDialog {
+  QString title;
+  QStringList filters;
+  QString selectedFilter;
+  bool confirmsOverwrite = false;
+  bool found = false;
+};
+
+// Once the dialog is up: records what it shows, then picks `fileName` in `folder` (or cancels
+// when it is empty).
+void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString& fileName) {
+  QTimer::singleShot(0, [&seen, folder, fileName] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    if (!dialog) return;
+    seen.found = true;
+    seen.title = dialog->windowTitle();
+    seen.filters = dialog->nameFilters();
+    seen.selectedFilter = dialog->selectedNameFilter();
+    seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    if (fileName.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->setDirectory(folder);
+    dialog->selectFile(folder + u'/' + fileName);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
+}  // namespace
+
+TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
+  QTemporaryDir dir;
+  WriteFileBytes(dir.filePath("existing.encr"), "cipher");
+  for (int language : {kEnglish, kGreek}) {
+    EditorState state;
+    state.Language = std::int16_t(language);
+    state.DocTitle = LangText(0, language);
+    QtPlatform platform;
+    QuietWindow window;
+    TextArea area(false);
+    state.ActiveText = &area;
+    FileCommands commands(state, platform, window);
+    const QString txt = LangText(58, language) + " (*.txt)";
+    const QString encr = LangText(59, language) + " (*.encr)";
+
+    SeenDialog open;
+    AnswerNextFileDialog(open, dir.path(), "existing.encr");
+    commands.FileOpen();
+    ASSERT_TRUE(open.found);
+    EXPECT_EQ(open.title, LangText(56, language));
+    EXPECT_EQ(open.filters, QStringList({txt, encr}));
+    EXPECT_EQ(open.selectedFilter, encr);
+    EXPECT_EQ(state.FilePath, dir.filePath("existing.encr"));
+    EXPECT_EQ(state.DocTitle, "existing.encr");
+
+    // Save As with a password: both filters, the encrypted one preselected, overwrite prompt on.
+    state.DecrPass.Assign("pw");
+    SeenDialog save;
+    AnswerNextFileDialog(save, dir.path(), QString());
+    commands.AskSaveAsPath();
+    ASSERT_TRUE(save.found);
+    EXPECT_EQ(save.title, LangText(57, language));
+    EXPECT_EQ(save.filters, QStringList({txt, encr}));
+    EXPECT_EQ(save.selectedFilter, encr);
+    EXPECT_TRUE(save.confirmsOverwrite);
+    EXPECT_TRUE(state.SaveCancelled);
+
+    // Without a password: the text filter alone; the chosen name comes back as typed.
+    state.DecrPass.Clear();
+    SeenDialog plain;
+    AnswerNextFileDialog(plain, dir.path(), "typed name");
+    commands.AskSaveAsPath();
+    ASSERT_TRUE(plain.found);
+    EXPECT_EQ(plain.filters, QStringList({txt}));
+    EXPECT_FALSE(state.SaveCancelled);
+    EXPECT_EQ(state.FilePath, dir.filePath("typed name"));
+  }
+}
