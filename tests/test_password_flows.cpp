@@ -71,6 +71,16 @@ class PasswordFlowTest : public ::testing::Test {
 
   Bytes Shown() const { return window.ActiveTextArea()->Text(); }
 
+  // File > Save, then the bytes on disk; no message may come up.
+  std::string SaveAndRead() {
+    window.mnuFileSave()->trigger();
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    EXPECT_EQ(platform.unexpected, 0);
+    EXPECT_TRUE(state.Saved);
+    EXPECT_FALSE(state.Changed);
+    return ReadFileBytes(state.FilePath);
+  }
+
   QTemporaryDir dir;
   EditorState state;
   FakePlatform platform;
@@ -102,6 +112,10 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
   EXPECT_EQ(state.DecrPass.bytes(), key);
   EXPECT_TRUE(state.EncrPass.empty());
   EXPECT_EQ(state.RawText, cipher);  // the file as read stays what decryption starts from
+
+  // Saved again with the password it was opened with: the same bytes.
+  EXPECT_EQ(SaveAndRead(), cipher);
+  EXPECT_EQ(state.EncrPass.bytes(), key);
 }
 
 TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
@@ -121,6 +135,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   EXPECT_EQ(Shown(), NullsToSpaces(plain));
   EXPECT_EQ(state.DecrPass.bytes(), key);
   EXPECT_FALSE(state.Changed);
+  EXPECT_EQ(SaveAndRead(), cipher);
 }
 
 TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
@@ -133,6 +148,8 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
   EXPECT_TRUE(state.DecrPass.empty());
   EXPECT_EQ(Shown(), NullsToSpaces(cipher));
   EXPECT_FALSE(state.Changed);
+  // What is shown (the cipher text, blanks for its NULs) is what gets encrypted.
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(NullsToSpaces(cipher), "other"));
 }
 
 TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded) {
@@ -152,6 +169,7 @@ TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded)
   EXPECT_TRUE(state.DecrPass.empty());
   EXPECT_EQ(Shown(), text);
   EXPECT_FALSE(state.Changed);
+  EXPECT_EQ(SaveAndRead(), text);
 }
 
 TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKKeepsTheDecryptionPassword) {
@@ -173,11 +191,18 @@ TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKKeepsTheDecryptionPasswor
   EXPECT_TRUE(state.EncrPass.empty());
   EXPECT_EQ(Shown(), edited);
   EXPECT_TRUE(state.Changed);
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, key));
 
-  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtEPassword", "fresh"); });
+  // A new encryption password after the save: the next save uses it.
+  UsePasswordDialog([&](frmPassword& d) {
+    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // saved
+    Type(d, "txtEPassword", "fresh");
+  });
   EXPECT_EQ(state.EncrPass.bytes(), "fresh");
   EXPECT_EQ(state.DecrPass.bytes(), key);
   EXPECT_EQ(Shown(), edited);
+  QTest::keyClicks(window.ActiveTextArea(), "?");
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(Shown(), "fresh"));
 }
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {

@@ -1,0 +1,340 @@
+// The stored preferences on the main window: applied at start-up in their order, each bad value
+// passed over alone, bounds kept within reach of a screen, and collected by the close with the
+// position rule.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "forms/TextArea.h"
+#include "forms/frmSorrel.h"
+#include "platform/FakePlatform.h"
+#include "platform/MsgBoxStyle.h"
+#include "platform/TextFont.h"
+#include "platform/Twips.h"
+#include "prefs/IniSettingsStore.h"
+#include "prefs/PrefsText.h"
+#include "prefs/StoredPreferences.h"
+#include "support/FileFixtures.h"
+
+using namespace kestrove;
+
+namespace {
+
+// A window's position and size in twips, as move() and resize() take them.
+BoundsTwips BoundsOf(const QWidget& w) {
+  return {PixelsToTwipsX(w.x(), &w), PixelsToTwipsY(w.y(), &w), PixelsToTwipsX(w.width(), &w),
+          PixelsToTwipsY(w.height(), &w)};
+}
+
+// Equal within the rounding to whole pixels.
+void ExpectBoundsNear(const QWidget& w, const BoundsTwips& expected) {
+  const BoundsTwips got = BoundsOf(w);
+  const double px = PixelsToTwipsX(1, &w);
+  EXPECT_NEAR(got.left, expected.left, px);
+  EXPECT_NEAR(got.top, expected.top, px);
+  EXPECT_NEAR(got.width, expected.width, px);
+  EXPECT_NEAR(got.height, expected.height, px);
+}
+
+// The seven font values of a text area.
+struct AreaFont {
+  QString name;
+  bool bold, italic;
+  double size;
+  bool underline, strikethrough;
+  std::int32_t color;
+  bool operator==(const AreaFont&) const = default;
+};
+
+AreaFont FontOf(const TextArea& area) {
+  const QFont f = area.font();
+  return {f.family(), f.bold(), f.italic(), f.pointSizeF(), f.underline(), f.strikeOut(),
+          ColorValue(area.palette().color(QPalette::Text))};
+}
+
+void PrintTo(const AreaFont& f, std::ostream* os) {
+  *os << f.name.toStdString() << " b" << f.bold << " i" << f.italic << " " << f.size << " u"
+      << f.underline << " s" << f.strikethrough << " c" << f.color;
+}
+
+class PreferencesWindowTest : public ::testing::Test {
+ protected:
+  // A window on `store`, started without a file.
+  struct Run {
+    explicit Run(SettingsStore& store) : window(state, platform, store) {}
+    EditorState state;
+    FakePlatform platform;
+    frmSorrel window;
+  };
+
+  // The store the program writes for these values, everywhere unlike the defaults.
+  static void StoreUnusualValues(SettingsStore& store) {
+    store.WriteSettings("Sorrelwick", {{"Position & Size", "Left", "1500"},
+                                          {"Position & Size", "Top", "1200"},
+                                          {"Position & Size", "Width", "6000"},
+                                          {"Position & Size", "Height", "4500"},
+                                          {"Settings", "Wrap", "True"},
+                                          {"Font settings", "Name", "DejaVu Serif"},
+                                          {"Font settings", "Bold", "True"},
+                                          {"Font settings", "Italic", "True"},
+                                          {"Font settings", "Size", "12.5"},
+                                          {"Font settings", "Underline", "True"},
+                                          {"Font settings", "Strikethrough", "True"},
+                                          {"Font settings", "Color", "3368601"},
+                                          {"Settings", "Language", "1"},
+                                          {"Settings", "HidePass", "0"}});
+  }
+  const AreaFont kUnusualFont{"DejaVu Serif", true, true, 12.5, true, true, 3368601};
+  const BoundsTwips kUnusualBounds{1500, 1200, 6000, 4500};
+
+  QTemporaryDir dir;
+  IniSettingsStore settings{dir.path()};
+};
+
+}  // namespace
+
+TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
+  Run run(settings);
+  run.window.Load({});
+  ExpectBoundsNear(run.window, kDefaultBounds);
+  const AreaFont defaults{"Lucida Console", false, false, 10, false, false, 0};
+  EXPECT_EQ(FontOf(*run.window.txtText(0)), defaults);
+  EXPECT_EQ(FontOf(*run.window.txtText(1)), defaults);
+  EXPECT_FALSE(run.window.mnuFormatWrap()->isChecked());
+  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText(0));
+  EXPECT_EQ(run.state.Language, 0);
+  EXPECT_EQ(run.state.HidePass, 1);  // passwords start hidden
+  EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
+}
+
+TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
+  StoreUnusualValues(settings);
+  Run run(settings);
+  run.window.Load({});
+  ExpectBoundsNear(run.window, kUnusualBounds);
+  EXPECT_EQ(FontOf(*run.window.txtText(0)), kUnusualFont);
+  EXPECT_EQ(FontOf(*run.window.txtText(1)), kUnusualFont);
+  EXPECT_TRUE(run.window.mnuFormatWrap()->isChecked());
+  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText(1));
+  EXPECT_EQ(run.state.Language, 1);
+  EXPECT_TRUE(run.window.mnuHelpLanguageSelect(1)->isChecked());
+  EXPECT_EQ(run.state.HidePass, 0);
+}
+
+TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
+  {
+    Run run(settings);
+    run.window.Load({});
+    run.window.show();
+    run.window.resize(TwipsToPixelsSize(6600, 5100, &run.window));
+    run.window.move(TwipsToPixels(900, 750, &run.window));
+    QTest::qWait(0);
+    FontChoice font{true, false, QStringLiteral("DejaVu Sans"), 10.5f, false, true, 0x0000FF};
+    for (int i = 0; i < 2; ++i) ApplyFontChoice(*run.window.txtText(i), font);
+    run.window.mnuFormatWrap()->trigger();
+    run.window.mnuHelpLanguageSelect(1)->trigger();
+    run.state.HidePass = 0;
+    run.window.WritePreferences();
+  }
+  // The names as written, with the size in the user's form.
+  const QString size = PrefsText::FormatFontSize(10.5, QLocale());
+  EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Font settings", "Size", {}), size);
+  EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Settings", "Wrap", {}), "True");
+  EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Font settings", "Color", {}), "255");
+
+  Run next(settings);
+  next.window.Load({});
+  ExpectBoundsNear(next.window, {900, 750, 6600, 5100});
+  const AreaFont expected{"DejaVu Sans", true, false, 10.5, false, true, 255};
+  EXPECT_EQ(FontOf(*next.window.txtText(0)), expected);
+  EXPECT_EQ(FontOf(*next.window.txtText(1)), expected);
+  EXPECT_TRUE(next.window.mnuFormatWrap()->isChecked());
+  EXPECT_EQ(next.state.Language, 1);
+  EXPECT_EQ(next.state.HidePass, 0);
+}
+
+TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Position & Size", "Top", "high"}, {"Position & Size", "Width", "-5"},
+      {"Settings", "Wrap", "sometimes"},  {"Settings", "HidePass", "7"},
+      {"Font settings", "Name", ""},      {"Font settings", "Bold", "heavy"},
+      {"Font settings", "Italic", "?"},   {"Font settings", "Size", "0"},
+      {"Font settings", "Underline", "no"}, {"Font settings", "Strikethrough", "2.5"},
+      {"Font settings", "Color", "-1"},   {"Font settings", "Color", "16777216"},
+  };
+  for (const Case& bad : cases) {
+    SCOPED_TRACE(std::string(bad.key) + "=" + bad.text);
+    QTemporaryDir home;
+    IniSettingsStore store(home.path());
+    StoreUnusualValues(store);
+    ASSERT_TRUE(store.WriteSetting("Sorrelwick", bad.section, bad.key, bad.text));
+
+    Run run(store);
+    const BoundsTwips before = BoundsOf(run.window);
+    const AreaFont untouched = FontOf(*run.window.txtText(0));
+    run.window.Load({});
+
+    const QString key = bad.key;
+    const bool bound = QString(bad.section) == "Position & Size";
+    ExpectBoundsNear(run.window, bound ? before : kUnusualBounds);
+    AreaFont expected = kUnusualFont;
+    if (key == "Name") expected.name = untouched.name;
+    if (key == "Bold") expected.bold = untouched.bold;
+    if (key == "Italic") expected.italic = untouched.italic;
+    if (key == "Size") expected.size = untouched.size;
+    if (key == "Underline") expected.underline = untouched.underline;
+    if (key == "Strikethrough") expected.strikethrough = untouched.strikethrough;
+    if (key == "Color") expected.color = untouched.color;
+    EXPECT_EQ(FontOf(*run.window.txtText(0)), expected);
+    EXPECT_EQ(FontOf(*run.window.txtText(1)), expected);
+    EXPECT_EQ(run.window.mnuFormatWrap()->isChecked(), key != "Wrap");
+    EXPECT_EQ(run.state.HidePass, key == "HidePass" ? 1 : 0);
+    EXPECT_EQ(run.state.Language, 1);
+  }
+}
+
+TEST_F(PreferencesWindowTest, BoundsOutsideEveryScreenOpenAtTheDefaults) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget probe;
+  const double right = PixelsToTwipsX(screen.right() + 1, &probe);
+  struct Case {
+    const char* what;
+    BoundsTwips stored;
+    bool onScreen;
+  };
+  const Case cases[] = {
+      {"far right", {right + 3000, 600, 6000, 4500}, false},
+      {"far left", {-20000, 600, 6000, 4500}, false},
+      {"below", {600, PixelsToTwipsY(screen.bottom() + 1, &probe) + 15, 6000, 4500}, false},
+      {"absurdly far", {1e12, 1e12, 6000, 4500}, false},
+      {"one corner on screen", {right - 300, 600, 6000, 4500}, true},
+      {"left edge off screen", {-3000, 600, 6000, 4500}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    IniSettingsStore store(home.path());
+    const QLocale locale;
+    store.WriteSettings("Sorrelwick",
+                        {{"Position & Size", "Left", PrefsText::FormatSingle(float(c.stored.left), locale)},
+                         {"Position & Size", "Top", PrefsText::FormatSingle(float(c.stored.top), locale)},
+                         {"Position & Size", "Width", PrefsText::FormatInt(std::int64_t(c.stored.width))},
+                         {"Position & Size", "Height", PrefsText::FormatInt(std::int64_t(c.stored.height))}});
+    Run run(store);
+    run.window.Load({});
+    ExpectBoundsNear(run.window, c.onScreen ? c.stored : kDefaultBounds);
+  }
+}
+
+TEST_F(PreferencesWindowTest, PositionRuleAtClose) {
+  Run run(settings);
+  run.window.Load({});
+  run.window.show();
+  run.window.resize(TwipsToPixelsSize(6300, 4800, &run.window));
+  run.window.move(TwipsToPixels(600, 450, &run.window));
+  QTest::qWait(0);
+
+  // Moved without a resize: the new position, from the window; the size of the last resize.
+  run.window.move(TwipsToPixels(1200, 900, &run.window));
+  QTest::qWait(0);
+  run.window.WritePreferences();
+  const auto stored = [&](const char* key) {
+    return settings.ReadSetting("Sorrelwick", "Position & Size", key, {});
+  };
+  EXPECT_EQ(stored("Left"), PrefsText::FormatSingle(float(PixelsToTwipsX(run.window.x(), &run.window)), QLocale()));
+  EXPECT_EQ(stored("Top"), PrefsText::FormatSingle(float(PixelsToTwipsY(run.window.y(), &run.window)), QLocale()));
+  EXPECT_EQ(stored("Width"), QString::number(run.window.Bounds().Width));
+  EXPECT_EQ(stored("Height"), QString::number(run.window.Bounds().Height));
+  EXPECT_NEAR(stored("Width").toDouble(), 6300, 15);
+
+  // Maximised: the last normal-state bounds, whole numbers.
+  const NormalBounds normal = run.window.Bounds();
+  run.window.showMaximized();
+  QTest::qWait(0);
+  ASSERT_TRUE(run.window.isMaximized());
+  run.window.WritePreferences();
+  EXPECT_EQ(stored("Left"), QString::number(normal.Left));
+  EXPECT_EQ(stored("Top"), QString::number(normal.Top));
+  EXPECT_EQ(stored("Width"), QString::number(normal.Width));
+  EXPECT_EQ(stored("Height"), QString::number(normal.Height));
+
+  // A normal window with its top edge at 0: also the last normal-state position.
+  run.window.showNormal();
+  run.window.move(TwipsToPixels(1200, 0, &run.window));
+  QTest::qWait(0);
+  const NormalBounds atTop = run.window.Bounds();
+  run.window.WritePreferences();
+  EXPECT_EQ(stored("Left"), QString::number(atTop.Left));
+  EXPECT_EQ(stored("Top"), QString::number(atTop.Top));
+}
+
+TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
+  const QString diskPath = dir.filePath("disk");
+  const ScopedMount disk = ScopedMount::Tmpfs(diskPath, "64k");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  IniSettingsStore store(diskPath);
+  Run run(store);
+  run.window.Load({});
+  run.window.WritePreferences();
+  const std::string before = ReadFileBytes(store.FilePathFor("Sorrelwick"));
+  ASSERT_NE(before.find("HidePass=1"), std::string::npos);
+
+  {
+    QFile filler(diskPath + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+  }
+  run.state.HidePass = 0;
+  for (int i = 0; i < 2; ++i) {
+    QFont f = run.window.txtText(i)->font();
+    f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
+    run.window.txtText(i)->setFont(f);
+  }
+  run.window.WritePreferences();
+  EXPECT_EQ(ReadFileBytes(store.FilePathFor("Sorrelwick")), before);
+  EXPECT_TRUE(StrayFiles(QFileInfo(store.FilePathFor("Sorrelwick")).absolutePath(),
+                         {"Sorrelwick.ini"})
+                  .isEmpty());
+}
+
+TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
+  Run run(settings);
+  run.window.Load({});
+  run.window.show();
+  QTest::keyClicks(run.window.ActiveTextArea(), "unsaved");
+  run.state.HidePass = 0;
+
+  // Cancel at the save prompt: the window stays and nothing is stored.
+  run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
+  EXPECT_FALSE(run.window.close());
+  EXPECT_TRUE(run.window.isVisible());
+  EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
+
+  // Closed again and the changes dropped: all fourteen, as they are at this close.
+  run.window.mnuHelpLanguageSelect(1)->trigger();
+  run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
+  EXPECT_TRUE(run.window.close());
+  EXPECT_FALSE(run.window.isVisible());
+  const QString ini = QString::fromUtf8(QByteArray::fromStdString(
+      ReadFileBytes(settings.FilePathFor("Sorrelwick"))));
+  for (const char* key : {"Left=", "Top=", "Width=", "Height=", "Wrap=", "Name=", "Bold=",
+                          "Italic=", "Size=", "Underline=", "Strikethrough=", "Color=",
+                          "Language=1", "HidePass=0"})
+    EXPECT_EQ(ini.count(QString::fromLatin1(key)), 1) << key << "\n" << ini.toStdString();
+}
