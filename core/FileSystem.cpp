@@ -53,11 +53,16 @@ class Fd {
 
 FileError ReadWholeFile(const QString& path, Bytes& out) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);
-  Fd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a pipe nobody writes to cannot hang the editor.
+  Fd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return FileErrorFromErrno(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
+  // Only a regular file has an end: a device such as /dev/zero would fill memory, a pipe or a
+  // terminal would wait for input.
+  if (!S_ISREG(st.st_mode))
+    return {ErrorNumber::kPathFileAccess, QStringLiteral("Not a regular file")};
 
   Bytes data;
   // The length is a hint only: a file may grow or shrink while it is read, and special files

@@ -255,14 +255,11 @@ void frmPassword::OnOK() {
   if (!encryption.empty()) {
     state_.EncrPass.Assign(encryption);
   } else if (DecryptionLocked()) {
-    // The decryption box cannot be edited here, so an OK with an empty encryption box says
-    // nothing new about the decryption password. Clearing it would make the next save of an
-    // edited ".encr" file write the text in the clear, which the user never asked for; for a
-    // file whose text is still as loaded, clearing it shows that text again.
-    if (!state_.Changed && !state_.Saved) {
-      state_.DecrPass.Clear();
-      ShowDecryptedText();
-    }
+    // With both boxes empty for the user to fill, OK means "no password": the decryption
+    // password goes too. An edited ".encr" file then has none to be saved with, and the save
+    // asks before it writes that file in the clear.
+    state_.DecrPass.Clear();
+    if (!state_.Changed && !state_.Saved) ShowDecryptedText();
   } else {
     typed = txtDPassword_->text();
     Bytes decryption = CodePage::Encode(typed);

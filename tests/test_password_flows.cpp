@@ -18,6 +18,7 @@
 #include "core/FileText.h"
 #include "forms/TextArea.h"
 #include "forms/frmPassword.h"
+#include "platform/MsgBoxStyle.h"
 #include "forms/frmSorrel.h"
 #include "platform/FakePlatform.h"
 #include "prefs/IniSettingsStore.h"
@@ -172,7 +173,7 @@ TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded)
   EXPECT_EQ(SaveAndRead(), text);
 }
 
-TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKKeepsTheDecryptionPassword) {
+TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKClearsTheDecryptionPassword) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
   TextArea* area = window.ActiveTextArea();
@@ -186,23 +187,29 @@ TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKKeepsTheDecryptionPasswor
     EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
   });
-  // An OK that was given nothing new keeps the file encrypted with its password.
-  EXPECT_EQ(state.DecrPass.bytes(), key);
+  // OK with both boxes empty means no password at all; the text stays as edited.
+  EXPECT_TRUE(state.DecrPass.empty());
   EXPECT_TRUE(state.EncrPass.empty());
   EXPECT_EQ(Shown(), edited);
   EXPECT_TRUE(state.Changed);
-  EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, key));
 
-  // A new encryption password after the save: the next save uses it.
+  // Saving now would write the ".encr" file in the clear: the save asks first, and No leaves
+  // the file and the document as they were.
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
+  window.mnuFileSave()->trigger();
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  platform.msgBoxes.clear();
+  EXPECT_TRUE(state.Changed);
+  EXPECT_EQ(ReadFileBytes(state.FilePath), cipher);
+
+  // A new encryption password: the save uses it.
   UsePasswordDialog([&](frmPassword& d) {
-    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // saved
+    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // edited
     Type(d, "txtEPassword", "fresh");
   });
   EXPECT_EQ(state.EncrPass.bytes(), "fresh");
-  EXPECT_EQ(state.DecrPass.bytes(), key);
   EXPECT_EQ(Shown(), edited);
-  QTest::keyClicks(window.ActiveTextArea(), "?");
-  EXPECT_EQ(SaveAndRead(), AddKeyStream(Shown(), "fresh"));
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, "fresh"));
 }
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,10 @@ TEST(Paths, FileExistsForFilesOnly) {
   WriteFile(empty, "");
   const QString folder = dir.filePath("folder.encr");
   ASSERT_TRUE(QDir().mkdir(folder));
+  // A pipe with no writer and an endless device: reading either must fail at once, not hang or
+  // fill memory.
+  const QString fifo = dir.filePath("pipe.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   ASSERT_TRUE(QFile::link(empty, dir.filePath("link.txt")));
   ASSERT_TRUE(QFile::link(dir.filePath("gone.txt"), dir.filePath("dangling.txt")));
 
@@ -88,12 +93,18 @@ TEST(ReadWholeFile, FailureLeavesTheTextAsItWas) {
   QTemporaryDir dir;
   const QString folder = dir.filePath("folder.encr");
   ASSERT_TRUE(QDir().mkdir(folder));
+  // A pipe with no writer and an endless device: reading either must fail at once, not hang or
+  // fill memory.
+  const QString fifo = dir.filePath("pipe.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   struct Case {
     QString path;
     int number;
   };
   const Case cases[] = {
       {folder, ErrorNumber::kPathFileAccess},
+      {fifo, ErrorNumber::kPathFileAccess},
+      {QStringLiteral("/dev/zero"), ErrorNumber::kPathFileAccess},
       {dir.filePath("missing.encr"), ErrorNumber::kFileNotFound},
       {QString(), ErrorNumber::kFileNotFound},
   };
