@@ -13,6 +13,7 @@
 #include "core/FileText.h"
 #include "core/Secret.h"
 #include "lang/LangText.h"
+#include "platform/SecretEdit.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 
@@ -295,6 +296,12 @@ void frmPassword::CentreOnOwner() {
   const QRect area = owner->frameGeometry();
   const QRect mine = frameGeometry();
   move(area.center() - QPoint(mine.width() / 2, mine.height() / 2));
+}
+
+void frmPassword::done(int result) {
+  WipeLineEdit(*txtDPassword_);
+  WipeLineEdit(*txtEPassword_);
+  QDialog::done(result);
 }
 
 }  // namespace kestrove

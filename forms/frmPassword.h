@@ -28,6 +28,8 @@ class frmPassword : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // OK, Cancel, Esc and the close box all end here: the boxes' passwords are wiped.
+  void done(int result) override;
 
  private:
   void CreateControls();
