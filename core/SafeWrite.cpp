@@ -80,12 +80,13 @@ int ResolveSymlinks(const QByteArray& path, QByteArray& target) {
   }
 }
 
-// Writes all of [data, data + size) at the file's current offset; 0 or an errno. A write that
-// takes fewer bytes than offered is continued; one that takes none is a full device.
-int WriteAll(int fd, const char* data, size_t size) {
+// Writes all of [data, data + size) at `offset`, or at the file's current offset when it is
+// negative; 0 or an errno. A write that takes fewer bytes than offered is continued; one that
+// takes none is a full device.
+int WriteAll(int fd, const char* data, size_t size, off_t offset = -1) {
   while (size > 0) {
     const size_t chunk = size < (size_t(1) << 30) ? size : (size_t(1) << 30);
-    const ssize_t n = ::write(fd, data, chunk);
+    const ssize_t n = offset < 0 ? ::write(fd, data, chunk) : ::pwrite(fd, data, chunk, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -93,22 +94,7 @@ int WriteAll(int fd, const char* data, size_t size) {
     if (n == 0) return ENOSPC;
     data += n;
     size -= size_t(n);
-  }
-  return 0;
-}
-
-int PWriteAll(int fd, const char* data, size_t size, off_t offset) {
-  while (size > 0) {
-    const size_t chunk = size < (size_t(1) << 30) ? size : (size_t(1) << 30);
-    const ssize_t n = ::pwrite(fd, data, chunk, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    data += n;
-    size -= size_t(n);
-    offset += n;
+    if (offset >= 0) offset += n;
   }
   return 0;
 }
@@ -208,7 +194,7 @@ int ReplaceByRename(const QByteArray& target, const struct stat* old, const Byte
 
 // Writes `data` over the file open as `fd` from its start and cuts it to that length.
 int OverwriteInPlace(int fd, const Bytes& data) {
-  if (int err = PWriteAll(fd, data.data(), data.size(), 0)) return err;
+  if (int err = WriteAll(fd, data.data(), data.size(), 0)) return err;
   if (::ftruncate(fd, off_t(data.size())) != 0) return errno;
   if (::fsync(fd) != 0) return errno;
   return 0;

@@ -15,12 +15,12 @@ namespace kestrove {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
   QMessageBox::StandardButton button;
   int answer;
 };
 
-std::vector<ButtonSpec> ButtonsFor(int style) {
+std::vector<ButtonChoice> ButtonsFor(int style) {
   using QMB = QMessageBox;
   using namespace MsgBoxAnswer;
   switch (style & MsgBoxStyle::kButtonsMask) {
@@ -96,18 +96,18 @@ int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const Q
   QMessageBox box(IconFor(style), title, MessageText(prompt), QMessageBox::NoButton, owner);
   // A file name like "<b>.txt" is text, never markup.
   box.setTextFormat(Qt::PlainText);
-  const std::vector<ButtonSpec> specs = ButtonsFor(style);
+  const std::vector<ButtonChoice> choices = ButtonsFor(style);
   std::vector<QPushButton*> buttons;
-  for (const ButtonSpec& spec : specs) buttons.push_back(box.addButton(spec.button));
+  for (const ButtonChoice& choice : choices) buttons.push_back(box.addButton(choice.button));
   const int defaultIndex = std::min<int>(DefaultIndexFor(style), int(buttons.size()) - 1);
   box.setDefaultButton(buttons[size_t(defaultIndex)]);
   box.exec();
   for (size_t i = 0; i < buttons.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return specs[i].answer;
+    if (box.clickedButton() == buttons[i]) return choices[i].answer;
   // Closed without a button (Esc or the close box): the cancel answer where there is one.
-  for (const ButtonSpec& spec : specs)
-    if (spec.answer == MsgBoxAnswer::kCancel) return spec.answer;
-  return specs.back().answer;
+  for (const ButtonChoice& choice : choices)
+    if (choice.answer == MsgBoxAnswer::kCancel) return choice.answer;
+  return choices.back().answer;
 }
 
 std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileDialogRequest& r) {
