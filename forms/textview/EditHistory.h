@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/Bytes.h"
+
+namespace kestrove {
+
+// A selection as the user made it: `anchor` stays, `caret` moves; equal when nothing is selected.
+struct Selection {
+  std::int64_t anchor = 0;
+  std::int64_t caret = 0;
+  std::int64_t Start() const { return anchor < caret ? anchor : caret; }
+  std::int64_t End() const { return anchor < caret ? caret : anchor; }
+  bool Empty() const { return anchor == caret; }
+  bool operator==(const Selection&) const = default;
+};
+
+// One replacement of `removed` by `inserted` at `pos`, with the selections around it.
+struct Edit {
+  // Typed characters and runs of Backspace or Delete join the step before them; anything else
+  // is a step of its own.
+  enum class Kind { Typing, Erasing, Other };
+  Kind kind = Kind::Other;
+  std::int64_t pos = 0;
+  Bytes removed;
+  Bytes inserted;
+  Selection before;
+  Selection after;
+};
+
+// Undo and redo steps. A run of typing (or of erasing) is one step until something else
+// happens: another kind of edit, a caret move, a command.
+class EditHistory {
+ public:
+  void Clear();
+  void Record(Edit edit);
+  // Ends the current run, so the next edit starts a step of its own.
+  void CloseRun() { open_ = false; }
+
+  bool CanUndo() const { return done_ > 0; }
+  bool CanRedo() const { return done_ < steps_.size(); }
+  // The step to take back (or apply again); the history moves past it.
+  const Edit& TakeUndo();
+  const Edit& TakeRedo();
+
+ private:
+  bool Join(const Edit& edit);
+
+  std::vector<Edit> steps_;
+  size_t done_ = 0;  // steps_[0, done_) are applied
+  bool open_ = false;
+};
+
+}  // namespace kestrove

@@ -1,0 +1,83 @@
+#include "forms/textview/GapBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrove {
+
+void GapBuffer::Assign(std::string_view text) {
+  // A little room to type into, without a second copy of a large text.
+  const size_t gap = std::min<size_t>(64 * 1024, text.size() / 8 + 1024);
+  std::vector<char> fresh;
+  fresh.reserve(text.size() + gap);
+  fresh.assign(text.begin(), text.end());
+  fresh.resize(text.size() + gap);
+  data_.swap(fresh);
+  gapStart_ = text.size();
+  gapEnd_ = data_.size();
+}
+
+void GapBuffer::MoveGap(size_t pos) {
+  char* d = data_.data();
+  if (pos < gapStart_) {
+    const size_t n = gapStart_ - pos;
+    std::memmove(d + gapEnd_ - n, d + pos, n);
+    gapStart_ -= n;
+    gapEnd_ -= n;
+  } else if (pos > gapStart_) {
+    const size_t n = pos - gapStart_;
+    std::memmove(d + gapStart_, d + gapEnd_, n);
+    gapStart_ += n;
+    gapEnd_ += n;
+  }
+}
+
+void GapBuffer::Reserve(size_t needed) {
+  if (gapLength() >= needed) return;
+  const size_t size = data_.size() - gapLength();
+  const size_t gap = std::max(needed, std::max<size_t>(4096, size / 16));
+  const size_t tail = data_.size() - gapEnd_;
+  std::vector<char> fresh(size + gap);
+  std::memcpy(fresh.data(), data_.data(), gapStart_);
+  std::memcpy(fresh.data() + gapStart_ + gap, data_.data() + gapEnd_, tail);
+  data_.swap(fresh);
+  gapEnd_ = gapStart_ + gap;
+}
+
+void GapBuffer::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted) {
+  MoveGap(size_t(pos));
+  gapEnd_ += size_t(removed);
+  Reserve(inserted.size());
+  std::memcpy(data_.data() + gapStart_, inserted.data(), inserted.size());
+  gapStart_ += inserted.size();
+}
+
+void GapBuffer::CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const {
+  while (from < to) {
+    const std::string_view run = Run(from, to - from);
+    out.append(run);
+    from += std::int64_t(run.size());
+  }
+}
+
+Bytes GapBuffer::Slice(std::int64_t from, std::int64_t to) const {
+  Bytes out;
+  out.reserve(size_t(std::max<std::int64_t>(0, to - from)));
+  CopyTo(from, to, out);
+  return out;
+}
+
+std::string_view GapBuffer::Run(std::int64_t pos, std::int64_t limit) const {
+  const size_t p = size_t(pos);
+  if (p < gapStart_) return {data_.data() + p, std::min(gapStart_ - p, size_t(limit))};
+  const size_t end = data_.size();
+  const size_t at = p + gapLength();
+  return {data_.data() + at, std::min(end - at, size_t(limit))};
+}
+
+std::string_view GapBuffer::Contiguous() {
+  MoveGap(data_.size() - gapLength());
+  return {data_.data(), gapStart_};
+}
+
+}  // namespace kestrove

@@ -1,0 +1,76 @@
+#include "forms/textview/GlyphTable.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/CodePage.h"
+
+namespace kestrove {
+
+namespace {
+
+constexpr char16_t kReturnArrow = 0x21B5;  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+
+QChar ShownCharacter(int byte) {
+  if (byte == 0) return QChar(u' ');
+  if (byte == '\r') return QChar(kReturnArrow);
+  return QChar(CodePage::ToUnicode(static_cast<unsigned char>(byte)));
+}
+
+}  // namespace
+
+std::shared_ptr<const GlyphTable> GlyphTable::For(const QFont& font) {
+  // Views share the table of a font; building one lays out 256 characters.
+  static QHash<QString, std::weak_ptr<const GlyphTable>> cache;
+  const QString key = font.key();
+  if (auto found = cache.value(key).lock()) return found;
+  auto table = std::make_shared<const GlyphTable>(font);
+  cache.insert(key, table);
+  return table;
+}
+
+GlyphTable::GlyphTable(const QFont& font) : font_(font) {
+  const QFontMetricsF metrics(font);
+  ascent_ = metrics.ascent();
+  lineHeight_ = std::max<qreal>(1, std::ceil(metrics.height()));
+  average_ = std::max<qreal>(1, metrics.averageCharWidth());
+  tabStop_ = 8 * average_;
+  fonts_.push_back(QRawFont::fromFont(font));
+  for (int b = 0; b < 256; ++b) Measure(b, ShownCharacter(b));
+  advance_['\n'] = 0;
+  advance_['\t'] = 0;
+  maxAdvance_ = std::max(tabStop_, *std::max_element(advance_.begin(), advance_.end()));
+}
+
+int GlyphTable::FontSlot(const QRawFont& raw) {
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i] == raw) return int(i);
+  fonts_.push_back(raw);
+  return int(fonts_.size() - 1);
+}
+
+void GlyphTable::Measure(int byte, QChar shown) {
+  // The text engine picks the glyph, a fallback font included, once per byte.
+  QTextLayout layout(QString(shown), font_);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const qreal width = line.isValid() ? line.horizontalAdvance() : 0;
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (!runs.isEmpty() && !runs.front().glyphIndexes().isEmpty()) {
+    fontIndex_[size_t(byte)] = FontSlot(runs.front().rawFont());
+    glyph_[size_t(byte)] = runs.front().glyphIndexes().front();
+  }
+  // Control characters have no glyph and no width: give them the width of a blank, so that a
+  // caret can stand on either side of one.
+  advance_[size_t(byte)] = width > 0 ? width : average_;
+}
+
+}  // namespace kestrove

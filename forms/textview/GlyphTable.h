@@ -1,0 +1,58 @@
+#pragma once
+#include <QFont>
+#include <QRawFont>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace kestrove {
+
+// How each of the 256 bytes is drawn in one font: its glyph (from the font itself or from the
+// font the system falls back to) and its advance. One byte is one character, so a line is
+// measured by adding up table entries, never by shaping text.
+//
+// NUL is drawn as a blank, a lone CR as the return arrow; a tab advances to the next stop, every
+// eight average character widths. LF is never drawn: it ends a line.
+class GlyphTable {
+ public:
+  static std::shared_ptr<const GlyphTable> For(const QFont& font);
+
+  qreal Advance(unsigned char byte) const { return advance_[byte]; }
+  // The advance of `byte` drawn at `x` (from the start of its row): tabs depend on where they are.
+  qreal AdvanceAt(unsigned char byte, qreal x) const {
+    if (byte != '\t') return advance_[byte];
+    return (std::floor(x / tabStop_) + 1) * tabStop_ - x;
+  }
+  qreal TabStop() const { return tabStop_; }
+  qreal AverageAdvance() const { return average_; }
+  qreal MaxAdvance() const { return maxAdvance_; }
+
+  // The font a byte's glyph comes from (an index into Fonts()) and the glyph in it.
+  int FontIndex(unsigned char byte) const { return fontIndex_[byte]; }
+  quint32 Glyph(unsigned char byte) const { return glyph_[byte]; }
+  bool Drawn(unsigned char byte) const { return byte != '\t' && byte != '\n'; }
+  const std::vector<QRawFont>& Fonts() const { return fonts_; }
+
+  qreal Ascent() const { return ascent_; }
+  qreal LineHeight() const { return lineHeight_; }
+  const QFont& Font() const { return font_; }
+
+  explicit GlyphTable(const QFont& font);
+
+ private:
+  void Measure(int byte, QChar shown);
+  int FontSlot(const QRawFont& raw);
+
+  QFont font_;
+  std::array<qreal, 256> advance_{};
+  std::array<quint32, 256> glyph_{};
+  std::array<int, 256> fontIndex_{};
+  std::vector<QRawFont> fonts_;
+  qreal tabStop_ = 8;
+  qreal average_ = 1;
+  qreal maxAdvance_ = 1;
+  qreal ascent_ = 0;
+  qreal lineHeight_ = 1;
+};
+
+}  // namespace kestrove

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "forms/textview/TextDocument.h"
+
+namespace kestrove {
+
+// Caret steps that depend only on the text: by character (a CR LF pair is one step) and by word.
+namespace TextMotion {
+
+std::int64_t NextChar(const TextDocument& doc, std::int64_t pos);
+std::int64_t PreviousChar(const TextDocument& doc, std::int64_t pos);
+// The start of the next word: over the rest of this word (or run of punctuation), then blanks.
+// A line break is a stop of its own.
+std::int64_t NextWord(const TextDocument& doc, std::int64_t pos);
+// The start of this word, or of the one before when at a word start.
+std::int64_t PreviousWord(const TextDocument& doc, std::int64_t pos);
+// The word (or run of blanks, or of punctuation) around `pos`, for a double click.
+void WordAround(const TextDocument& doc, std::int64_t pos, std::int64_t* from, std::int64_t* to);
+
+}  // namespace TextMotion
+}  // namespace kestrove

@@ -1,0 +1,347 @@
+#include "forms/textview/TextView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "forms/textview/InputBytes.h"
+#include "forms/textview/TextViewAccessible.h"
+#include "forms/textview/ViewClipboard.h"
+
+namespace kestrove {
+
+namespace {
+
+constexpr int kMargin = 4;  // blank space around the text, as text boxes usually leave
+
+}  // namespace
+
+TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_) {
+  TextViewAccessible::Install();
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAutoFillBackground(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Keep the selection visible while another window (the find dialog) has the focus.
+  QPalette p = palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+             p.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(p);
+  doc_.onChange = [this](const TextDocument::Change& c) { OnDocumentChange(c); };
+  ApplyFont();
+  longestTimer_.setSingleShot(true);
+  longestTimer_.setInterval(300);
+  connect(&longestTimer_, &QTimer::timeout, this, [this] {
+    layout_.ComputeLongest();
+    SyncScrollBars();
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (syncing_) return;
+    top_ = layout_.RowFromNumber(value);
+    SyncScrollBars();
+    viewport()->update();
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
+          qOverload<>(&QWidget::update));
+}
+
+TextView::~TextView() { doc_.onChange = nullptr; }
+
+Bytes TextView::Text() const { return doc_.Slice(0, doc_.Size()); }
+
+std::string_view TextView::Bytes() { return doc_.Contiguous(); }
+
+void TextView::SetText(const kestrove::Bytes& text) {
+  doc_.Assign(text);
+  sel_ = {};
+  preferredX_ = -1;
+  top_ = layout_.FirstRow(0);
+  syncing_ = true;
+  horizontalScrollBar()->setValue(0);
+  syncing_ = false;
+  SyncScrollBars();
+  ScheduleLongest();
+  viewport()->update();
+  emit contentChanged();
+  emit selectionChanged();
+}
+
+void TextView::SetSelection(std::int64_t start, std::int64_t length) {
+  const std::int64_t total = doc_.Size();
+  start = std::clamp<std::int64_t>(start, 0, total);
+  length = std::clamp<std::int64_t>(length, 0, total - start);
+  doc_.History().CloseRun();
+  Select({doc_.CaretPosition(start), doc_.CaretPosition(start + length)});
+  EnsureCaretVisible();
+}
+
+void TextView::Select(Selection sel) {
+  if (sel == sel_) return;
+  sel_ = sel;
+  RestartBlink();
+  viewport()->update();
+  emit selectionChanged();
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, int(sel_.caret));
+    QAccessible::updateAccessibility(&moved);
+  }
+}
+
+void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(InputBytes(text)); }
+
+void TextView::ReplaceSelectionBytes(std::string_view bytes) {
+  doc_.History().CloseRun();
+  ReplaceRange(sel_.Start(), sel_.End(), bytes, Edit::Kind::Other);
+}
+
+void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes,
+                            Edit::Kind kind) {
+  const Selection before = sel_;
+  const std::int64_t caret = from + std::int64_t(bytes.size());
+  doc_.Replace(from, to - from, bytes, kind, before, {caret, caret});
+  sel_ = {caret, caret};
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  emit contentChanged();
+  emit selectionChanged();
+}
+
+void TextView::Type(std::string_view bytes) {
+  std::int64_t from = sel_.Start(), to = sel_.End();
+  if (overwrite_ && from == to && bytes.find('\n') == bytes.npos) {
+    // Typing over: as many characters as typed, never the line break.
+    const std::int64_t lineEnd = doc_.LineEnd(doc_.LineOf(from));
+    to = std::min(lineEnd, from + std::int64_t(bytes.size()));
+  }
+  ReplaceRange(from, to, bytes, Edit::Kind::Typing);
+}
+
+void TextView::Erase(std::int64_t from, std::int64_t to) {
+  if (from == to) return;
+  ReplaceRange(from, to, {}, Edit::Kind::Erasing);
+}
+
+void TextView::deleteSelection() {
+  if (sel_.Empty()) return;
+  doc_.History().CloseRun();
+  ReplaceRange(sel_.Start(), sel_.End(), {}, Edit::Kind::Other);
+}
+
+void TextView::OnDocumentChange(const TextDocument::Change& change) {
+  layout_.Follow(change);
+  // Keep the same text at the top of the screen: a start behind the change moves with it, one
+  // inside it goes to where the change is.
+  std::int64_t topStart = top_.start;
+  if (topStart > change.pos + change.removed)
+    topStart += change.inserted - change.removed;
+  else if (topStart > change.pos)
+    topStart = change.pos;
+  top_ = layout_.RowAt(doc_.CaretPosition(std::min(topStart, doc_.Size())));
+  if (!layout_.LongestKnown()) ScheduleLongest();
+  SyncScrollBars();
+  viewport()->update();
+  TextViewAccessible::Notify(this, change);
+}
+
+void TextView::AfterUndoRedo(Selection sel) {
+  sel.anchor = doc_.CaretPosition(sel.anchor);
+  sel.caret = doc_.CaretPosition(sel.caret);
+  sel_ = sel;
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  emit contentChanged();
+  emit selectionChanged();
+}
+
+void TextView::undo() {
+  if (CanUndo()) AfterUndoRedo(doc_.Undo());
+}
+
+void TextView::redo() {
+  if (CanRedo()) AfterUndoRedo(doc_.Redo());
+}
+
+Bytes TextView::SelectedBytes() const { return doc_.Slice(sel_.Start(), sel_.End()); }
+
+void TextView::copy() {
+  if (sel_.Empty()) return;
+  QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+}
+
+void TextView::cut() {
+  if (sel_.Empty()) return;
+  copy();
+  deleteSelection();
+}
+
+void TextView::InsertFrom(const QMimeData* mime) {
+  if (const auto bytes = ViewClipboard::BytesFrom(mime)) ReplaceSelectionBytes(*bytes);
+}
+
+void TextView::paste() { InsertFrom(QApplication::clipboard()->mimeData()); }
+
+void TextView::selectAll() {
+  doc_.History().CloseRun();
+  Select({0, doc_.Size()});
+  ExportPrimary();
+}
+
+void TextView::ExportPrimary() {
+  // The X11 primary selection: whatever is selected is offered for a middle click elsewhere.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (!clipboard->supportsSelection() || sel_.Empty()) return;
+  clipboard->setMimeData(ViewClipboard::MimeFor(SelectedBytes()), QClipboard::Selection);
+}
+
+void TextView::SetWordWrap(bool wrap) {
+  if (wrap == layout_.Wrap()) return;
+  setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  layout_.SetWrap(wrap, TextWidth());
+  top_ = layout_.RowAt(top_.start);
+  syncing_ = true;
+  horizontalScrollBar()->setValue(0);
+  syncing_ = false;
+  preferredX_ = -1;
+  SyncScrollBars();
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void TextView::ApplyFont() {
+  layout_.SetGlyphs(GlyphTable::For(font()));
+  top_ = layout_.RowAt(std::min(top_.start, doc_.Size()));
+  ScheduleLongest();
+  SyncScrollBars();
+  viewport()->update();
+}
+
+void TextView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyFont();
+}
+
+qreal TextView::TextWidth() const { return std::max(1, viewport()->width() - 2 * kMargin); }
+
+int TextView::VisibleRows() const {
+  const qreal h = layout_.Glyphs().LineHeight();
+  return std::max(1, int((viewport()->height() - kMargin) / h));
+}
+
+int TextView::HorizontalOffset() const { return layout_.Wrap() ? 0 : horizontalScrollBar()->value(); }
+
+void TextView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  if (layout_.Wrap()) {
+    layout_.SetWrap(true, TextWidth());
+    top_ = layout_.RowAt(top_.start);
+  }
+  SyncScrollBars();
+}
+
+void TextView::ScheduleLongest() {
+  if (!layout_.Wrap()) longestTimer_.start();
+}
+
+void TextView::SyncScrollBars() {
+  syncing_ = true;
+  const int rows = VisibleRows();
+  QScrollBar* v = verticalScrollBar();
+  const std::int64_t total = layout_.TotalRows();
+  v->setRange(0, int(std::clamp<std::int64_t>(total - rows, 0, INT32_MAX)));
+  v->setPageStep(rows);
+  v->setSingleStep(1);
+  v->setValue(int(std::min<std::int64_t>(layout_.RowNumber(top_), INT32_MAX)));
+  if (!layout_.Wrap()) {
+    QScrollBar* h = horizontalScrollBar();
+    const qreal caretRoom = 2 * kMargin + 2;
+    // Never below the current offset: the widest line may still be an estimate, and the caret
+    // must stay reachable.
+    const int longest = int(std::ceil(layout_.LongestWidth() + caretRoom));
+    h->setRange(0, std::max({0, longest - viewport()->width(), h->value()}));
+    h->setPageStep(viewport()->width());
+    h->setSingleStep(int(layout_.Glyphs().AverageAdvance() * 2));
+  }
+  syncing_ = false;
+}
+
+void TextView::EnsureCaretVisible() {
+  const Row caretRow = layout_.RowAt(sel_.caret);
+  const int rows = VisibleRows();
+  if (caretRow.start < top_.start) {
+    top_ = caretRow;
+  } else {
+    Row r = top_;
+    int i = 0;
+    while (i < rows - 1 && r.start < caretRow.start && layout_.Next(r)) ++i;
+    if (r.start < caretRow.start || (r.start > caretRow.start)) {
+      // Below the screen: the caret row becomes the last one on it.
+      top_ = caretRow;
+      for (int k = 0; k < rows - 1 && layout_.Previous(top_); ++k) {
+      }
+    }
+  }
+  if (!layout_.Wrap()) {
+    QScrollBar* h = horizontalScrollBar();
+    const qreal x = layout_.XOf(caretRow, sel_.caret);
+    const qreal width = TextWidth();
+    int value = h->value();
+    if (x < value)
+      value = int(std::max<qreal>(0, x - width / 3));
+    else if (x + 2 > value + width)
+      value = int(x - width * 2 / 3);
+    if (value > h->maximum()) {
+      syncing_ = true;
+      h->setMaximum(value);
+      syncing_ = false;
+    }
+    h->setValue(value);
+  }
+  SyncScrollBars();
+  viewport()->update();
+}
+
+void TextView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TextView::RestartBlink() {
+  caretOn_ = true;
+  const int flash = QApplication::cursorFlashTime();
+  if (hasFocus() && flash > 0)
+    blink_.start(flash / 2, this);
+  else
+    blink_.stop();
+  viewport()->update();
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartBlink();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  blink_.stop();
+  viewport()->update();
+}
+
+void TextView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == blink_.timerId()) {
+    caretOn_ = !caretOn_;
+    viewport()->update(CaretRect().adjusted(-2, -2, 2, 2));
+  } else if (event->timerId() == autoScroll_.timerId()) {
+    AutoScroll();
+  } else {
+    QAbstractScrollArea::timerEvent(event);
+  }
+}
+
+}  // namespace kestrove

@@ -1,0 +1,162 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <string_view>
+
+#include "core/TextBox.h"
+#include "forms/textview/TextDocument.h"
+#include "forms/textview/ViewLayout.h"
+
+class QMenu;
+class QMimeData;
+
+namespace kestrove {
+
+// The editor's text area. It draws straight from a byte buffer (one byte is one character of the
+// code page) and lays out only the rows on screen, so a line of any length is one line and a
+// document of tens of megabytes shows at once.
+//
+// Positions count every byte from 0; the pair CR LF is a line break (two positions, the caret
+// never between them). A lone LF also starts a new row but stays one character; a lone CR is
+// drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
+// keeps the text, the caret, the selection and the undo history.
+class TextView : public QAbstractScrollArea, public TextBox {
+  Q_OBJECT
+ public:
+  explicit TextView(QWidget* parent = nullptr);
+  ~TextView() override;
+
+  // TextBox. Text() copies the bytes; Bytes() gives them without a copy.
+  kestrove::Bytes Text() const override;
+  // Replaces the text and forgets the undo history; raises contentChanged once.
+  void SetText(const kestrove::Bytes& text) override;
+  std::int64_t TextLength() const override { return doc_.Size(); }
+  std::int64_t SelStart() const override { return sel_.Start(); }
+  std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
+  void SetSelection(std::int64_t start, std::int64_t length) override;
+
+  // The whole text, valid until the next change.
+  std::string_view Bytes();
+  const TextDocument& Document() const { return doc_; }
+  const Selection& CurrentSelection() const { return sel_; }
+
+  // Replaces the selection with `text` as if it were typed or pasted from another program
+  // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
+  void ReplaceSelection(const QString& text);
+  void ReplaceSelectionBytes(std::string_view bytes);
+
+  void SetWordWrap(bool wrap);
+  bool WordWrap() const { return layout_.Wrap(); }
+  bool Overwrite() const { return overwrite_; }
+
+  bool CanUndo() const { return doc_.History().CanUndo(); }
+  bool CanRedo() const { return doc_.History().CanRedo(); }
+
+  // The rectangle of the caret in viewport coordinates, and the position under a viewport point.
+  QRect CaretRect();
+  std::int64_t PositionAt(QPoint viewportPoint);
+  QRect CharacterRect(std::int64_t pos);
+  // The first row on screen (for tests and the benchmark).
+  const Row& TopRow() const { return top_; }
+  ViewLayout& Layout() { return layout_; }
+
+ public slots:
+  void undo();
+  void redo();
+  void cut();
+  void copy();
+  void paste();
+  void selectAll();
+  void deleteSelection();
+
+ signals:
+  // Every change of the text, typed or set by program.
+  void contentChanged();
+  void selectionChanged();
+  // Files were dropped on the view; the paths in the order given.
+  void filesDropped(const QStringList& paths);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  friend class TextViewAccessible;
+
+  // Editing.
+  void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
+  void Type(std::string_view bytes);
+  void Erase(std::int64_t from, std::int64_t to);
+  void OnDocumentChange(const TextDocument::Change& change);
+  void AfterUndoRedo(Selection sel);
+  kestrove::Bytes SelectedBytes() const;
+  void InsertFrom(const QMimeData* mime);
+
+  // Caret and selection.
+  void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
+  void Select(Selection sel);
+  void RowStep(int rows, bool extend);
+  void PageStep(int direction, bool extend);
+  bool HandleMove(QKeyEvent* event);
+  bool HandleEdit(QKeyEvent* event);
+  bool IsHandledShortcut(QKeyEvent* event) const;
+  void ExportPrimary();
+  std::int64_t ClampInRow(const Row& row, std::int64_t pos) const;
+
+  // Scrolling and layout.
+  int VisibleRows() const;
+  qreal TextWidth() const;
+  void EnsureCaretVisible();
+  void SyncScrollBars();
+  void ScheduleLongest();
+  void ApplyFont();
+  void RestartBlink();
+  void AutoScroll();
+  int HorizontalOffset() const;
+
+  // Painting.
+  void PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB);
+  void PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x, qreal left,
+                   qreal y, std::int64_t selFrom, std::int64_t selTo);
+
+  TextDocument doc_;
+  ViewLayout layout_;
+  Selection sel_;
+  Row top_;
+  qreal preferredX_ = -1;  // the column Up and Down keep, in pixels
+  bool overwrite_ = false;
+  bool caretOn_ = true;
+  bool syncing_ = false;
+  bool dragging_ = false;
+  int clickCount_ = 0;
+  QPoint lastClick_;
+  QElapsedTimer lastClickTime_;
+  QPoint dragPoint_;
+  QString preedit_;
+  QBasicTimer blink_;
+  QBasicTimer autoScroll_;
+  QTimer longestTimer_;
+};
+
+}  // namespace kestrove

@@ -1,0 +1,61 @@
+#pragma once
+#include <QAccessibleWidget>
+
+#include "forms/textview/TextDocument.h"
+
+namespace kestrove {
+
+class TextView;
+
+// What screen readers see of a TextView: an editable multi-line text that they can read by
+// character, word or line, follow the caret and selection of, and edit. Offsets are the view's
+// positions (one per byte).
+class TextViewAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+ public:
+  explicit TextViewAccessible(TextView* view);
+
+  // Registers the factory once per program.
+  static void Install();
+  // Tells assistive technology of a change of the view's text, when any is listening.
+  static void Notify(TextView* view, const TextDocument::Change& change);
+
+  void* interface_cast(QAccessible::InterfaceType type) override;
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text t) const override;
+
+  // QAccessibleTextInterface
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                           int* startOffset, int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                          int* startOffset, int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  // QAccessibleEditableTextInterface
+  void deleteText(int startOffset, int endOffset) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+ private:
+  TextView* View() const;
+  // The range of the unit of `boundary` around `offset`; lines and paragraphs are the view's
+  // lines, sentences fall back to them.
+  void Unit(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const;
+};
+
+}  // namespace kestrove

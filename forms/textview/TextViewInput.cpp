@@ -1,0 +1,369 @@
+// Keyboard, mouse, input method, context menu and drops of TextView.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include "core/CodePage.h"
+#include "forms/textview/InputBytes.h"
+#include "forms/textview/TextMotion.h"
+#include "forms/textview/TextView.h"
+#include "forms/textview/ViewClipboard.h"
+
+namespace kestrove {
+
+namespace {
+
+constexpr int kMargin = 4;
+
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList paths;
+  if (mime && mime->hasUrls())
+    for (const QUrl& url : mime->urls())
+      if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+// Text the keyboard delivers for the document: no control character, no Ctrl chord.
+bool IsTypedText(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return false;
+  return text[0].category() != QChar::Other_Control;
+}
+
+bool IsRedo(const QKeyEvent* event) {
+  // Ctrl+Y as on other desktops, besides the platform's own redo (Ctrl+Shift+Z here).
+  return event->matches(QKeySequence::Redo) ||
+         (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) ||
+         (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+}  // namespace
+
+bool TextView::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    // Tab is a character here, not a move to the next control.
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      keyPressEvent(key);
+      return true;
+    }
+  } else if (e->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (IsHandledShortcut(key)) {
+      e->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(e);
+}
+
+bool TextView::IsHandledShortcut(QKeyEvent* e) const {
+  static const QKeySequence::StandardKey keys[] = {
+      QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+      QKeySequence::SelectAll, QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
+      QKeySequence::DeleteEndOfWord, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+      QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+      QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+      QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument};
+  for (const auto k : keys)
+    if (e->matches(k)) return true;
+  return IsRedo(e) || IsTypedText(e);
+}
+
+void TextView::MoveCaret(std::int64_t pos, bool extend, bool keepColumn) {
+  doc_.History().CloseRun();
+  if (!keepColumn) preferredX_ = -1;
+  pos = doc_.CaretPosition(pos);
+  Select({extend ? sel_.anchor : pos, pos});
+  EnsureCaretVisible();
+  if (extend) ExportPrimary();
+}
+
+std::int64_t TextView::ClampInRow(const Row& row, std::int64_t pos) const {
+  // The end of a wrapped row is where the next row starts; keep the caret on this one.
+  if (pos >= row.end && row.end < doc_.LineEnd(row.line) && row.end > row.start) return row.end - 1;
+  return pos;
+}
+
+void TextView::RowStep(int rows, bool extend) {
+  Row row = layout_.RowAt(sel_.caret);
+  if (preferredX_ < 0) preferredX_ = layout_.XOf(row, sel_.caret);
+  const qreal x = preferredX_;
+  bool moved = false;
+  for (int i = 0; i < std::abs(rows); ++i) {
+    if (!(rows > 0 ? layout_.Next(row) : layout_.Previous(row))) break;
+    moved = true;
+  }
+  std::int64_t pos = sel_.caret;
+  if (moved)
+    pos = ClampInRow(row, layout_.PosAt(row, x));
+  else
+    pos = rows > 0 ? doc_.Size() : 0;  // past the first or last row: to the very start or end
+  MoveCaret(pos, extend, true);
+}
+
+void TextView::PageStep(int direction, bool extend) {
+  const int rows = std::max(1, VisibleRows() - 1);
+  // The view moves by a page with the caret, so the caret keeps its place on screen.
+  for (int i = 0; i < rows; ++i)
+    if (!(direction > 0 ? layout_.Next(top_) : layout_.Previous(top_))) break;
+  RowStep(direction * rows, extend);
+}
+
+bool TextView::HandleMove(QKeyEvent* e) {
+  const std::int64_t caret = sel_.caret;
+  const auto move = [&](QKeySequence::StandardKey plain, QKeySequence::StandardKey select) {
+    if (e->matches(plain)) return 1;
+    if (e->matches(select)) return 2;
+    return 0;
+  };
+  int m;
+  if ((m = move(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))) {
+    if (m == 1 && !sel_.Empty()) MoveCaret(sel_.End(), false);
+    else MoveCaret(TextMotion::NextChar(doc_, caret), m == 2);
+  } else if ((m = move(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))) {
+    if (m == 1 && !sel_.Empty()) MoveCaret(sel_.Start(), false);
+    else MoveCaret(TextMotion::PreviousChar(doc_, caret), m == 2);
+  } else if ((m = move(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))) {
+    MoveCaret(TextMotion::NextWord(doc_, caret), m == 2);
+  } else if ((m = move(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))) {
+    MoveCaret(TextMotion::PreviousWord(doc_, caret), m == 2);
+  } else if ((m = move(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine))) {
+    RowStep(1, m == 2);
+  } else if ((m = move(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine))) {
+    RowStep(-1, m == 2);
+  } else if ((m = move(QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage))) {
+    PageStep(1, m == 2);
+  } else if ((m = move(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage))) {
+    PageStep(-1, m == 2);
+  } else if ((m = move(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine))) {
+    MoveCaret(layout_.RowAt(caret).start, m == 2);
+  } else if ((m = move(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine))) {
+    const Row row = layout_.RowAt(caret);
+    MoveCaret(ClampInRow(row, row.end), m == 2);
+  } else if ((m = move(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))) {
+    MoveCaret(0, m == 2);
+  } else if ((m = move(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))) {
+    MoveCaret(doc_.Size(), m == 2);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TextView::HandleEdit(QKeyEvent* e) {
+  const std::int64_t caret = sel_.caret;
+  if (e->matches(QKeySequence::Undo)) {
+    undo();
+  } else if (IsRedo(e)) {
+    redo();
+  } else if (e->matches(QKeySequence::Copy)) {
+    copy();
+  } else if (e->matches(QKeySequence::Cut)) {
+    cut();
+  } else if (e->matches(QKeySequence::Paste)) {
+    paste();
+  } else if (e->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+    if (sel_.Empty()) Erase(TextMotion::PreviousWord(doc_, caret), caret); else deleteSelection();
+  } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+    if (sel_.Empty()) Erase(caret, TextMotion::NextWord(doc_, caret)); else deleteSelection();
+  } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    if (sel_.Empty()) Erase(TextMotion::PreviousChar(doc_, caret), caret); else deleteSelection();
+  } else if (e->matches(QKeySequence::Delete)) {
+    if (sel_.Empty()) Erase(caret, TextMotion::NextChar(doc_, caret)); else deleteSelection();
+  } else if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+    overwrite_ = !overwrite_;
+    viewport()->update();
+  } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    Type("\r\n");
+  } else if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier)) {
+    Type("\t");
+  } else if (IsTypedText(e)) {
+    Type(InputBytes(e->text()));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TextView::keyPressEvent(QKeyEvent* e) {
+  if (HandleMove(e) || HandleEdit(e)) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent* e) {
+  // Dead keys and composed Greek accents arrive as commits; what is still being composed is only
+  // drawn.
+  const bool hadPreedit = !preedit_.isEmpty();
+  preedit_ = e->preeditString();
+  if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
+    if (e->replacementLength() > 0) {
+      const std::int64_t from = std::clamp<std::int64_t>(sel_.caret + e->replacementStart(), 0, doc_.Size());
+      const std::int64_t to = std::min<std::int64_t>(from + e->replacementLength(), doc_.Size());
+      Select({from, to});
+    }
+    Type(InputBytes(e->commitString()));
+  }
+  if (hadPreedit || !preedit_.isEmpty()) viewport()->update();
+  e->accept();
+}
+
+QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  auto* self = const_cast<TextView*>(this);
+  const Row row = self->layout_.RowAt(sel_.caret);
+  switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return QRectF(self->CaretRect().translated(viewport()->pos()));
+    case Qt::ImFont: return font();
+    case Qt::ImCursorPosition: return int(sel_.caret - row.start);
+    case Qt::ImAnchorPosition: return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
+    case Qt::ImSurroundingText:
+      return CodePage::Decode(doc_.Slice(row.start, std::min(row.end, row.start + 4096)));
+    case Qt::ImCurrentSelection: return ViewClipboard::PlainText(SelectedBytes());
+    case Qt::ImHints: return int(Qt::ImhMultiLine);
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+std::int64_t TextView::PositionAt(QPoint point) {
+  const GlyphTable& g = layout_.Glyphs();
+  const int index = int(std::floor((point.y() - kMargin) / g.LineHeight()));
+  Row row = top_;
+  for (int i = 0; i < index && layout_.Next(row); ++i) {
+  }
+  if (index < 0)
+    for (int i = 0; i > index && layout_.Previous(row); --i) {
+    }
+  const qreal x = point.x() - kMargin + HorizontalOffset();
+  return ClampInRow(row, layout_.PosAt(row, x));
+}
+
+void TextView::mousePressEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  if (e->button() == Qt::MiddleButton) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection()) {
+      MoveCaret(PositionAt(at), false);
+      InsertFrom(clipboard->mimeData(QClipboard::Selection));
+    }
+    return;
+  }
+  if (e->button() != Qt::LeftButton) return;
+  const bool near = (at - lastClick_).manhattanLength() <= QApplication::startDragDistance();
+  const bool quick = lastClickTime_.isValid() &&
+                     lastClickTime_.elapsed() < QApplication::doubleClickInterval();
+  clickCount_ = near && quick ? clickCount_ % 3 + 1 : 1;
+  lastClick_ = at;
+  lastClickTime_.start();
+  const std::int64_t pos = PositionAt(at);
+  if (clickCount_ == 2) {
+    std::int64_t from = pos, to = pos;
+    TextMotion::WordAround(doc_, pos, &from, &to);
+    MoveCaret(from, false);
+    MoveCaret(to, true);
+  } else if (clickCount_ == 3) {
+    const std::int64_t line = doc_.LineOf(pos);
+    MoveCaret(doc_.LineStart(line), false);
+    MoveCaret(doc_.LineNext(line), true);
+  } else {
+    MoveCaret(pos, e->modifiers() & Qt::ShiftModifier);
+  }
+  dragging_ = true;
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void TextView::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+  dragPoint_ = e->position().toPoint();
+  if (viewport()->rect().contains(dragPoint_)) {
+    autoScroll_.stop();
+    MoveCaret(PositionAt(dragPoint_), true);
+  } else if (!autoScroll_.isActive()) {
+    AutoScroll();
+    autoScroll_.start(50, this);
+  }
+}
+
+void TextView::AutoScroll() {
+  // The mouse is held outside the text: scroll towards it and select on.
+  const QRect r = viewport()->rect();
+  QPoint p = dragPoint_;
+  if (p.y() < r.top()) layout_.Previous(top_);
+  if (p.y() > r.bottom()) layout_.Next(top_);
+  if (p.x() < r.left()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 20);
+  if (p.x() > r.right()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 20);
+  p.setY(std::clamp(p.y(), r.top(), r.bottom()));
+  p.setX(std::clamp(p.x(), r.left(), r.right()));
+  const std::int64_t pos = doc_.CaretPosition(PositionAt(p));
+  Select({sel_.anchor, pos});
+  SyncScrollBars();
+  viewport()->update();
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  autoScroll_.stop();
+  ExportPrimary();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* e) {
+  // The texts of Qt's own text widgets, so that one translation serves both.
+  const auto text = [](const char* source, QKeySequence::StandardKey key) {
+    QString t = QCoreApplication::translate("QWidgetTextControl", source);
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    return shortcut.isEmpty() ? t : t + u'\t' + shortcut;
+  };
+  QMenu menu(this);
+  menu.addAction(text("&Undo", QKeySequence::Undo), this, &TextView::undo)->setEnabled(CanUndo());
+  menu.addAction(text("&Redo", QKeySequence::Redo), this, &TextView::redo)->setEnabled(CanRedo());
+  menu.addSeparator();
+  const bool selected = !sel_.Empty();
+  menu.addAction(text("Cu&t", QKeySequence::Cut), this, &TextView::cut)->setEnabled(selected);
+  menu.addAction(text("&Copy", QKeySequence::Copy), this, &TextView::copy)->setEnabled(selected);
+  menu.addAction(text("&Paste", QKeySequence::Paste), this, &TextView::paste)
+      ->setEnabled(ViewClipboard::BytesFrom(QApplication::clipboard()->mimeData()).has_value());
+  menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
+                 &TextView::deleteSelection)
+      ->setEnabled(selected);
+  menu.addSeparator();
+  menu.addAction(text("Select All", QKeySequence::SelectAll), this, &TextView::selectAll)
+      ->setEnabled(doc_.Size() > 0);
+  menu.exec(e->globalPos());
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent* e) {
+  if (!LocalFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+    e->acceptProposedAction();
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent* e) {
+  if (!LocalFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+    e->acceptProposedAction();
+}
+
+void TextView::dropEvent(QDropEvent* e) {
+  // Files are for the main window to open; anything else (text, a web link) is inserted where it
+  // was dropped.
+  const QStringList paths = LocalFiles(e->mimeData());
+  e->acceptProposedAction();
+  if (!paths.isEmpty()) {
+    emit filesDropped(paths);
+    return;
+  }
+  MoveCaret(PositionAt(e->position().toPoint()), false);
+  InsertFrom(e->mimeData());
+}
+
+}  // namespace kestrove

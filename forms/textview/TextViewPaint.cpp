@@ -1,0 +1,141 @@
+// Painting of TextView: only the rows on screen, glyphs placed from the glyph table.
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "forms/textview/TextView.h"
+
+namespace kestrove {
+
+namespace {
+
+constexpr int kMargin = 4;
+
+}  // namespace
+
+void TextView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.fillRect(event->rect(), palette().color(QPalette::Active, QPalette::Base));
+  const qreal height = layout_.Glyphs().LineHeight();
+  const qreal bottom = viewport()->height();
+  Row row = top_;
+  for (qreal y = kMargin; y < bottom; y += height) {
+    PaintRow(painter, row, y, qreal(sel_.Start()), qreal(sel_.End()));
+    if (!layout_.Next(row)) break;
+  }
+  if (hasFocus() && (caretOn_ || !preedit_.isEmpty())) {
+    const QRect caret = CaretRect();
+    if (!caret.isEmpty()) {
+      if (!preedit_.isEmpty()) {
+        // Text the input method is still composing, drawn at the caret and underlined.
+        QFont f = font();
+        f.setUnderline(true);
+        painter.setFont(f);
+        painter.setPen(palette().color(QPalette::Active, QPalette::Text));
+        painter.drawText(QPointF(caret.left(), caret.top() + layout_.Glyphs().Ascent()), preedit_);
+      }
+      painter.fillRect(caret, palette().color(QPalette::Active, QPalette::Text));
+    }
+  }
+}
+
+void TextView::PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB) {
+  const GlyphTable& g = layout_.Glyphs();
+  const qreal left = kMargin - HorizontalOffset();
+  const auto a = std::int64_t(selA), b = std::int64_t(selB);
+  if (a < b && a <= row.end && b > row.start) {
+    const std::int64_t s = std::max(a, row.start), e = std::min(b, row.end);
+    const qreal xs = layout_.XOf(row, s);
+    qreal xe = layout_.XOf(row, e);
+    // A selected line break shows as a blank's width of selection after the line.
+    if (b > row.end && row.end == doc_.LineEnd(row.line) && row.end < doc_.Size()) xe += g.Advance(' ');
+    const qreal from = std::max<qreal>(left + xs, -1);
+    const qreal to = std::min<qreal>(left + xe, viewport()->width() + 1);
+    if (to > from)
+      painter.fillRect(QRectF(from, y, to - from, g.LineHeight()),
+                       palette().color(QPalette::Active, QPalette::Highlight));
+  }
+  qreal x = 0;
+  const std::int64_t first = layout_.PosBefore(row, HorizontalOffset() - kMargin, &x);
+  PaintGlyphs(painter, row, first, x, left, y, a, b);
+}
+
+void TextView::PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x,
+                           qreal left, qreal y, std::int64_t selFrom, std::int64_t selTo) {
+  const GlyphTable& g = layout_.Glyphs();
+  const qreal baseline = y + g.Ascent();
+  const qreal right = viewport()->width();
+  const QColor text = palette().color(QPalette::Active, QPalette::Text);
+  const QColor selected = palette().color(QPalette::Active, QPalette::HighlightedText);
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  int runFont = -1;
+  bool runSelected = false;
+  const auto flush = [&] {
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(g.Fonts()[size_t(runFont)]);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.setPen(runSelected ? selected : text);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs.clear();
+    positions.clear();
+  };
+  const qreal startX = x;
+  std::int64_t p = from;
+  while (p < row.end && left + x <= right) {
+    const std::string_view chunk = doc_.Run(p, row.end - p);
+    for (const char c : chunk) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (left + x > right) break;
+      if (g.Drawn(byte)) {
+        const bool sel = p >= selFrom && p < selTo;
+        if (g.FontIndex(byte) != runFont || sel != runSelected) {
+          flush();
+          runFont = g.FontIndex(byte);
+          runSelected = sel;
+        }
+        glyphs.append(g.Glyph(byte));
+        positions.append(QPointF(left + x, baseline));
+      }
+      x += g.AdvanceAt(byte, x);
+      ++p;
+    }
+  }
+  flush();
+  const QFont& f = font();
+  if (f.underline() || f.strikeOut()) {
+    const QFontMetricsF m(f);
+    painter.setPen(QPen(text, std::max<qreal>(1, m.lineWidth())));
+    if (f.underline())
+      painter.drawLine(QPointF(left + startX, baseline + m.underlinePos()), QPointF(left + x, baseline + m.underlinePos()));
+    if (f.strikeOut())
+      painter.drawLine(QPointF(left + startX, baseline - m.strikeOutPos()), QPointF(left + x, baseline - m.strikeOutPos()));
+  }
+}
+
+QRect TextView::CharacterRect(std::int64_t pos) {
+  // Where a character is on screen; empty when its row is not on screen.
+  const Row row = layout_.RowAt(pos);
+  const int rows = VisibleRows() + 1;
+  Row r = top_;
+  int i = 0;
+  while (r.start < row.start && i <= rows && layout_.Next(r)) ++i;
+  if (r.start != row.start || row.start < top_.start) return {};
+  const GlyphTable& g = layout_.Glyphs();
+  const qreal x = kMargin - HorizontalOffset() + layout_.XOf(row, pos);
+  const qreal width = pos < row.end ? g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos)) : g.Advance(' ');
+  return QRectF(x, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
+}
+
+QRect TextView::CaretRect() {
+  QRect r = CharacterRect(sel_.caret);
+  if (r.isEmpty()) return r;
+  if (!overwrite_) r.setWidth(preedit_.isEmpty() ? 1 : 1);
+  return r;
+}
+
+}  // namespace kestrove

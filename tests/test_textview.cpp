@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+
+#include "core/CodePage.h"
+#include "forms/textview/TextView.h"
+#include "forms/textview/ViewClipboard.h"
+
+using namespace kestrove;
+using namespace std::string_literals;
+
+namespace {
+
+std::string AllBytes() {
+  std::string s;
+  for (int b = 0; b < 256; ++b) s += char(b);
+  return s;
+}
+
+// Every line start of `text` by a plain scan: 0 and the position after each LF.
+std::vector<std::int64_t> ReferenceStarts(const std::string& text) {
+  std::vector<std::int64_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+  return starts;
+}
+
+void ExpectIndexMatches(const TextDocument& doc, const std::string& text) {
+  ASSERT_EQ(doc.Slice(0, doc.Size()), text);
+  const auto starts = ReferenceStarts(text);
+  ASSERT_EQ(doc.LineCount(), std::int64_t(starts.size()));
+  for (size_t i = 0; i < starts.size(); ++i) ASSERT_EQ(doc.LineStart(std::int64_t(i)), starts[i]) << i;
+  for (std::int64_t p = 0; p <= std::int64_t(text.size()); p += 7) {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+    ASSERT_EQ(doc.LineOf(p), std::int64_t(it - starts.begin()) - 1) << p;
+  }
+}
+
+std::string RandomPiece(std::mt19937& rng) {
+  static const char* pieces[] = {"\r\n", "\r", "\n", "ab", "\xE1\xE2 ", "\t", std::string(1, '\0').c_str(), "word "};
+  std::string s;
+  const int n = int(rng() % 6);
+  for (int i = 0; i < n; ++i) {
+    const int k = int(rng() % 8);
+    s += k == 6 ? std::string(1, '\0') : std::string(pieces[k]);
+  }
+  return s;
+}
+
+void Type(QWidget& w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(&w, &press);
+  }
+}
+
+struct ShownView {
+  TextView view;
+  explicit ShownView(bool wrap = false, QSize size = {400, 300}) {
+    view.resize(size);
+    view.SetWordWrap(wrap);
+    view.show();
+    view.setFocus();
+  }
+};
+
+}  // namespace
+
+TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
+  std::mt19937 rng(11);
+  TextDocument doc;
+  std::string text = "first\r\nsecond\nthird\rfourth";
+  doc.Assign(text);
+  std::vector<std::string> states{text};
+  for (int step = 0; step < 400; ++step) {
+    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
+    const std::int64_t removed = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::string inserted = RandomPiece(rng);
+    doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
+    text.replace(size_t(pos), size_t(removed), inserted);
+    states.push_back(text);
+    ExpectIndexMatches(doc, text);
+    if (HasFatalFailure()) return;
+  }
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    doc.Undo();
+    ASSERT_EQ(doc.Slice(0, doc.Size()), states[i - 1]) << i;
+  }
+  ExpectIndexMatches(doc, states.front());
+  while (doc.History().CanRedo()) doc.Redo();
+  ExpectIndexMatches(doc, states.back());
+}
+
+TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
+  TextDocument doc;
+  doc.Assign("ab\r\ncd\nef\r\rg");
+  ASSERT_EQ(doc.LineCount(), 3);
+  EXPECT_EQ(doc.LineEnd(0), 2);   // before CR LF
+  EXPECT_EQ(doc.LineEnd(1), 6);   // before the lone LF
+  EXPECT_EQ(doc.LineEnd(2), 12);  // the lone CRs are characters of the line
+  EXPECT_EQ(doc.CaretPosition(3), 2);  // between CR and LF
+  EXPECT_EQ(doc.CaretPosition(10), 10);
+}
+
+TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
+  const std::string all = AllBytes();
+  const std::string cases[] = {"", all, all + all, "\r", "\n", "\r\r\n\n", "x\r", "\ny",
+                               std::string(3, '\0'), std::string(5000, '\n') + all};
+  ShownView v;
+  for (const std::string& text : cases) {
+    v.view.SetText(text);
+    EXPECT_EQ(v.view.Text(), text);
+    EXPECT_EQ(v.view.Bytes(), text);
+    EXPECT_EQ(v.view.TextLength(), std::int64_t(text.size()));
+    v.view.selectAll();
+    v.view.copy();
+    v.view.SetText("[]");
+    v.view.SetSelection(1, 0);
+    v.view.paste();
+    EXPECT_EQ(v.view.Text(), "[" + text + "]");
+  }
+}
+
+TEST(TextView, ClipboardGivesOtherProgramsLfTextAndKeepsExactBytesForItself) {
+  ShownView v;
+  v.view.SetText("a\r\nb\rc\nd\xE1\0e"s);
+  v.view.selectAll();
+  v.view.copy();
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  EXPECT_EQ(mime->text(), QStringLiteral("a\nb\rc\nd\u03b1 e"));
+  EXPECT_EQ(mime->data(ViewClipboard::kBytesFormat), QByteArray("a\r\nb\rc\nd\xE1\0e", 11));
+  // Text from another program: every kind of line break becomes CR LF, other characters "?".
+  QApplication::clipboard()->setText(QStringLiteral("x\ny\rz\r\nw\u2028\u4e2d"));
+  v.view.SetText("");
+  v.view.paste();
+  EXPECT_EQ(v.view.Text(), "x\r\ny\r\nz\r\nw\r\n?");
+}
+
+TEST(TextView, SelectionCountsBothCharactersOfLineBreak) {
+  struct Case {
+    std::string text;
+    std::int64_t start, length;
+    std::int64_t wantStart, wantLength;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd", 4, 2, 4, 2, "ab\r\n"},
+      {"ab\r\ncd", 2, 2, 2, 2, "abcd"},
+      {"ab\r\ncd", 1, 4, 1, 4, "ad"},
+      {"a\rb\nc\r\nd", 1, 1, 1, 1, "ab\nc\r\nd"},
+      {"a\rb\nc\r\nd", 3, 1, 3, 1, "a\rbc\r\nd"},
+      {"a\rb\nc\r\nd", 0, 8, 0, 8, ""},
+      {"ab\r\ncd", 3, 0, 2, 0, "ab\r\ncd"},   // between CR and LF: before the pair
+      {"ab\r\ncd", 3, 2, 2, 3, "abd"},        // the pair is taken whole
+      {"ab\r\ncd", 100, 5, 6, 0, "ab\r\ncd"},  // beyond the end
+  };
+  ShownView v;
+  for (const Case& c : cases) {
+    v.view.SetText(c.text);
+    v.view.SetSelection(c.start, c.length);
+    EXPECT_EQ(v.view.SelStart(), c.wantStart) << c.text << " " << c.start;
+    EXPECT_EQ(v.view.SelLength(), c.wantLength) << c.text << " " << c.start;
+    v.view.ReplaceSelection(QString());
+    EXPECT_EQ(v.view.Text(), c.left) << c.text << " " << c.start;
+  }
+}
+
+TEST(TextView, LongLineIsOneRowAndEndReachesItsEnd) {
+  ShownView v;
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += "abcd efgh ";
+  v.view.SetText(line + "\r\nnext");
+  EXPECT_EQ(v.view.Layout().TotalRows(), 2);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), 3000);
+  EXPECT_GT(v.view.horizontalScrollBar()->value(), 0);
+  EXPECT_FALSE(v.view.CaretRect().isEmpty());  // scrolled into view
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  EXPECT_EQ(v.view.SelStart(), 3002);  // over CR LF in one step
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(v.view.horizontalScrollBar()->value(), 0);
+}
+
+TEST(TextView, WordWrapBreaksOnlyAfterBlanksAndKeepsEveryCharacter) {
+  ShownView v(true, {300, 400});
+  std::mt19937 rng(3);
+  std::string text;
+  const char* words[] = {"\xe1\xf0\xfc", "editor", "\xe8\xdc\xeb\xe1\xf3\xf3\xe1", "of", "text\t"};
+  for (int i = 0; i < 2000; ++i) text += std::string(words[rng() % 5]) + (i % 300 == 299 ? "\r\n" : " ");
+  v.view.SetText(text);
+  ViewLayout& layout = v.view.Layout();
+  Row row = layout.FirstRow(0);
+  std::string joined;
+  int rows = 1;
+  do {
+    const std::string piece = text.substr(size_t(row.start), size_t(row.end - row.start));
+    joined += piece;
+    const bool lineEnd = row.end == v.view.Document().LineEnd(row.line);
+    if (lineEnd) {
+      joined += text.substr(size_t(row.end), size_t(v.view.Document().LineNext(row.line) - row.end));
+    } else {
+      EXPECT_TRUE(piece.back() == ' ' || piece.back() == '\t') << "cut inside a word at " << row.end;
+      // The row's words fit; only the blanks after them may hang past the edge.
+      const size_t words = piece.find_last_not_of(" \t") + 1;
+      EXPECT_LE(layout.XOf(row, row.start + std::int64_t(words)), layout.WrapWidth());
+    }
+    ++rows;
+  } while (layout.Next(row));
+  EXPECT_EQ(joined, text);
+  EXPECT_GT(rows, 40);
+  // Ctrl+End shows the last row with the scroll bar at its end, however rough the estimate was.
+  QTest::keyClick(&v.view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(v.view.SelStart(), std::int64_t(text.size()));
+  EXPECT_FALSE(v.view.CaretRect().isEmpty());
+  EXPECT_EQ(v.view.verticalScrollBar()->value(), v.view.verticalScrollBar()->maximum());
+}
+
+TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
+  ShownView v;
+  v.view.SetText("x");
+  v.view.SetSelection(1, 0);
+  QTest::keyClicks(&v.view, "abc def");
+  EXPECT_EQ(v.view.Text(), "xabc def");
+  QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(v.view.Text(), "x");
+  QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(v.view.Text(), "xabc def");
+  QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(v.view.Text(), "xabc def");
+  // A caret move ends the run; Backspaces make a run of their own.
+  QTest::keyClick(&v.view, Qt::Key_Left);
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  QTest::keyClicks(&v.view, "gh");
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  EXPECT_EQ(v.view.Text(), "xabc de");
+  v.view.undo();
+  EXPECT_EQ(v.view.Text(), "xabc defgh");
+  v.view.undo();
+  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.SelStart(), 8);
+}
+
+TEST(TextView, WordWrapAndReplaceSelectionKeepTheHistory) {
+  ShownView v;
+  v.view.SetText("one two");
+  v.view.SetSelection(3, 0);
+  QTest::keyClicks(&v.view, "!");
+  v.view.SetSelection(0, 3);
+  v.view.SetWordWrap(true);
+  EXPECT_EQ(v.view.SelStart(), 0);
+  EXPECT_EQ(v.view.SelLength(), 3);
+  v.view.ReplaceSelection(QStringLiteral("10:00 1/2/2026"));
+  EXPECT_EQ(v.view.Text(), "10:00 1/2/2026! two");
+  v.view.SetWordWrap(false);
+  v.view.undo();
+  EXPECT_EQ(v.view.Text(), "one! two");
+  EXPECT_EQ(v.view.SelLength(), 3);
+  v.view.undo();
+  EXPECT_EQ(v.view.Text(), "one two");
+}
+
+TEST(TextView, EditingKeysTreatCrLfAsOneCharacter) {
+  ShownView v;
+  v.view.SetText("ab\r\ncd ef");
+  v.view.SetSelection(4, 0);
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  EXPECT_EQ(v.view.Text(), "abcd ef");
+  QTest::keyClick(&v.view, Qt::Key_Return);
+  EXPECT_EQ(v.view.Text(), "ab\r\ncd ef");
+  v.view.SetSelection(2, 0);
+  QTest::keyClick(&v.view, Qt::Key_Delete);
+  EXPECT_EQ(v.view.Text(), "abcd ef");
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(v.view.Text(), "abcd ");
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  QTest::keyClick(&v.view, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(v.view.SelLength(), 5);
+  QTest::keyClick(&v.view, Qt::Key_Insert);
+  v.view.SetSelection(0, 0);
+  QTest::keyClicks(&v.view, "XY");
+  EXPECT_EQ(v.view.Text(), "XYcd ");
+  QTest::keyClick(&v.view, Qt::Key_Tab);
+  EXPECT_EQ(v.view.Text(), "XY\td ");
+}
+
+TEST(TextView, TypedAndComposedCharactersBecomeCodePageBytes) {
+  ShownView v;
+  v.view.SetText("");
+  Type(v.view, QStringLiteral("\u03b1\u00e9"));
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("\u03ac\u4e2d\nz"));
+  QApplication::sendEvent(&v.view, &commit);
+  EXPECT_EQ(v.view.Text(), "\xE1?\xDC?\r\nz");
+}
+
+TEST(TextView, TabStopsAreEightAverageCharacterWidths) {
+  ShownView v;
+  QFont font(QStringLiteral("DejaVu Sans"), 16);
+  v.view.setFont(font);
+  v.view.SetText("a\tb");
+  const qreal stop = 8 * QFontMetricsF(font).averageCharWidth();
+  const Row row = v.view.Layout().FirstRow(0);
+  EXPECT_NEAR(v.view.Layout().XOf(row, 2), stop, 0.01);
+}
+
+TEST(TextView, DoubleClickSelectsAWordAndTripleClickALine) {
+  ShownView v;
+  v.view.SetText("alpha beta\r\ngamma");
+  const QRect r = v.view.CharacterRect(7);  // inside "beta"
+  ASSERT_FALSE(r.isEmpty());
+  QWidget* vp = v.view.viewport();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(v.view.SelStart(), 7);
+  QTest::mouseDClick(vp, Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(v.view.SelStart(), 6);
+  EXPECT_EQ(v.view.SelLength(), 4);
+  QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(v.view.SelStart(), 0);
+  EXPECT_EQ(v.view.SelLength(), 12);  // the line with its break
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, r.center());
+}
+
+TEST(TextView, AccessibleTextReadsAndEditsTheView) {
+  ShownView v;
+  v.view.SetText("ab\r\ncd\0e"s);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&v.view);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::EditableText);
+  EXPECT_TRUE(iface->state().multiLine);
+  QAccessibleTextInterface* text = iface->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 8);
+  EXPECT_EQ(text->text(4, 8), QStringLiteral("cd e"));
+  int start = 0, end = 0;
+  EXPECT_EQ(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end), QStringLiteral("cd e"));
+  EXPECT_EQ(start, 4);
+  text->setSelection(0, 1, 5);
+  EXPECT_EQ(v.view.SelStart(), 1);
+  EXPECT_EQ(v.view.SelLength(), 4);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(end, 5);
+  QAccessibleEditableTextInterface* edit = iface->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+  edit->replaceText(0, 2, QStringLiteral("\u03b1\u03b2"));
+  EXPECT_EQ(v.view.Text(), "\xE1\xE2\r\ncd\0e"s);
+  EXPECT_EQ(text->cursorPosition(), 2);
+}
+
+TEST(TextView, ContentChangedOnEveryChange) {
+  ShownView v;
+  QSignalSpy changed(&v.view, &TextView::contentChanged);
+  v.view.SetText("abc");
+  QTest::keyClick(&v.view, Qt::Key_Delete);
+  v.view.undo();
+  v.view.SetWordWrap(true);
+  EXPECT_EQ(changed.count(), 3);  // switching word wrap is no change of the text
+}
