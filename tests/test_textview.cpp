@@ -367,3 +367,36 @@ TEST(TextView, ContentChangedOnEveryChange) {
   v.view.SetWordWrap(true);
   EXPECT_EQ(changed.count(), 3);  // switching word wrap is no change of the text
 }
+
+// What a layout keeps of long lines must match a layout made afresh after every edit.
+class LongLineLayout : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongLineLayout, RowsAndPositionsMatchAFreshLayoutAfterEdits) {
+  const bool wrap = GetParam();
+  ShownView v(wrap, {500, 300});
+  std::mt19937 rng(17);
+  std::string text;
+  const char* words[] = {"\xe1\xf0\xfc ", "editor ", "\xe8\xdc\xeb\xe1 ", "of\t", "x"};
+  while (text.size() < 30000) text += words[rng() % 5];
+  text += "\r\nshort line\r\n" + text;
+  v.view.SetText(text);
+  ViewLayout& kept = v.view.Layout();
+  for (int step = 0; step < 30; ++step) {
+    const std::int64_t at = std::int64_t(rng() % (v.view.TextLength() + 1));
+    v.view.SetSelection(at, std::int64_t(rng() % 4));
+    v.view.ReplaceSelection(step % 3 == 0 ? QStringLiteral("new words ") : QStringLiteral("y"));
+    // Look at rows near the edit and far after it, as scrolling would.
+    ViewLayout fresh(v.view.Document());
+    fresh.SetGlyphs(GlyphTable::For(v.view.font()));
+    fresh.SetWrap(wrap, kept.WrapWidth());
+    for (const std::int64_t pos : {at, at + 5000, v.view.TextLength() / 2, v.view.TextLength()}) {
+      const std::int64_t p = v.view.Document().CaretPosition(std::min(pos, v.view.TextLength()));
+      const Row a = kept.RowAt(p), b = fresh.RowAt(p);
+      ASSERT_EQ(a, b) << "step " << step << " pos " << p;
+      ASSERT_DOUBLE_EQ(kept.XOf(a, p), fresh.XOf(b, p)) << "step " << step << " pos " << p;
+      ASSERT_EQ(kept.PosAt(a, 700), fresh.PosAt(b, 700));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));

@@ -38,8 +38,8 @@ void GapBuffer::Reserve(size_t needed) {
   const size_t gap = std::max(needed, std::max<size_t>(4096, size / 16));
   const size_t tail = data_.size() - gapEnd_;
   std::vector<char> fresh(size + gap);
-  std::memcpy(fresh.data(), data_.data(), gapStart_);
-  std::memcpy(fresh.data() + gapStart_ + gap, data_.data() + gapEnd_, tail);
+  if (gapStart_ > 0) std::memcpy(fresh.data(), data_.data(), gapStart_);
+  if (tail > 0) std::memcpy(fresh.data() + gapStart_ + gap, data_.data() + gapEnd_, tail);
   data_.swap(fresh);
   gapEnd_ = gapStart_ + gap;
 }
@@ -47,6 +47,7 @@ void GapBuffer::Reserve(size_t needed) {
 void GapBuffer::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted) {
   MoveGap(size_t(pos));
   gapEnd_ += size_t(removed);
+  if (inserted.empty()) return;
   Reserve(inserted.size());
   std::memcpy(data_.data() + gapStart_, inserted.data(), inserted.size());
   gapStart_ += inserted.size();

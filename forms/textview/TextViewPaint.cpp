@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <QScrollBar>
 
 #include "forms/textview/TextView.h"
@@ -99,7 +100,8 @@ void TextView::PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from,
           runSelected = sel;
         }
         glyphs.append(g.Glyph(byte));
-        positions.append(QPointF(left + x, baseline));
+        // Whole pixels: glyphs at fractional offsets are rasterised again for every offset.
+        positions.append(QPointF(std::round(left + x), baseline));
       }
       x += g.AdvanceAt(byte, x);
       ++p;

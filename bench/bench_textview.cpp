@@ -1,0 +1,238 @@
+// How fast the editor's text view shows and edits large documents, beside the QPlainTextEdit-based
+// TextArea it replaces, in the same run. Prints figures; asserts nothing.
+// Run it on an idle machine, under QT_QPA_PLATFORM=offscreen or a real X server (xvfb-run -a).
+//   bench_textview [runs] [--no-old]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/BenchText.h"
+#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
+
+using namespace kestrove;
+using namespace kestrove::bench;
+
+namespace {
+
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+template <typename F>
+double MedianOf(int runs, F f) {
+  std::vector<double> v;
+  for (int r = 0; r < runs; ++r) v.push_back(f());
+  return Median(v);
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+long PeakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+long CurrentMiB() {
+  std::ifstream status("/proc/self/statm");
+  long pages = 0, resident = 0;
+  status >> pages >> resident;
+  return resident * 4096 / (1024 * 1024);
+}
+
+// Sends a key press and release; returns ms until the event was handled and, in *painted, until
+// the next paint was done.
+double Key(QAbstractScrollArea& w, int key, Qt::KeyboardModifiers mods, const QString& text,
+           double* painted) {
+  QElapsedTimer t;
+  t.start();
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(&w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(&w, &release);
+  const double handled = Ms(t);
+  QCoreApplication::processEvents();
+  w.viewport()->repaint();
+  *painted = Ms(t);
+  return handled;
+}
+
+double LoadAndPaint(QAbstractScrollArea& w, const std::function<void()>& load) {
+  QElapsedTimer t;
+  t.start();
+  load();
+  QCoreApplication::processEvents();
+  w.viewport()->repaint();
+  return Ms(t);
+}
+
+struct Named {
+  const char* name;
+  const Bytes* text;
+};
+
+// ---- the new view ----
+
+std::unique_ptr<TextView> NewView(bool wrap) {
+  auto v = std::make_unique<TextView>();
+  v->resize(1000, 700);
+  v->SetWordWrap(wrap);
+  v->show();
+  Settle();
+  return v;
+}
+
+void NewLoads(int runs, const std::vector<Named>& texts) {
+  for (const Named& n : texts)
+    for (int wrap = 0; wrap < 2; ++wrap) {
+      const double ms = MedianOf(runs, [&] {
+        auto v = NewView(wrap == 1);
+        return LoadAndPaint(*v, [&] { v->SetText(*n.text); });
+      });
+      std::printf("  new  open->paint %-16s wrap %s %8.1f ms\n", n.name, wrap ? "on " : "off", ms);
+    }
+}
+
+void NewEdits(const Named& n, bool wrap, std::int64_t at) {
+  auto v = NewView(wrap);
+  const long before = CurrentMiB();
+  v->SetText(*n.text);
+  Settle();
+  v->SetSelection(at, 0);
+  v->viewport()->repaint();
+  std::vector<double> handled, painted;
+  for (int i = 0; i < 21; ++i) {
+    double p = 0;
+    handled.push_back(Key(*v, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), &p));
+    painted.push_back(p);
+  }
+  double endPaint = 0;
+  const double endHandled = Key(*v, Qt::Key_End, Qt::ControlModifier, {}, &endPaint);
+  double homePaint = 0;
+  Key(*v, Qt::Key_Home, Qt::ControlModifier, {}, &homePaint);
+  std::printf("  new  %-16s wrap %s: keystroke handled %.3f ms (max %.3f), to paint %.3f ms; "
+              "Ctrl+End handled %.2f, to paint %.2f ms; Ctrl+Home to paint %.2f ms; view holds ~%ld MiB\n",
+              n.name, wrap ? "on " : "off", Median(handled),
+              *std::max_element(handled.begin(), handled.end()), Median(painted), endHandled,
+              endPaint, homePaint, CurrentMiB() - before);
+}
+
+void NewWrapSwitch(int runs, const Named& n) {
+  auto v = NewView(false);
+  v->SetText(*n.text);
+  v->SetSelection(std::int64_t(n.text->size() / 2), 0);
+  Settle();
+  std::vector<double> on, off;
+  for (int r = 0; r < runs; ++r) {
+    on.push_back(LoadAndPaint(*v, [&] { v->SetWordWrap(true); }));
+    off.push_back(LoadAndPaint(*v, [&] { v->SetWordWrap(false); }));
+  }
+  std::printf("  new  Word Wrap switch %-16s: on %.1f ms, off %.1f ms\n", n.name, Median(on),
+              Median(off));
+}
+
+// ---- the old TextArea ----
+
+std::unique_ptr<TextArea> OldArea(bool wrap) {
+  auto a = std::make_unique<TextArea>(wrap);
+  a->resize(1000, 700);
+  a->show();
+  Settle();
+  return a;
+}
+
+void OldLoads(int runs, const std::vector<Named>& texts) {
+  for (const Named& n : texts)
+    for (int wrap = 0; wrap < 2; ++wrap) {
+      const double ms = MedianOf(n.text->size() > 20 * kMB ? 1 : runs, [&] {
+        auto a = OldArea(wrap == 1);
+        return LoadAndPaint(*a, [&] { a->SetText(*n.text); });
+      });
+      std::printf("  old  open->paint %-16s wrap %s %8.1f ms\n", n.name, wrap ? "on " : "off", ms);
+    }
+}
+
+void OldEdits(const Named& n, bool wrap, std::int64_t at) {
+  auto a = OldArea(wrap);
+  a->SetText(*n.text);
+  Settle();
+  a->SetSelection(at, 0);
+  a->viewport()->repaint();
+  std::vector<double> handled, painted;
+  for (int i = 0; i < 5; ++i) {
+    double p = 0;
+    handled.push_back(Key(*a, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), &p));
+    painted.push_back(p);
+  }
+  double endPaint = 0;
+  const double endHandled = Key(*a, Qt::Key_End, Qt::ControlModifier, {}, &endPaint);
+  std::printf("  old  %-16s wrap %s: keystroke handled %.3f ms, to paint %.3f ms; Ctrl+End "
+              "handled %.2f, to paint %.2f ms\n",
+              n.name, wrap ? "on " : "off", Median(handled), Median(painted), endHandled, endPaint);
+}
+
+void OldWrapSwitch(const Named& n) {
+  // The old Word Wrap: the text goes from one area into the other, which is then shown.
+  auto from = OldArea(false);
+  auto to = OldArea(true);
+  to->hide();
+  from->SetText(*n.text);
+  Settle();
+  const double ms = LoadAndPaint(*to, [&] {
+    to->SetText(from->Text());
+    from->hide();
+    to->show();
+  });
+  std::printf("  old  Word Wrap switch %-16s: %.1f ms\n", n.name, ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const bool old = !(argc > 2 && std::string(argv[2]) == "--no-old");
+  std::printf("platform %s, medians of %d runs\n", qPrintable(QGuiApplication::platformName()), runs);
+  const Bytes prose10 = Prose(10 * kMB);
+  const Bytes prose50 = Prose(50 * kMB);
+  const Bytes line10 = Cipher(10 * kMB);
+  const std::vector<Named> texts{{"10 MB prose", &prose10}, {"50 MB prose", &prose50},
+                                 {"10 MB line", &line10}};
+  const long base = PeakMiB();
+  std::printf("texts generated: peak %ld MiB\n", base);
+
+  NewLoads(runs, texts);
+  for (int wrap = 0; wrap < 2; ++wrap) {
+    NewEdits({"50 MB prose", &prose50}, wrap == 1, std::int64_t(prose50.size() / 2));
+    NewEdits({"10 MB line", &line10}, wrap == 1, std::int64_t(line10.size() / 2));
+  }
+  NewWrapSwitch(runs, {"50 MB prose", &prose50});
+  NewWrapSwitch(runs, {"10 MB line", &line10});
+  std::printf("  new  peak %ld MiB (%ld MiB over the generated texts)\n", PeakMiB(), PeakMiB() - base);
+
+  if (!old) return 0;
+  OldLoads(runs, texts);
+  for (int wrap = 0; wrap < 2; ++wrap) {
+    OldEdits({"50 MB prose", &prose50}, wrap == 1, std::int64_t(prose50.size() / 2));
+    OldEdits({"10 MB line", &line10}, wrap == 1, std::int64_t(line10.size() / 2));
+  }
+  OldWrapSwitch({"50 MB prose", &prose50});
+  std::printf("  old  peak %ld MiB (whole run)\n", PeakMiB());
+  return 0;
+}

@@ -1,0 +1,80 @@
+// The text view's document against a plain string: any sequence of replacements, undos and
+// redos leaves the same bytes, the same line starts (0 and after every LF), the same line ends
+// and caret positions, and undoing everything gives back the first text.
+#include <algorithm>
+#include <vector>
+
+#include "forms/textview/TextDocument.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace kestrove;
+
+namespace {
+
+void Check(const TextDocument& doc, const std::string& text) {
+  FUZZ_CHECK(doc.Size() == std::int64_t(text.size()));
+  FUZZ_CHECK(doc.Slice(0, doc.Size()) == text);
+  std::vector<std::int64_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+  FUZZ_CHECK(doc.LineCount() == std::int64_t(starts.size()));
+  for (size_t k = 0; k < starts.size(); ++k) {
+    FUZZ_CHECK(doc.LineStart(std::int64_t(k)) == starts[k]);
+    std::int64_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : std::int64_t(text.size());
+    if (k + 1 < starts.size() && end > starts[k] && text[size_t(end - 1)] == '\r') --end;
+    FUZZ_CHECK(doc.LineEnd(std::int64_t(k)) == end);
+  }
+  for (std::int64_t p = 0; p <= std::int64_t(text.size()); ++p) {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+    FUZZ_CHECK(doc.LineOf(p) == std::int64_t(it - starts.begin()) - 1);
+    const bool inPair = p > 0 && p < std::int64_t(text.size()) && text[size_t(p - 1)] == '\r' &&
+                        text[size_t(p)] == '\n';
+    FUZZ_CHECK(doc.CaretPosition(p) == (inPair ? p - 1 : p));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  std::string text = in.Bytes(in.Byte());
+  const std::string first = text;
+  TextDocument doc;
+  doc.Assign(text);
+  std::vector<std::string> states{text};
+  size_t done = 0;  // states[done] is the current text
+  for (int step = 0; step < 64; ++step) {
+    const std::uint8_t op = in.Byte();
+    if (op % 8 == 6 && done > 0) {
+      doc.Undo();
+      text = states[--done];
+    } else if (op % 8 == 7 && done + 1 < states.size()) {
+      doc.Redo();
+      text = states[++done];
+    } else {
+      const std::int64_t pos = std::int64_t(std::uint16_t(in.Int16()) % (text.size() + 1));
+      const std::int64_t removed = std::int64_t(in.Byte() % (text.size() - size_t(pos) + 1));
+      const std::string inserted = in.Bytes(in.Byte() % 16);
+      doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
+      text.replace(size_t(pos), size_t(removed), inserted);
+      states.resize(done + 1);
+      states.push_back(text);
+      ++done;
+    }
+    if (in.Byte() == 0) break;
+  }
+  Check(doc, text);
+  // Typed and erased runs join into fewer steps; undoing them all still ends at the first text.
+  for (int step = 0; step < 16 && in.Byte() != 0; ++step) {
+    const std::int64_t pos = std::int64_t(in.Byte() % (text.size() + 1));
+    const bool typing = in.Byte() % 2 == 0;
+    const std::int64_t removed = typing ? 0 : std::min<std::int64_t>(1, std::int64_t(text.size()) - pos);
+    const std::string inserted = typing ? in.Bytes(1) : std::string();
+    doc.Replace(pos, removed, inserted, typing ? Edit::Kind::Typing : Edit::Kind::Erasing, {}, {});
+    text.replace(size_t(pos), size_t(removed), inserted);
+  }
+  Check(doc, text);
+  while (doc.History().CanUndo()) doc.Undo();
+  Check(doc, first);
+  return 0;
+}
