@@ -36,6 +36,7 @@ class MemoryText : public TextBox {
   std::int64_t SelStart() const override { return 0; }
   std::int64_t SelLength() const override { return 0; }
   void SetSelection(std::int64_t, std::int64_t) override {}
+  void ReplaceSelectionBytes(std::string_view bytes) override { text_.insert(0, bytes); }
 
  private:
   Bytes text_;
@@ -45,7 +46,7 @@ class NoWindow : public DocumentWindow {
  public:
   QWidget* DialogOwner() override { return nullptr; }
   void SetCaption() override {}
-  void ClearTextAreas() override {}
+  void ClearTextArea() override {}
   void DisableSaveAndPasswordItems() override {}
   void CloseWindow() override {}
   void HideWindow() override {}

@@ -1,7 +1,7 @@
-// How fast the editor's text view shows and edits large documents, beside the QPlainTextEdit-based
-// TextArea it replaces, in the same run. Prints figures; asserts nothing.
+// How fast the editor's text view shows and edits large documents, beside a bare QPlainTextEdit
+// given the same text, in the same run. Prints figures; asserts nothing.
 // Run it on an idle machine, under QT_QPA_PLATFORM=offscreen or a real X server (xvfb-run -a).
-//   bench_textview [runs] [--no-old]
+//   bench_textview [runs] [--no-bare]
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/BenchText.h"
-#include "forms/TextArea.h"
+#include "core/CodePage.h"
 #include "forms/textview/TextView.h"
 
 using namespace kestrove;
@@ -147,32 +147,35 @@ void NewWrapSwitch(int runs, const Named& n) {
               Median(off));
 }
 
-// ---- the old TextArea ----
+// ---- a bare QPlainTextEdit, for reference ----
 
-std::unique_ptr<TextArea> OldArea(bool wrap) {
-  auto a = std::make_unique<TextArea>(wrap);
+std::unique_ptr<QPlainTextEdit> BareArea(bool wrap) {
+  auto a = std::make_unique<QPlainTextEdit>();
+  a->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   a->resize(1000, 700);
   a->show();
   Settle();
   return a;
 }
 
-void OldLoads(int runs, const std::vector<Named>& texts) {
+void BareLoads(int runs, const std::vector<Named>& texts) {
   for (const Named& n : texts)
     for (int wrap = 0; wrap < 2; ++wrap) {
       const double ms = MedianOf(n.text->size() > 20 * kMB ? 1 : runs, [&] {
-        auto a = OldArea(wrap == 1);
-        return LoadAndPaint(*a, [&] { a->SetText(*n.text); });
+        auto a = BareArea(wrap == 1);
+        return LoadAndPaint(*a, [&] { a->setPlainText(CodePage::Decode(*n.text)); });
       });
-      std::printf("  old  open->paint %-16s wrap %s %8.1f ms\n", n.name, wrap ? "on " : "off", ms);
+      std::printf("  bare open->paint %-16s wrap %s %8.1f ms\n", n.name, wrap ? "on " : "off", ms);
     }
 }
 
-void OldEdits(const Named& n, bool wrap, std::int64_t at) {
-  auto a = OldArea(wrap);
-  a->SetText(*n.text);
+void BareEdits(const Named& n, bool wrap, std::int64_t at) {
+  auto a = BareArea(wrap);
+  a->setPlainText(CodePage::Decode(*n.text));
   Settle();
-  a->SetSelection(at, 0);
+  QTextCursor c = a->textCursor();
+  c.setPosition(int(at));
+  a->setTextCursor(c);
   a->viewport()->repaint();
   std::vector<double> handled, painted;
   for (int i = 0; i < 5; ++i) {
@@ -182,24 +185,24 @@ void OldEdits(const Named& n, bool wrap, std::int64_t at) {
   }
   double endPaint = 0;
   const double endHandled = Key(*a, Qt::Key_End, Qt::ControlModifier, {}, &endPaint);
-  std::printf("  old  %-16s wrap %s: keystroke handled %.3f ms, to paint %.3f ms; Ctrl+End "
+  std::printf("  bare %-16s wrap %s: keystroke handled %.3f ms, to paint %.3f ms; Ctrl+End "
               "handled %.2f, to paint %.2f ms\n",
               n.name, wrap ? "on " : "off", Median(handled), Median(painted), endHandled, endPaint);
 }
 
-void OldWrapSwitch(const Named& n) {
-  // The old Word Wrap: the text goes from one area into the other, which is then shown.
-  auto from = OldArea(false);
-  auto to = OldArea(true);
+void BareWrapSwitch(const Named& n) {
+  // Word wrap by a second widget: the text goes from one into the other, which is then shown.
+  auto from = BareArea(false);
+  auto to = BareArea(true);
   to->hide();
-  from->SetText(*n.text);
+  from->setPlainText(CodePage::Decode(*n.text));
   Settle();
   const double ms = LoadAndPaint(*to, [&] {
-    to->SetText(from->Text());
+    to->setPlainText(from->toPlainText());
     from->hide();
     to->show();
   });
-  std::printf("  old  Word Wrap switch %-16s: %.1f ms\n", n.name, ms);
+  std::printf("  bare Word Wrap switch %-16s: %.1f ms\n", n.name, ms);
 }
 
 }  // namespace
@@ -207,7 +210,7 @@ void OldWrapSwitch(const Named& n) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const bool old = !(argc > 2 && std::string(argv[2]) == "--no-old");
+  const bool bare = !(argc > 2 && std::string(argv[2]) == "--no-bare");
   std::printf("platform %s, medians of %d runs\n", qPrintable(QGuiApplication::platformName()), runs);
   const Bytes prose10 = Prose(10 * kMB);
   const Bytes prose50 = Prose(50 * kMB);
@@ -226,13 +229,13 @@ int main(int argc, char** argv) {
   NewWrapSwitch(runs, {"10 MB line", &line10});
   std::printf("  new  peak %ld MiB (%ld MiB over the generated texts)\n", PeakMiB(), PeakMiB() - base);
 
-  if (!old) return 0;
-  OldLoads(runs, texts);
+  if (!bare) return 0;
+  BareLoads(runs, texts);
   for (int wrap = 0; wrap < 2; ++wrap) {
-    OldEdits({"50 MB prose", &prose50}, wrap == 1, std::int64_t(prose50.size() / 2));
-    OldEdits({"10 MB line", &line10}, wrap == 1, std::int64_t(line10.size() / 2));
+    BareEdits({"50 MB prose", &prose50}, wrap == 1, std::int64_t(prose50.size() / 2));
+    BareEdits({"10 MB line", &line10}, wrap == 1, std::int64_t(line10.size() / 2));
   }
-  OldWrapSwitch({"50 MB prose", &prose50});
-  std::printf("  old  peak %ld MiB (whole run)\n", PeakMiB());
+  BareWrapSwitch({"50 MB prose", &prose50});
+  std::printf("  bare peak %ld MiB (whole run)\n", PeakMiB());
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "core/Bytes.h"
 
@@ -21,6 +22,9 @@ class TextBox {
   virtual std::int64_t SelLength() const = 0;
   // Selects `length` characters from `start` and scrolls the selection into view.
   virtual void SetSelection(std::int64_t start, std::int64_t length) = 0;
+  // Replaces the selection (the caret is an empty one) with `bytes` as one edit that one undo
+  // takes back; the caret ends right after them.
+  virtual void ReplaceSelectionBytes(std::string_view bytes) = 0;
 };
 
 }  // namespace kestrove

@@ -34,19 +34,4 @@ QString TimeDateStamp(const QDateTime& now, const QLocale& locale) {
   return stamp;
 }
 
-StampedText InsertStamp(const Bytes& text, std::int64_t selStart, std::int64_t selLength,
-                        const Bytes& stamp) {
-  const auto length = std::int64_t(text.size());
-  const std::int64_t start = std::clamp<std::int64_t>(selStart, 0, length);
-  const std::int64_t end = std::clamp<std::int64_t>(start + std::max<std::int64_t>(selLength, 0),
-                                                    start, length);
-  StampedText result;
-  result.text.reserve(text.size() - size_t(end - start) + stamp.size());
-  result.text.append(text, 0, size_t(start));
-  result.text += stamp;
-  result.text.append(text, size_t(end));
-  result.caret = start + std::int64_t(stamp.size());
-  return result;
-}
-
 }  // namespace kestrove

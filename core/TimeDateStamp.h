@@ -17,13 +17,4 @@ QString TimeFormatWithoutZone(const QString& format);
 // locales put a narrow no-break space before AM/PM) become plain blanks.
 QString TimeDateStamp(const QDateTime& now, const QLocale& locale);
 
-// The text with its selection replaced by the stamp, and where the caret goes: right after the
-// stamp. Positions count both characters of a CR LF; out-of-range ones are pulled into the text.
-struct StampedText {
-  Bytes text;
-  std::int64_t caret = 0;
-};
-StampedText InsertStamp(const Bytes& text, std::int64_t selStart, std::int64_t selLength,
-                        const Bytes& stamp);
-
 }  // namespace kestrove

@@ -15,8 +15,8 @@ class DocumentWindow {
   virtual QWidget* DialogOwner() = 0;
   // Caption := DocTitle & " - Kestrove".
   virtual void SetCaption() = 0;
-  // Empties the text of txtText(0) and of txtText(1).
-  virtual void ClearTextAreas() = 0;
+  // Empties the text view (and its undo history).
+  virtual void ClearTextArea() = 0;
   // Disables mnuFileSave, mnuFileSaveAs and mnuEditPass.
   virtual void DisableSaveAndPasswordItems() = 0;
   // Unloads the window, which raises its close request.

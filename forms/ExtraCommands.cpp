@@ -3,13 +3,12 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLocale>
-#include <QPlainTextEdit>
 
 #include "core/AboutText.h"
 #include "core/CodePage.h"
 #include "core/TextBox.h"
 #include "core/TimeDateStamp.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "platform/Platform.h"
 #include "platform/TextFont.h"
@@ -23,18 +22,13 @@ QString CurrentTimeDateStamp() {
 }
 
 void InsertTimeDate(TextBox& active, const QString& stamp) {
-  const StampedText stamped =
-      InsertStamp(active.Text(), active.SelStart(), active.SelLength(), CodePage::Encode(stamp));
-  active.SetText(stamped.text);
-  active.SetSelection(stamped.caret, 0);
+  active.ReplaceSelectionBytes(CodePage::Encode(stamp));
 }
 
-void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active,
-                QPlainTextEdit& unwrapped, QPlainTextEdit& wrapped) {
-  FontChoice choice = ReadFontChoice(active);
+void ChooseFont(Platform& platform, QWidget* owner, QWidget& view) {
+  FontChoice choice = ReadFontChoice(view);
   if (!platform.ShowFont(owner, choice)) return;
-  ApplyFontChoice(unwrapped, choice);
-  ApplyFontChoice(wrapped, choice);
+  ApplyFontChoice(view, choice);
 }
 
 void ShowAboutBox(Platform& platform, QWidget* owner) {
@@ -43,12 +37,11 @@ void ShowAboutBox(Platform& platform, QWidget* owner) {
 
 void InstallExtraCommands(frmSorrel& window, Platform& platform) {
   QObject::connect(window.mnuEditTimeDate(), &QAction::triggered, &window, [&window] {
-    if (TextArea* active = window.ActiveTextArea())
+    if (TextView* active = window.ActiveTextArea())
       InsertTimeDate(*active, CurrentTimeDateStamp());
   });
   QObject::connect(window.mnuFormatFont(), &QAction::triggered, &window, [&window, &platform] {
-    if (const TextArea* active = window.ActiveTextArea())
-      ChooseFont(platform, &window, *active, *window.txtText(0), *window.txtText(1));
+    if (TextView* active = window.ActiveTextArea()) ChooseFont(platform, &window, *active);
   });
   QObject::connect(window.mnuHelpAbout(), &QAction::triggered, &window,
                    [&window, &platform] { ShowAboutBox(platform, &window); });

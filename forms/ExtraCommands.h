@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace kestrove {
@@ -16,15 +15,13 @@ class frmSorrel;
 // language's).
 QString CurrentTimeDateStamp();
 
-// Replaces the selection of `active` with `stamp` (the caret counts as an empty selection) in
-// one assignment of the whole text, which is an edit like typing; the caret ends right after
-// the stamp.
+// Replaces the selection of `active` with `stamp` (the caret counts as an empty selection) as
+// one edit, which one undo takes back; the caret ends right after the stamp.
 void InsertTimeDate(TextBox& active, const QString& stamp);
 
-// Opens the font dialog on the font and colour of `active` and, on OK, gives the chosen ones to
-// both text areas, the unwrapped one first. Not an edit: the text stays untouched.
-void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active,
-                QPlainTextEdit& unwrapped, QPlainTextEdit& wrapped);
+// Opens the font dialog on the font and colour of the text view and, on OK, gives it the chosen
+// ones. Not an edit: the text stays untouched.
+void ChooseFont(Platform& platform, QWidget* owner, QWidget& view);
 
 // Shows the about box, owned by `owner`, with this build's version.
 void ShowAboutBox(Platform& platform, QWidget* owner);

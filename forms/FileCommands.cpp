@@ -210,7 +210,7 @@ bool FileCommands::QuerySave() {
 
 void FileCommands::FileNew() {
   if (!QuerySave()) return;
-  window_.ClearTextAreas();
+  window_.ClearTextArea();
   state_.Changed = false;
   state_.DocTitle = Row(0);
   window_.SetCaption();

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 
 namespace kestrove {
@@ -25,9 +25,8 @@ QWidget* SorrelFileCommands::DialogOwner() { return &window_; }
 
 void SorrelFileCommands::SetCaption() { window_.SetCaption(); }
 
-void SorrelFileCommands::ClearTextAreas() {
-  window_.txtText(0)->SetText({});
-  window_.txtText(1)->SetText({});
+void SorrelFileCommands::ClearTextArea() {
+  window_.txtText()->SetText({});
 }
 
 void SorrelFileCommands::DisableSaveAndPasswordItems() {

@@ -17,7 +17,7 @@ class SorrelFileCommands : private DocumentWindow {
  private:
   QWidget* DialogOwner() override;
   void SetCaption() override;
-  void ClearTextAreas() override;
+  void ClearTextArea() override;
   void DisableSaveAndPasswordItems() override;
   void CloseWindow() override;
   void HideWindow() override;

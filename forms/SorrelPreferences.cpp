@@ -4,12 +4,11 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
@@ -38,7 +37,7 @@ void MoveTo(QWidget& window, const BoundsTwips& b) {
 }
 
 template <typename Change>
-void ChangeFont(QPlainTextEdit& area, Change change) {
+void ChangeFont(QWidget& area, Change change) {
   QFont font = area.font();
   change(font);
   area.setFont(font);
@@ -60,7 +59,7 @@ void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored) {
   MoveTo(window, BoundsOnSomeScreen(window, *bounds) ? *bounds : kDefaultBounds);
 }
 
-void ApplyStoredFont(QPlainTextEdit& area, const StoredPreferences& stored) {
+void ApplyStoredFont(QWidget& area, const StoredPreferences& stored) {
   // The default font names a face most desktops lack and carries a stand-in behind it; only a
   // different face replaces the pair.
   if (const auto name = stored.FontName())
@@ -94,8 +93,7 @@ PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale) {
   p.height = normal.Height;
   p.wrap = window.mnuFormatWrap()->isChecked();
 
-  const QPlainTextEdit* active = window.ActiveTextArea();
-  if (!active) active = window.txtText(0);
+  const TextView* active = window.txtText();
   const QFont font = active->font();
   p.font.name = font.family();
   p.font.bold = font.bold();

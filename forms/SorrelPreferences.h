@@ -3,7 +3,6 @@
 
 #include "prefs/StoredPreferences.h"
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace kestrove {
@@ -23,7 +22,7 @@ bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds);
 // Sets the stored font name, bold, italic, size, underline and strikethrough of a text area, each
 // as a step of its own, then its text colour. A stored value the area cannot take is passed over
 // and leaves only its own property as it was.
-void ApplyStoredFont(QPlainTextEdit& area, const StoredPreferences& stored);
+void ApplyStoredFont(QWidget& area, const StoredPreferences& stored);
 
 // What the close stores for `window` as it is now.
 PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale = QLocale());

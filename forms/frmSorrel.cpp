@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
-#include <QStackedWidget>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -24,7 +23,7 @@
 #include "forms/SearchCommands.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/SorrelPreferences.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/WindowIcon.h"
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
@@ -79,16 +78,11 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   // The design-time size; start-up replaces it with the stored one.
   resize(TwipsToPixelsSize(7455, 5745, this));
 
-  stack_ = new QStackedWidget(this);
-  for (int i = 0; i < 2; ++i) {
-    TextArea* area = new TextArea(/*wrap=*/i == 1, stack_);
-    area->setFont(DefaultTextFont());
-    txtText_[size_t(i)] = area;
-    stack_->addWidget(area);
-    connect(area, &TextArea::contentChanged, this, &frmSorrel::OnTextChanged);
-    connect(area, &TextArea::filesDropped, this, &frmSorrel::OnFilesDropped);
-  }
-  setCentralWidget(stack_);
+  txtText_ = new TextView(this);
+  txtText_->setFont(DefaultTextFont());
+  connect(txtText_, &TextView::contentChanged, this, &frmSorrel::OnTextChanged);
+  connect(txtText_, &TextView::filesDropped, this, &frmSorrel::OnFilesDropped);
+  setCentralWidget(txtText_);
   CreateMenus();
   InstallExtraCommands(*this, platform_);
   fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
@@ -166,10 +160,8 @@ void frmSorrel::CreateMenus() {
 
 void frmSorrel::ShowFind() { search_->ShowFind(); }
 
-TextArea* frmSorrel::ActiveTextArea() const {
-  for (TextArea* area : txtText_)
-    if (static_cast<TextBox*>(area) == state_.ActiveText) return area;
-  return nullptr;
+TextView* frmSorrel::ActiveTextArea() const {
+  return static_cast<TextBox*>(txtText_) == state_.ActiveText ? txtText_ : nullptr;
 }
 
 void frmSorrel::SetCaption() { setWindowTitle(state_.DocTitle + kCaptionSuffix); }
@@ -190,7 +182,7 @@ void frmSorrel::Load(const QString& commandLine) {
 
   const StoredPreferences stored(settings_);
   ApplyStoredBounds(*this, stored);
-  for (TextArea* area : txtText_) ApplyStoredFont(*area, stored);
+  ApplyStoredFont(*txtText_, stored);
 
   state_.SaveCancelled = false;
   state_.Changed = false;
@@ -246,24 +238,27 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
 
 void frmSorrel::ApplyWrap(bool showDecrypted) {
   const bool changed = state_.Changed;
-  const bool wrap = mnuFormatWrap_->isChecked();
-  TextArea* active = txtText_[wrap ? 1 : 0];
-  state_.ActiveText = active;
-  const Bytes& source =
-      (!state_.DecrPass.empty() && showDecrypted) ? state_.DecrText : state_.CurText();
-  active->SetText(NullsToSpaces(source));
+  const bool first = state_.ActiveText != static_cast<TextBox*>(txtText_);
+  state_.ActiveText = txtText_;
+  txtText_->SetWordWrap(mnuFormatWrap_->isChecked());
+  // After start-up the view holds CurText (NULs already blanks) at all times: switching the mode
+  // refills nothing, so the undo history survives.
+  if (showDecrypted || first) {
+    const Bytes& source =
+        (!state_.DecrPass.empty() && showDecrypted) ? state_.DecrText : state_.CurText();
+    txtText_->SetText(NullsToSpaces(source));
+  }
   state_.Changed = changed;
-  stack_->setCurrentWidget(active);
 }
 
 void frmSorrel::OnWordWrap() {
   // The action has already inverted its check mark.
-  if (TextArea* active = ActiveTextArea()) active->SetSelection(0, 0);
+  if (TextView* active = ActiveTextArea()) active->SetSelection(0, 0);
   ApplyWrap(false);
 }
 
 void frmSorrel::OnTextChanged() {
-  TextArea* active = ActiveTextArea();
+  TextView* active = ActiveTextArea();
   if (!active) return;
   // The text is taken from the area the moment someone reads CurText, not on every keystroke.
   state_.MarkCurTextStale([active] { return active->Text(); });
@@ -320,7 +315,7 @@ void frmSorrel::LoadDroppedFile(const QString& path) {
   if (ReadWholeFile(path, raw)) return;
   state_.FilePath = path;
   state_.RawText = std::move(raw);
-  if (TextArea* active = ActiveTextArea()) active->SetText(NullsToSpaces(state_.RawText));
+  if (TextView* active = ActiveTextArea()) active->SetText(NullsToSpaces(state_.RawText));
   state_.Changed = false;
   state_.Saved = false;
   state_.DecrPass.Clear();
@@ -353,7 +348,7 @@ void frmSorrel::dropEvent(QDropEvent* event) {
 void frmSorrel::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (state_.Closing) return;
-  // The stacked widget gives both text areas the whole client area.
+  // The text view is the central widget: the main window gives it the whole client area.
   RememberBounds();
 }
 

@@ -9,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QStackedWidget;
 
 namespace kestrove {
 
@@ -18,7 +17,7 @@ class Platform;
 class SearchCommands;
 class SettingsStore;
 class SorrelFileCommands;
-class TextArea;
+class TextView;
 
 // The main window's last position and size in the normal state (neither minimised nor
 // maximised), in twips. Left and Top are the window's position as move() takes it; Width and
@@ -31,8 +30,8 @@ struct NormalBounds {
   std::int16_t Height = 0;
 };
 
-// The editor's main window: a menu bar over one text area that fills the client area. It holds
-// two text areas, txtText(0) without wrapping and txtText(1) with it, and shows one of them.
+// The editor's main window: a menu bar over one text view that fills the client area. Format >
+// Word Wrap switches the view's mode; the text, caret, selection and undo history stay.
 class frmSorrel : public QMainWindow {
   Q_OBJECT
  public:
@@ -48,15 +47,16 @@ class frmSorrel : public QMainWindow {
   Platform& GetPlatform() { return platform_; }
   SettingsStore& Settings() { return settings_; }
 
-  TextArea* txtText(int index) const { return txtText_[size_t(index)]; }
-  // The visible text area (EditorState::ActiveText as the widget it is); null before Load.
-  TextArea* ActiveTextArea() const;
+  TextView* txtText() const { return txtText_; }
+  // The text view as EditorState::ActiveText once Load has chosen it; null before.
+  TextView* ActiveTextArea() const;
 
   // Caption := DocTitle & " - Kestrove".
   void SetCaption();
-  // Shows txtText(1) when Format > Word Wrap is checked, else txtText(0), and fills it with the
-  // decrypted text (when `showDecrypted` and there is a password) or with CurText. Changed is
-  // kept as it was.
+  // Makes the text view ActiveText and puts it into word wrap mode when Format > Word Wrap is
+  // checked. With `showDecrypted` (start-up) it is filled with the decrypted text when there is
+  // a password, else with CurText; the Word Wrap command passes false and the view, which holds
+  // CurText already, keeps its text and its undo history. Changed is kept as it was.
   void ApplyWrap(bool showDecrypted);
   // Puts the current language into the caption (an untitled document's title follows it) and
   // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
@@ -131,8 +131,7 @@ class frmSorrel : public QMainWindow {
   EditorState& state_;
   Platform& platform_;
   SettingsStore& settings_;
-  QStackedWidget* stack_ = nullptr;
-  std::array<TextArea*, 2> txtText_{};
+  TextView* txtText_ = nullptr;
   NormalBounds normalBounds_;
   SearchCommands* search_ = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <QFontInfo>
 #include <QPalette>
-#include <QPlainTextEdit>
+#include <QWidget>
 
 namespace kestrove {
 
@@ -16,7 +16,7 @@ std::optional<QColor> ColorFromValue(std::int32_t value) {
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-FontChoice ReadFontChoice(const QPlainTextEdit& area) {
+FontChoice ReadFontChoice(const QWidget& area) {
   const QFont font = area.font();
   FontChoice choice;
   choice.bold = font.bold();
@@ -30,7 +30,7 @@ FontChoice ReadFontChoice(const QPlainTextEdit& area) {
   return choice;
 }
 
-void ApplyFontChoice(QPlainTextEdit& area, const FontChoice& choice) {
+void ApplyFontChoice(QWidget& area, const FontChoice& choice) {
   QFont font = area.font();
   font.setBold(choice.bold);
   font.setItalic(choice.italic);
@@ -44,7 +44,7 @@ void ApplyFontChoice(QPlainTextEdit& area, const FontChoice& choice) {
   SetTextColor(area, choice.color);
 }
 
-void SetTextColor(QPlainTextEdit& area, std::int32_t value) {
+void SetTextColor(QWidget& area, std::int32_t value) {
   const std::optional<QColor> color = ColorFromValue(value);
   if (!color) return;
   QPalette palette = area.palette();

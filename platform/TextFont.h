@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 
-class QPlainTextEdit;
+class QWidget;
 
 namespace kestrove {
 
@@ -15,11 +15,11 @@ std::int32_t ColorValue(const QColor& color);
 std::optional<QColor> ColorFromValue(std::int32_t value);
 
 // The seven font values of a text area: its font and its text colour.
-FontChoice ReadFontChoice(const QPlainTextEdit& area);
+FontChoice ReadFontChoice(const QWidget& area);
 // Sets bold, italic, face name, size, underline and strikethrough in this order, then the text
 // colour. A value the area cannot take (an empty name, a size of 0 or less, a colour outside the
 // range) is passed over and the others still apply.
-void ApplyFontChoice(QPlainTextEdit& area, const FontChoice& choice);
-void SetTextColor(QPlainTextEdit& area, std::int32_t value);
+void ApplyFontChoice(QWidget& area, const FontChoice& choice);
+void SetTextColor(QWidget& area, std::int32_t value);
 
 }  // namespace kestrove

@@ -5,11 +5,12 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QTest>
 #include <set>
 
 #include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "platform/FakePlatform.h"
 #include "platform/TextFont.h"
@@ -23,7 +24,7 @@ class ExtraCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { window.Load({}); }
 
-  TextArea* Active() { return window.ActiveTextArea(); }
+  TextView* Active() { return window.ActiveTextArea(); }
 
   // Presses F5 (through its menu item) and gives back every stamp it can have put in: one for
   // each second the press took.
@@ -93,21 +94,43 @@ TEST_F(ExtraCommandsTest, StampInAnEmptyDocumentIsAnEditThatEnablesTheTextItems)
     EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
 }
 
-TEST_F(ExtraCommandsTest, WithWordWrapTheStampGoesToTheWrappingAreaAndSurvivesTheSwitchBack) {
+TEST_F(ExtraCommandsTest, WithWordWrapTheStampSurvivesTheSwitchBack) {
   window.mnuFormatWrap()->trigger();
-  ASSERT_EQ(Active(), window.txtText(1));
+  ASSERT_TRUE(Active()->WordWrap());
   Type("abc");
   Active()->SetSelection(1, 1);
   const std::set<Bytes> stamps = PressF5();
   Bytes stamp;
-  ASSERT_TRUE(IsStamped(window.txtText(1)->Text(), "a", stamps, "c", &stamp));
+  ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c", &stamp));
   window.mnuFormatWrap()->trigger();
-  ASSERT_EQ(Active(), window.txtText(0));
-  EXPECT_EQ(window.txtText(0)->Text(), "a" + stamp + "c");
+  ASSERT_FALSE(Active()->WordWrap());
+  EXPECT_EQ(Active()->Text(), "a" + stamp + "c");
   EXPECT_TRUE(state.Changed);
 }
 
-TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkAppliesToBothAreasAcrossWrapSwitches) {
+TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
+  Type("abc");
+  Active()->SetSelection(3, 0);
+  QTest::keyClicks(Active(), " def");
+  Active()->SetSelection(1, 1);
+  const std::set<Bytes> stamps = PressF5();
+  Bytes stamp;
+  ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c def", &stamp));
+  window.mnuFormatWrap()->trigger();
+  // The stamp is one step; the word wrap switch is none.
+  QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Active()->Text(), "abc def");
+  EXPECT_EQ(Active()->SelStart(), 1);
+  EXPECT_EQ(Active()->SelLength(), 1);
+  QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Active()->Text(), "abc");
+  EXPECT_EQ(state.CurText(), "abc");
+  QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Active()->Text(), "a" + stamp + "c def");
+}
+
+TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) {
   const QString serif = [] {
     for (const QString& family : QFontDatabase::families())
       if (family.compare(QLatin1String("DejaVu Serif"), Qt::CaseInsensitive) == 0) return family;
@@ -116,18 +139,16 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkAppliesToBothAreasAcrossW
   if (serif.isEmpty()) GTEST_SKIP() << "needs DejaVu Serif (fonts-dejavu-core)";
   Type("some text");
   const FontChoice before = ReadFontChoice(*Active());
-  const QFont fontsBefore[2] = {window.txtText(0)->font(), window.txtText(1)->font()};
-  const QPalette palettesBefore[2] = {window.txtText(0)->palette(), window.txtText(1)->palette()};
+  const QFont fontBefore = window.txtText()->font();
+  const QPalette paletteBefore = window.txtText()->palette();
 
   platform.fontAnswers.push_back(std::nullopt);
   window.mnuFormatFont()->trigger();
   ASSERT_EQ(platform.fontRequests.size(), 1u);
-  EXPECT_EQ(platform.fontRequests[0].name, before.name);  // opened on the visible area's font
+  EXPECT_EQ(platform.fontRequests[0].name, before.name);  // opened on the view's font
   EXPECT_EQ(platform.fontRequests[0].size, before.size);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(window.txtText(i)->font(), fontsBefore[i]) << i;
-    EXPECT_EQ(window.txtText(i)->palette(), palettesBefore[i]) << i;
-  }
+  EXPECT_EQ(window.txtText()->font(), fontBefore);
+  EXPECT_EQ(window.txtText()->palette(), paletteBefore);
   EXPECT_FALSE(state.Changed);
 
   FontChoice chosen;
@@ -143,17 +164,15 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkAppliesToBothAreasAcrossW
   EXPECT_FALSE(state.Changed);
   EXPECT_EQ(Active()->Text(), "some text");
   for (int wrapSwitch = 0; wrapSwitch < 3; ++wrapSwitch) {
-    for (int i = 0; i < 2; ++i) {
-      const FontChoice now = ReadFontChoice(*window.txtText(i));
-      EXPECT_EQ(now.name, serif) << i;
-      EXPECT_EQ(now.size, 10.5f) << i;
-      EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough) << i;
-      EXPECT_EQ(window.txtText(i)->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
-    }
+    const FontChoice now = ReadFontChoice(*window.txtText());
+    EXPECT_EQ(now.name, serif);
+    EXPECT_EQ(now.size, 10.5f);
+    EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough);
+    EXPECT_EQ(window.txtText()->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
     window.mnuFormatWrap()->trigger();
     EXPECT_FALSE(state.Changed);
   }
-  // The dialog opens on the chosen values next time, whichever area is visible.
+  // The dialog opens on the chosen values next time, with or without word wrap.
   platform.fontAnswers.push_back(std::nullopt);
   window.mnuFormatFont()->trigger();
   ASSERT_EQ(platform.fontRequests.size(), 3u);

@@ -184,8 +184,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   OpenDecrypted(Path("secret.encr"), "plain words", "key");
   window->mnuFileNew()->trigger();
   EXPECT_TRUE(platform.msgBoxes.empty());
-  EXPECT_TRUE(window->txtText(0)->IsEmpty());
-  EXPECT_TRUE(window->txtText(1)->IsEmpty());
+  EXPECT_TRUE(window->txtText()->IsEmpty());
   EXPECT_TRUE(state->DecrPass.empty());
   EXPECT_TRUE(state->EncrPass.empty());
   EXPECT_TRUE(state->RawText.empty());
@@ -326,7 +325,7 @@ TEST(CloseRequest, HidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
     std::vector<std::string> calls;
     QWidget* DialogOwner() override { return nullptr; }
     void SetCaption() override { calls.push_back("caption"); }
-    void ClearTextAreas() override { calls.push_back("clear"); }
+    void ClearTextArea() override { calls.push_back("clear"); }
     void DisableSaveAndPasswordItems() override { calls.push_back("disable"); }
     void CloseWindow() override { calls.push_back("close"); }
     void HideWindow() override { calls.push_back("hide"); }
@@ -335,7 +334,7 @@ TEST(CloseRequest, HidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
   EditorState state;
   FakePlatform platform;
   RecordingWindow window;
-  TextArea area(false);
+  TextView area;
   state.ActiveText = &area;
   state.DocTitle = "Untitled";
   FileCommands commands(state, platform, window);

@@ -8,7 +8,7 @@
 
 #include "forms/DocumentWindow.h"
 #include "forms/FileCommands.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "lang/LangText.h"
 #include "platform/QtPlatform.h"
 #include "support/FileFixtures.h"
@@ -21,7 +21,7 @@ class QuietWindow : public DocumentWindow {
  public:
   QWidget* DialogOwner() override { return nullptr; }
   void SetCaption() override {}
-  void ClearTextAreas() override {}
+  void ClearTextArea() override {}
   void DisableSaveAndPasswordItems() override {}
   void CloseWindow() override {}
   void HideWindow() override {}
@@ -70,7 +70,7 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     state.DocTitle = LangText(0, language);
     QtPlatform platform;
     QuietWindow window;
-    TextArea area(false);
+    TextView area;
     state.ActiveText = &area;
     FileCommands commands(state, platform, window);
     const QString txt = LangText(58, language) + " (*.txt)";

@@ -16,7 +16,7 @@
 
 #include "core/AboutText.h"
 #include "forms/ExtraCommands.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
 #include "platform/FakePlatform.h"
@@ -234,7 +234,7 @@ TEST(TextFont, ColourValuesHaveRedInTheLowByte) {
 }
 
 TEST(TextFont, TheSameFaceKeepsItsFallbackFacesAndANewOneReplacesThem) {
-  TextArea area(false);
+  TextView area;
   QFont font;
   font.setFamilies({QStringLiteral("Face Nobody Has"), QStringLiteral("DejaVu Sans Mono")});
   font.setPointSizeF(10);
@@ -254,26 +254,22 @@ class FontCommandTest : public FontDialogTest {
  protected:
   void SetUp() override {
     FontDialogTest::SetUp();
-    for (TextArea* area : {&unwrapped, &wrapped}) {
-      area->SetText("some text");
-      ApplyFontChoice(*area, SomeChoice());
-    }
+    view.SetText("some text");
+    ApplyFontChoice(view, SomeChoice());
   }
-  TextArea unwrapped{false};
-  TextArea wrapped{true};
+  TextView view;
   FakePlatform platform;
 };
 
 TEST_F(FontCommandTest, CancelChangesNothing) {
   platform.fontAnswers.push_back(std::nullopt);
-  ChooseFont(platform, nullptr, wrapped, unwrapped, wrapped);
+  ChooseFont(platform, nullptr, view);
   ASSERT_EQ(platform.fontRequests.size(), 1u);
-  EXPECT_EQ(platform.fontRequests[0], SomeChoice());  // opened on the visible area's values
-  EXPECT_EQ(ReadFontChoice(unwrapped), SomeChoice());
-  EXPECT_EQ(ReadFontChoice(wrapped), SomeChoice());
+  EXPECT_EQ(platform.fontRequests[0], SomeChoice());  // opened on the view's values
+  EXPECT_EQ(ReadFontChoice(view), SomeChoice());
 }
 
-TEST_F(FontCommandTest, OkGivesBothAreasTheChosenFontAndColourAndLeavesTheTextAlone) {
+TEST_F(FontCommandTest, OkGivesTheViewTheChosenFontAndColourAndLeavesTheTextAlone) {
   FontChoice chosen;
   chosen.bold = false;
   chosen.italic = true;
@@ -284,16 +280,14 @@ TEST_F(FontCommandTest, OkGivesBothAreasTheChosenFontAndColourAndLeavesTheTextAl
   chosen.color = 0x0000FF;
   platform.fontAnswers.push_back(chosen);
   int edits = 0;
-  for (TextArea* area : {&unwrapped, &wrapped})
-    QObject::connect(area, &TextArea::contentChanged, [&edits] { ++edits; });
+  QObject::connect(&view, &TextView::contentChanged, [&edits] { ++edits; });
 
-  ChooseFont(platform, nullptr, unwrapped, unwrapped, wrapped);
-  EXPECT_EQ(ReadFontChoice(unwrapped), chosen);
-  EXPECT_EQ(ReadFontChoice(wrapped), chosen);
-  EXPECT_EQ(unwrapped.font().pointSizeF(), 10.5);
-  EXPECT_EQ(wrapped.palette().color(QPalette::Text), QColor(Qt::red));
+  ChooseFont(platform, nullptr, view);
+  EXPECT_EQ(ReadFontChoice(view), chosen);
+  EXPECT_EQ(view.font().pointSizeF(), 10.5);
+  EXPECT_EQ(view.palette().color(QPalette::Text), QColor(Qt::red));
   EXPECT_EQ(edits, 0);
-  EXPECT_EQ(unwrapped.Text(), "some text");
+  EXPECT_EQ(view.Text(), "some text");
 }
 
 TEST(AboutBox, ShowsTheIconTheNameAndTheVersionText) {

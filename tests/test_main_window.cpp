@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "core/FileText.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
 #include "platform/FakePlatform.h"
@@ -41,7 +41,7 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  TextArea* Active() { return window.ActiveTextArea(); }
+  TextView* Active() { return window.ActiveTextArea(); }
 
   // The five items that follow the text.
   std::vector<QAction*> TextItems() {
@@ -142,29 +142,27 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
 }
 
 // The commands behind the items open dialogs, so the keys are checked up to the point where Qt
-// hands them to the menu: the focused text area must not claim them for itself.
-TEST_F(MainWindowTest, TextAreasLeaveTheMenuShortcutsToTheMenu) {
+// hands them to the menu: the focused text view must not claim them for itself.
+TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
   Start();
   const QAction* items[] = {window.mnuFileNew(),    window.mnuFileOpen(), window.mnuFileSave(),
                             window.mnuEditPass(),   window.mnuEditFind(), window.mnuEditFindNext(),
                             window.mnuEditGoTo(),   window.mnuEditTimeDate(),
                             window.mnuHelpAbout()};
-  for (int area = 0; area < 2; ++area) {
-    for (const QAction* item : items) {
-      SCOPED_TRACE(item->shortcut().toString().toStdString());
-      EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
-      const QKeyCombination key = item->shortcut()[0];
-      QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
-      override.ignore();
-      QApplication::sendEvent(window.txtText(area), &override);
-      EXPECT_FALSE(override.isAccepted());
-    }
-    // The text area's own editing keys it does claim.
-    QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
-    undo.ignore();
-    QApplication::sendEvent(window.txtText(area), &undo);
-    EXPECT_TRUE(undo.isAccepted());
+  for (const QAction* item : items) {
+    SCOPED_TRACE(item->shortcut().toString().toStdString());
+    EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
+    const QKeyCombination key = item->shortcut()[0];
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(window.txtText(), &override);
+    EXPECT_FALSE(override.isAccepted());
   }
+  // The view's own editing keys it does claim.
+  QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+  undo.ignore();
+  QApplication::sendEvent(window.txtText(), &undo);
+  EXPECT_TRUE(undo.isAccepted());
 }
 
 // ---- Change handler -------------------------------------------------------------------------
@@ -202,20 +200,24 @@ TEST_F(MainWindowTest, AKeystrokeDoesNotCopyTheTextCurTextIsTakenWhenRead) {
 
 // ---- Word wrap ------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, WordWrapSwapsTheAreasKeepsTextAndChangedAndPutsTheCaretAtTheStart) {
+TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToTheStart) {
   Start();
   window.show();
   QTest::keyClicks(Active(), "one two");
+  Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
     state.Changed = changed;
     const bool wasWrapped = window.mnuFormatWrap()->isChecked();
     window.mnuFormatWrap()->trigger();
     EXPECT_EQ(window.mnuFormatWrap()->isChecked(), !wasWrapped);
-    TextArea* active = Active();
-    EXPECT_EQ(active, window.txtText(wasWrapped ? 0 : 1));
+    TextView* active = Active();
+    EXPECT_EQ(active, window.txtText());
     EXPECT_TRUE(active->isVisible());
-    EXPECT_FALSE(window.txtText(wasWrapped ? 1 : 0)->isVisible());
+    EXPECT_EQ(active->WordWrap(), !wasWrapped);
+    // Scroll bars: both without word wrap, the vertical one only with it.
+    EXPECT_EQ(active->horizontalScrollBarPolicy(),
+              wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(active->Text(), "one two");
     EXPECT_EQ(state.CurText(), "one two");
     EXPECT_EQ(active->SelStart(), 0);
@@ -223,20 +225,22 @@ TEST_F(MainWindowTest, WordWrapSwapsTheAreasKeepsTextAndChangedAndPutsTheCaretAt
     EXPECT_EQ(state.Changed, changed);
     ExpectTextItemsEnabled(true);
   }
-  EXPECT_EQ(window.txtText(0)->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(window.txtText(1)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(window.txtText(1)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // The typing before both switches is still one undo step away.
+  QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Active()->Text(), "");
+  EXPECT_EQ(state.CurText(), "");
 }
 
-TEST_F(MainWindowTest, HiddenAreaIsRefilledWithTheEditedTextWhenItBecomesVisible) {
+TEST_F(MainWindowTest, TextEditedWithWordWrapStaysWhenItIsSwitchedOff) {
   Start();
   QTest::keyClicks(Active(), "first");
-  window.mnuFormatWrap()->trigger();  // txtText(1) now shows "first", caret at the start
+  window.mnuFormatWrap()->trigger();  // caret at the start
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " second");
-  window.mnuFormatWrap()->trigger();  // back to txtText(0), which still held "first"
-  EXPECT_EQ(Active(), window.txtText(0));
+  window.mnuFormatWrap()->trigger();
+  EXPECT_EQ(Active(), window.txtText());
   EXPECT_EQ(Active()->Text(), "first second");
+  EXPECT_EQ(state.CurText(), "first second");
 }
 
 TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecryption) {
@@ -253,7 +257,7 @@ TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecry
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " edited");
   window.mnuFormatWrap()->trigger();
-  EXPECT_EQ(Active(), window.txtText(1));
+  EXPECT_TRUE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "Secret notes edited");
   EXPECT_EQ(state.DecrText, "Secret notes");
   EXPECT_TRUE(state.Changed);
@@ -390,14 +394,14 @@ TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) 
 
 // ---- Dropped files --------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList) {
+TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
   for (int target = 0; target < 3; ++target) {
     SCOPED_TRACE(target);
     EditorState s;
     FakePlatform p;
     frmSorrel w(s, p, settings);
     w.Load({});
-    if (target == 2) w.mnuFormatWrap()->trigger();  // txtText(1) visible
+    if (target == 2) w.mnuFormatWrap()->trigger();  // the view with word wrap
     QTest::keyClicks(w.ActiveTextArea(), "old");
     s.FindWhat = "needle";
     s.DecrPass.Assign("a");
@@ -409,7 +413,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList
     };
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
-    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText(target - 1);
+    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText();
     Drop(widget, {first, second});
 
     EXPECT_EQ(asked, 1);

@@ -16,7 +16,7 @@
 #include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "core/FileText.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmPassword.h"
 #include "platform/MsgBoxStyle.h"
 #include "forms/frmSorrel.h"
@@ -176,7 +176,7 @@ TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded)
 TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKClearsTheDecryptionPassword) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
-  TextArea* area = window.ActiveTextArea();
+  TextView* area = window.ActiveTextArea();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   ASSERT_TRUE(state.Changed);

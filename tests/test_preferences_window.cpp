@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "platform/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
@@ -53,7 +53,7 @@ struct AreaFont {
   bool operator==(const AreaFont&) const = default;
 };
 
-AreaFont FontOf(const TextArea& area) {
+AreaFont FontOf(const TextView& area) {
   const QFont f = area.font();
   return {f.family(), f.bold(), f.italic(), f.pointSizeF(), f.underline(), f.strikeOut(),
           ColorValue(area.palette().color(QPalette::Text))};
@@ -105,10 +105,10 @@ TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
   run.window.Load({});
   ExpectBoundsNear(run.window, kDefaultBounds);
   const AreaFont defaults{"Lucida Console", false, false, 10, false, false, 0};
-  EXPECT_EQ(FontOf(*run.window.txtText(0)), defaults);
-  EXPECT_EQ(FontOf(*run.window.txtText(1)), defaults);
+  EXPECT_EQ(FontOf(*run.window.txtText()), defaults);
   EXPECT_FALSE(run.window.mnuFormatWrap()->isChecked());
-  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText(0));
+  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText());
+  EXPECT_FALSE(run.window.txtText()->WordWrap());
   EXPECT_EQ(run.state.Language, 0);
   EXPECT_EQ(run.state.HidePass, 1);  // passwords start hidden
   EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
@@ -119,10 +119,10 @@ TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
   Run run(settings);
   run.window.Load({});
   ExpectBoundsNear(run.window, kUnusualBounds);
-  EXPECT_EQ(FontOf(*run.window.txtText(0)), kUnusualFont);
-  EXPECT_EQ(FontOf(*run.window.txtText(1)), kUnusualFont);
+  EXPECT_EQ(FontOf(*run.window.txtText()), kUnusualFont);
   EXPECT_TRUE(run.window.mnuFormatWrap()->isChecked());
-  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText(1));
+  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText());
+  EXPECT_TRUE(run.window.txtText()->WordWrap());
   EXPECT_EQ(run.state.Language, 1);
   EXPECT_TRUE(run.window.mnuHelpLanguageSelect(1)->isChecked());
   EXPECT_EQ(run.state.HidePass, 0);
@@ -137,7 +137,7 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
     run.window.move(TwipsToPixels(900, 750, &run.window));
     QTest::qWait(0);
     FontChoice font{true, false, QStringLiteral("DejaVu Sans"), 10.5f, false, true, 0x0000FF};
-    for (int i = 0; i < 2; ++i) ApplyFontChoice(*run.window.txtText(i), font);
+    ApplyFontChoice(*run.window.txtText(), font);
     run.window.mnuFormatWrap()->trigger();
     run.window.mnuHelpLanguageSelect(1)->trigger();
     run.state.HidePass = 0;
@@ -153,8 +153,7 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
   next.window.Load({});
   ExpectBoundsNear(next.window, {900, 750, 6600, 5100});
   const AreaFont expected{"DejaVu Sans", true, false, 10.5, false, true, 255};
-  EXPECT_EQ(FontOf(*next.window.txtText(0)), expected);
-  EXPECT_EQ(FontOf(*next.window.txtText(1)), expected);
+  EXPECT_EQ(FontOf(*next.window.txtText()), expected);
   EXPECT_TRUE(next.window.mnuFormatWrap()->isChecked());
   EXPECT_EQ(next.state.Language, 1);
   EXPECT_EQ(next.state.HidePass, 0);
@@ -183,7 +182,7 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
 
     Run run(store);
     const BoundsTwips before = BoundsOf(run.window);
-    const AreaFont untouched = FontOf(*run.window.txtText(0));
+    const AreaFont untouched = FontOf(*run.window.txtText());
     run.window.Load({});
 
     const QString key = bad.key;
@@ -197,8 +196,7 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
     if (key == "Underline") expected.underline = untouched.underline;
     if (key == "Strikethrough") expected.strikethrough = untouched.strikethrough;
     if (key == "Color") expected.color = untouched.color;
-    EXPECT_EQ(FontOf(*run.window.txtText(0)), expected);
-    EXPECT_EQ(FontOf(*run.window.txtText(1)), expected);
+    EXPECT_EQ(FontOf(*run.window.txtText()), expected);
     EXPECT_EQ(run.window.mnuFormatWrap()->isChecked(), key != "Wrap");
     EXPECT_EQ(run.state.HidePass, key == "HidePass" ? 1 : 0);
     EXPECT_EQ(run.state.Language, 1);
@@ -301,11 +299,9 @@ TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
     }
   }
   run.state.HidePass = 0;
-  for (int i = 0; i < 2; ++i) {
-    QFont f = run.window.txtText(i)->font();
-    f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
-    run.window.txtText(i)->setFont(f);
-  }
+  QFont f = run.window.txtText()->font();
+  f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
+  run.window.txtText()->setFont(f);
   run.window.WritePreferences();
   EXPECT_EQ(ReadFileBytes(store.FilePathFor("Sorrelwick")), before);
   EXPECT_TRUE(StrayFiles(QFileInfo(store.FilePathFor("Sorrelwick")).absolutePath(),

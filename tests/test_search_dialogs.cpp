@@ -18,7 +18,7 @@
 #include "core/CodePage.h"
 #include "forms/BalloonTip.h"
 #include "forms/SearchCommands.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmFind.h"
 #include "forms/frmGoTo.h"
 #include "forms/frmSorrel.h"
@@ -51,7 +51,7 @@ class SearchTest : public ::testing::Test {
     Active()->SetSelection(caret, 0);
   }
 
-  TextArea* Active() { return window.ActiveTextArea(); }
+  TextView* Active() { return window.ActiveTextArea(); }
   frmFind* FindDialog() { return window.Search()->FindDialog(); }
   Span Selection() {
     return {Active()->SelStart(), Active()->SelLength()};
@@ -236,13 +236,12 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   state.FindWhat = QStringLiteral("new");
   window.mnuEditFindNext()->trigger();
   EXPECT_EQ(Selection(), Sel(4, 3));
-  // Word wrap swaps the area (and puts the caret at the start); the next search reads the new
-  // one.
+  // Word wrap puts the caret at the start; the next search starts from there.
   window.mnuFormatWrap()->trigger();
-  ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.txtText(1)));
+  ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.txtText()));
   window.mnuEditFindNext()->trigger();
-  EXPECT_EQ(window.txtText(1)->SelStart(), 4);
-  EXPECT_EQ(window.txtText(1)->SelLength(), 3);
+  EXPECT_EQ(window.txtText()->SelStart(), 4);
+  EXPECT_EQ(window.txtText()->SelLength(), 3);
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 

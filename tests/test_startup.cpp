@@ -15,7 +15,7 @@
 #include "core/Cipher.h"
 #include "core/FileText.h"
 #include "core/ProcessHardening.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
 #include "platform/FakePlatform.h"

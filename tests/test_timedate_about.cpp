@@ -61,31 +61,6 @@ TEST(TimeDateStamp, FollowsTheSystemLocaleNotTheInterfaceLanguage) {
   }
 }
 
-TEST(InsertStamp, ReplacesTheSelectionAndPutsTheCaretAfterTheStamp) {
-  struct Case {
-    const char* name;
-    Bytes text;
-    std::int64_t start, length;
-    Bytes expected;
-    std::int64_t caret;
-  };
-  const Bytes stamp = "9:05 3/4";
-  const Case cases[] = {
-      {"caret inside", "abcd", 2, 0, "ab9:05 3/4cd", 10},
-      {"selection over line breaks", "ab\r\ncd\r\nef", 1, 7, "a9:05 3/4ef", 9},
-      {"whole text", "ab\r\ncd", 0, 6, "9:05 3/4", 8},
-      {"caret at the end", "ab\r\n", 4, 0, "ab\r\n9:05 3/4", 12},
-      {"empty text", "", 0, 0, "9:05 3/4", 8},
-      {"selection past the end", "abc", 2, 50, "ab9:05 3/4", 10},
-      {"start past the end", "abc", 9, 0, "abc9:05 3/4", 11},
-  };
-  for (const Case& c : cases) {
-    const StampedText result = InsertStamp(c.text, c.start, c.length, stamp);
-    EXPECT_EQ(result.text, c.expected) << c.name;
-    EXPECT_EQ(result.caret, c.caret) << c.name;
-  }
-}
-
 TEST(AboutText, MinorHasAtLeastTwoDigitsTheOthersNoLeadingZeros) {
   const std::tuple<int, int, int, const char*> cases[] = {
       {1, 7, 3, "Version 1.07 (Build 3)"},

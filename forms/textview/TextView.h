@@ -47,7 +47,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // Replaces the selection with `text` as if it were typed or pasted from another program
   // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
   void ReplaceSelection(const QString& text);
-  void ReplaceSelectionBytes(std::string_view bytes);
+  void ReplaceSelectionBytes(std::string_view bytes) override;
 
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }

@@ -10,7 +10,7 @@
 #include "core/EditorState.h"
 #include "core/Paths.h"
 #include "forms/FileCommands.h"
-#include "forms/TextArea.h"
+#include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "platform/FakePlatform.h"
 #include "prefs/SettingsStore.h"
@@ -59,7 +59,7 @@ class EditorFixture : public ::testing::Test {
 
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
   kestrove::FileCommands& Commands() { return window->Commands(); }
-  kestrove::TextArea* Active() { return window->ActiveTextArea(); }
+  kestrove::TextView* Active() { return window->ActiveTextArea(); }
   // Typing: replaces the visible text, which counts as an edit.
   void Type(const kestrove::Bytes& text) { Active()->SetText(text); }
 
