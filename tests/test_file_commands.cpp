@@ -371,6 +371,7 @@ enum class LoadWay { kOpen, kDrop, kCommandLine };
 struct UnreadableCase {
   const char* name;
   LoadWay way;
+  friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnreadableFileTest : public FileCommandsTest,

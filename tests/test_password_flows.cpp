@@ -183,6 +183,7 @@ struct UnchangedDialogCase {
   const char* name;
   std::function<void(PasswordFlowTest&)> prepare;
   bool decryptionLocked;
+  friend void PrintTo(const UnchangedDialogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnchangedDialogTest : public PasswordFlowTest,
@@ -309,6 +310,7 @@ struct NulCase {
   std::function<void(PasswordFlowTest&, const QString& path)> load;
   const char* fileName;
   bool warnsUnencrypted;  // saved in the clear after Yes at the warning
+  friend void PrintTo(const NulCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NulBytesTest : public PasswordFlowTest, public ::testing::WithParamInterface<NulCase> {
