@@ -334,7 +334,11 @@ class SaveFailureTest : public SaveFileTest {
     }
     EXPECT_EQ(platform.busyDepth, 0);
   }
-  static ExpectedMessage FailedToSave() { return {"Failed to save the file", kErrorStyle, "Save error"}; }
+  // "Failed to save the file" and the system's reason on the next line.
+  static ExpectedMessage FailedToSave(int err) {
+    return {"Failed to save the file\n" + FileErrorFromErrno(err).description, kErrorStyle,
+            "Save error"};
+  }
   static ExpectedMessage ErrorNumber(int err) {
     const FileError e = FileErrorFromErrno(err);
     return {"Error #" + QString::number(e.number) + "\n" + e.description, kErrorStyle,
@@ -350,8 +354,8 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
     QString target;
     ExpectedMessage message;
   } const cases[] = {
-      {"a folder", Path("folder"), FailedToSave()},
-      {"below a file", Path("plain/x.txt"), FailedToSave()},
+      {"a folder", Path("folder"), FailedToSave(EISDIR)},
+      {"below a file", Path("plain/x.txt"), FailedToSave(ENOTDIR)},
       {"in a folder that is not there", Path("vanished/x.txt"), ErrorNumber(ENOENT)},
   };
   for (const Case& c : cases) {
@@ -396,11 +400,11 @@ TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
   ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
   if (!mount.ok()) GTEST_SKIP() << mount.error();
   LoadAndEdit(Path("ro/doc.txt"), ReadFileBytes(Path("ro/doc.txt")), "edited");
-  ExpectFailedSave(FailedToSave(), Path("ro/doc.txt"), "old");
+  ExpectFailedSave(FailedToSave(EROFS), Path("ro/doc.txt"), "old");
   // A new file there fails the same way.
   platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));
   EXPECT_FALSE(Commands().SaveFile(true));
-  EXPECT_EQ(platform.msgBoxes.back().prompt, "Failed to save the file");
+  EXPECT_EQ(platform.msgBoxes.back().prompt, FailedToSave(EROFS).prompt);
   EXPECT_EQ(state->FilePath, Path("ro/doc.txt"));
 }
 

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,6 +83,24 @@ class ScopedMount {
     return m;
   }
 
+  // A FAT file system of `megabytes` in an image file, mounted through FUSE (fusefat from
+  // dosfstools' companion package): a file system that has neither unnamed files nor modes.
+  static ScopedMount FatImage(const QString& image, const QString& dir, int megabytes) {
+    ScopedMount m(dir);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(megabytes) << 20)) {
+      m.error_ = QStringLiteral("cannot make the image file");
+      return m;
+    }
+    file.close();
+    if (!RunTool(QStringLiteral("mkfs.vfat"), {image}, m.error_)) return m;
+    if (!RunTool(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, dir},
+                 m.error_))
+      return m;
+    m.mounted_ = true;
+    return m;
+  }
+
   ScopedMount(ScopedMount&& other) noexcept
       : native_(other.native_), mounted_(other.mounted_), error_(other.error_) {
     other.mounted_ = false;
@@ -91,6 +112,16 @@ class ScopedMount {
   std::string error() const { return error_.toStdString(); }
 
  private:
+  static bool RunTool(const QString& tool, const QStringList& args, QString& error) {
+    QProcess process;
+    process.start(tool, args);
+    if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+      return true;
+    error = tool + QStringLiteral(" failed: ") + process.errorString() + u' ' +
+            QString::fromLocal8Bit(process.readAllStandardError());
+    return false;
+  }
   explicit ScopedMount(const QString& dir) : native_(QFile::encodeName(dir)) {
     QDir().mkpath(dir);
   }
@@ -114,5 +145,31 @@ inline int RunWithFileSizeLimit(rlim_t limitBytes, const std::function<int()>& b
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `body` in a child process; returns the child's wait status (WIFEXITED, WIFSIGNALED...).
+inline int RunInChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) ::_exit(body() & 0xff);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process as the unprivileged user 65534 (group 65534, no other groups).
+// Returns what `body` returned, 253 when the child could not change user, -1 when it did not
+// exit normally. Only root can do this; the tests that need it skip otherwise.
+inline int RunAsNobody(const std::function<int()>& body) {
+  const int status = RunInChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+      return 253;
+    return body();
+  });
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
