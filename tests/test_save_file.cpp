@@ -454,3 +454,26 @@ TEST_F(SaveFailureTest, FileSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes(path), Bytes(2000, 'o'));
   EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt"}), QStringList{});
 }
+
+// A user who may write the file but not its folder (no temporary file can be made there): the
+// save writes the file in place; a new file there fails and says why.
+TEST_F(SaveFailureTest, FileInAFolderTheUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing user needs root";
+  SetMode(dir.path(), 0755);
+  QDir().mkpath(Path("locked"));
+  SetMode(Path("locked"), 0755);
+  const QString path = Path("locked/doc.txt");
+  LoadAndEdit(path, "old", "edited");
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  const QString denied = FailedToSave(EACCES).prompt;
+  const int status = RunAsNobody([&] {
+    if (!Commands().SaveFile(false) || !platform.msgBoxes.empty() || !state->Saved) return 1;
+    platform.saveAnswers.push_back(Chosen(Path("locked/new.txt")));
+    if (Commands().SaveFile(true)) return 2;
+    if (platform.msgBoxes.size() != 1 || platform.msgBoxes[0].prompt != denied) return 3;
+    return state->FilePath == path ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "edited");
+  EXPECT_EQ(StrayFiles(Path("locked"), {"doc.txt"}), QStringList{});
+}
