@@ -97,6 +97,13 @@ class ScopedMount {
     if (!RunTool(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, dir},
                  m.error_))
       return m;
+    // fusefat may report success without mounting anything (no access to /dev/fuse).
+    struct stat inside {}, outside {};
+    if (::stat(m.native_.constData(), &inside) != 0 ||
+        ::stat((m.native_ + "/..").constData(), &outside) != 0 || inside.st_dev == outside.st_dev) {
+      m.error_ = QStringLiteral("fusefat did not mount the image");
+      return m;
+    }
     m.mounted_ = true;
     return m;
   }
