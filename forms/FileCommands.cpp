@@ -200,8 +200,9 @@ bool FileCommands::ReportSaveError(const FileError& error) {
 
 void FileCommands::ShowSaveError(const FileError& error) {
   if (error.number == ErrorNumber::kPathFileAccess) {
-    platform_.MsgBox(window_.DialogOwner(), kFailedToSave, MsgBoxStyle::kCritical,
-                     kSaveErrorTitle);
+    // The reason on a line of its own, as the numbered message gives it.
+    platform_.MsgBox(window_.DialogOwner(), kFailedToSave + u'\n' + error.description,
+                     MsgBoxStyle::kCritical, kSaveErrorTitle);
     return;
   }
   platform_.MsgBox(window_.DialogOwner(),

@@ -431,7 +431,11 @@ class SaveFailureTest : public SaveFileTest {
     }
     EXPECT_EQ(platform.busyDepth, 0);
   }
-  static ExpectedMessage FailedToSave() { return {"Failed to save the file", kErrorStyle, "Save error"}; }
+  // "Failed to save the file" and the system's reason on the next line.
+  static ExpectedMessage FailedToSave(int err) {
+    return {"Failed to save the file\n" + FileErrorFromErrno(err).description, kErrorStyle,
+            "Save error"};
+  }
   static ExpectedMessage ErrorNumber(int err) {
     const FileError e = FileErrorFromErrno(err);
     return {"Error #" + QString::number(e.number) + "\n" + e.description, kErrorStyle,
@@ -447,8 +451,8 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
     QString target;
     ExpectedMessage message;
   } const cases[] = {
-      {"a folder", Path("folder"), FailedToSave()},
-      {"below a file", Path("plain/x.txt"), FailedToSave()},
+      {"a folder", Path("folder"), FailedToSave(EISDIR)},
+      {"below a file", Path("plain/x.txt"), FailedToSave(ENOTDIR)},
       {"in a folder that is not there", Path("vanished/x.txt"), ErrorNumber(ENOENT)},
   };
   for (const Case& c : cases) {
@@ -493,11 +497,11 @@ TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
   ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
   if (!mount.ok()) GTEST_SKIP() << mount.error();
   LoadAndEdit(Path("ro/doc.txt"), ReadFileBytes(Path("ro/doc.txt")), "edited");
-  ExpectFailedSave(FailedToSave(), Path("ro/doc.txt"), "old");
+  ExpectFailedSave(FailedToSave(EROFS), Path("ro/doc.txt"), "old");
   // A new file there fails the same way.
   platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));
   EXPECT_FALSE(Commands().SaveFile(true));
-  EXPECT_EQ(platform.msgBoxes.back().prompt, "Failed to save the file");
+  EXPECT_EQ(platform.msgBoxes.back().prompt, FailedToSave(EROFS).prompt);
   EXPECT_EQ(state->FilePath, Path("ro/doc.txt"));
 }
 
@@ -546,4 +550,27 @@ TEST_F(SaveFailureTest, FileSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFileBytes(path), Bytes(2000, 'o'));
   EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt"}), QStringList{});
+}
+
+// A user who may write the file but not its folder (no temporary file can be made there): the
+// save writes the file in place; a new file there fails and says why.
+TEST_F(SaveFailureTest, FileInAFolderTheUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing user needs root";
+  SetMode(dir.path(), 0755);
+  QDir().mkpath(Path("locked"));
+  SetMode(Path("locked"), 0755);
+  const QString path = Path("locked/doc.txt");
+  LoadAndEdit(path, "old", "edited");
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  const QString denied = FailedToSave(EACCES).prompt;
+  const int status = RunAsNobody([&] {
+    if (!Commands().SaveFile(false) || !platform.msgBoxes.empty() || !state->Saved) return 1;
+    platform.saveAnswers.push_back(Chosen(Path("locked/new.txt")));
+    if (Commands().SaveFile(true)) return 2;
+    if (platform.msgBoxes.size() != 1 || platform.msgBoxes[0].prompt != denied) return 3;
+    return state->FilePath == path ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "edited");
+  EXPECT_EQ(StrayFiles(Path("locked"), {"doc.txt"}), QStringList{});
 }
