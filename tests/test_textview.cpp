@@ -400,3 +400,27 @@ TEST_P(LongLineLayout, RowsAndPositionsMatchAFreshLayoutAfterEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));
+
+// A NUL stays a NUL in the text, through edits around it; on screen it is a blank, and what other
+// programs get is that blank (they may cut a text at a NUL).
+TEST(TextView, NulIsKeptInTheTextAndDrawnAsABlank) {
+  ShownView v;
+  const std::string nuls("\0a\0\r\n\0", 6);
+  v.view.SetText(nuls);
+  EXPECT_EQ(v.view.Text(), nuls);
+  const GlyphTable& glyphs = v.view.Layout().Glyphs();
+  EXPECT_EQ(glyphs.Glyph(0), glyphs.Glyph(' '));
+  EXPECT_EQ(glyphs.Advance(0), glyphs.Advance(' '));
+  v.view.SetSelection(1, 0);
+  QTest::keyClicks(&v.view, "x");
+  QTest::keyClick(&v.view, Qt::Key_Delete);  // the "a"
+  EXPECT_EQ(v.view.Text(), std::string("\0x\0\r\n\0", 6));
+  v.view.SetSelection(0, 3);
+  v.view.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" x "));
+  // A NUL that does arrive from another program is kept as one.
+  QApplication::clipboard()->setText(QString(QChar(0)) + u'y');
+  v.view.SetText("");
+  v.view.paste();
+  EXPECT_EQ(v.view.Text(), std::string("\0y", 2));
+}
