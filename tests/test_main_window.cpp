@@ -2,6 +2,7 @@
 // resize handler, driven offscreen through the fake platform.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
@@ -271,7 +272,9 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
   Start(path);
   EXPECT_EQ(Active()->Text(), raw);
   EXPECT_EQ(state.CurText(), raw);
-  EXPECT_TRUE(Active()->document()->characterAt(1).isSpace());
+  // Shown (and read to a screen reader) as a blank.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Active())->textInterface()->text(1, 2),
+            QStringLiteral(" "));
   EXPECT_EQ(state.RawText, raw);
   EXPECT_FALSE(state.Changed);
   EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
