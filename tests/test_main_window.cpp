@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>

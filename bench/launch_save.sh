@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Launch -> window shown -> one typed character -> Ctrl+S written, for a 1 KB file and for large
+# ones, with the editor's peak memory. Prints figures; asserts nothing.
+#   bash bench/launch_save.sh PATH/TO/kestrove [MB ...]     (default sizes: 10 50)
+# Runs under its own X server (xvfb-run) and drives the window with xdotool.
+set -euo pipefail
+if [ -z "${KESTROVE_BENCH_INNER:-}" ]; then
+  export KESTROVE_BENCH_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+editor="$(readlink -f "$1")"; shift
+sizes=("${@:-10 50}")
+work="$(mktemp -d /tmp/kestrove-launch.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+
+# Prose in CR LF lines of about 80 characters.
+make_file() {
+  python3 - "$1" "$2" <<'PY'
+import random, sys
+size, path = int(sys.argv[1]), sys.argv[2]
+words = [b"\xe1\xf0\xfc", b"editor", b"\xe8\xdc\xeb\xe1\xf3\xf3\xe1", b"text", b"of", b"password"]
+random.seed(7)
+line = b" ".join(random.choice(words) for _ in range(12)) + b".\r\n"
+with open(path, "wb") as f:
+    f.write((line * (size // len(line) + 1))[:size])
+PY
+}
+
+now_ms() { date +%s%3N; }
+
+measure() {
+  local file="$1" start shown written pid id peak
+  start=$(now_ms)
+  "$editor" "$file" >"$work/log" 2>&1 &
+  pid=$!
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$(basename "$file") - Kestrove" | head -1)
+  shown=$(now_ms)
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  local before; before=$(stat -c '%Y.%y' "$file")
+  xdotool key --clearmodifiers x ctrl+s
+  for _ in $(seq 600); do
+    [ "$(stat -c '%Y.%y' "$file")" != "$before" ] && break
+    sleep 0.05
+  done
+  written=$(now_ms)
+  peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  printf '%-8s launch->shown %6d ms, launch->written %6d ms, peak %4d MiB\n' \
+         "$(basename "$file")" $((shown - start)) $((written - start)) "$peak"
+}
+
+make_file 1000 "$work/1KB.txt"
+measure "$work/1KB.txt"
+for mb in ${sizes[@]}; do
+  make_file $((mb * 1000 * 1000)) "$work/${mb}MB.txt"
+  measure "$work/${mb}MB.txt"
+done
