@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <random>
 
 #include "core/CodePage.h"
@@ -423,4 +424,30 @@ TEST(TextView, NulIsKeptInTheTextAndDrawnAsABlank) {
   v.view.SetText("");
   v.view.paste();
   EXPECT_EQ(v.view.Text(), std::string("\0y", 2));
+}
+
+TEST(TextView, WheelAndPageKeysScrollByRowsAndTheCaretFollowsPages) {
+  ShownView v(false, {300, 200});
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+  v.view.SetText(text);
+  QWidget* vp = v.view.viewport();
+  QWheelEvent wheel(QPointF(50, 50), vp->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(vp, &wheel);
+  const std::int64_t firstShown = v.view.TopRow().line;
+  EXPECT_GT(firstShown, 0);
+  EXPECT_EQ(v.view.verticalScrollBar()->value(), firstShown);
+  EXPECT_EQ(v.view.SelStart(), 0);  // the wheel moves the view, not the caret
+  v.view.SetSelection(0, 0);
+  QTest::keyClick(&v.view, Qt::Key_PageDown);
+  const std::int64_t afterPage = v.view.Document().LineOf(v.view.SelStart());
+  EXPECT_GT(afterPage, 3);
+  EXPECT_FALSE(v.view.CaretRect().isEmpty());
+  QTest::keyClick(&v.view, Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(v.view.SelStart(), v.view.Document().LineStart(afterPage));
+  EXPECT_EQ(v.view.Document().LineOf(v.view.SelStart() + v.view.SelLength()), 2 * afterPage);
+  QTest::keyClick(&v.view, Qt::Key_PageUp);
+  EXPECT_EQ(v.view.Document().LineOf(v.view.SelStart()), afterPage);
+  EXPECT_EQ(v.view.SelLength(), 0);
 }
