@@ -12,9 +12,20 @@ constexpr size_t kMB = 1000 * 1000;
 
 // Greek and Latin prose in Windows-1253, CR LF lines of about 80 characters.
 inline Bytes Prose(size_t size) {
-  const char* words[] = {"\xE1\xf0\xfc",  "\xea\xe1\xe9", "\xf4\xef\xf5", "\xe3\xe9\xe1",
-                         "\xcf \xeb\xfc\xe3\xef\xf2", "the", "editor", "file", "text",
-                         "\xe8\xdc\xeb\xe1\xf3\xf3\xe1", "password", "\xec\xe5", "and", "of"};
+  const char* words[] = {"\xE1\xf0\xfc",
+                         "\xea\xe1\xe9",
+                         "\xf4\xef\xf5",
+                         "\xe3\xe9\xe1",
+                         "\xcf \xeb\xfc\xe3\xef\xf2",
+                         "the",
+                         "editor",
+                         "file",
+                         "text",
+                         "\xe8\xdc\xeb\xe1\xf3\xf3\xe1",
+                         "password",
+                         "\xec\xe5",
+                         "and",
+                         "of"};
   std::mt19937 rng(7);
   Bytes out;
   out.reserve(size + 100);

@@ -126,11 +126,12 @@ void NewEdits(const Named& n, bool wrap, std::int64_t at) {
   const double endHandled = Key(*v, Qt::Key_End, Qt::ControlModifier, {}, &endPaint);
   double homePaint = 0;
   Key(*v, Qt::Key_Home, Qt::ControlModifier, {}, &homePaint);
-  std::printf("  new  %-16s wrap %s: keystroke handled %.3f ms (max %.3f), to paint %.3f ms; "
-              "Ctrl+End handled %.2f, to paint %.2f ms; Ctrl+Home to paint %.2f ms; view holds ~%ld MiB\n",
-              n.name, wrap ? "on " : "off", Median(handled),
-              *std::max_element(handled.begin(), handled.end()), Median(painted), endHandled,
-              endPaint, homePaint, CurrentMiB() - before);
+  std::printf(
+      "  new  %-16s wrap %s: keystroke handled %.3f ms (max %.3f), to paint %.3f ms; "
+      "Ctrl+End handled %.2f, to paint %.2f ms; Ctrl+Home to paint %.2f ms; view holds ~%ld MiB\n",
+      n.name, wrap ? "on " : "off", Median(handled),
+      *std::max_element(handled.begin(), handled.end()), Median(painted), endHandled, endPaint,
+      homePaint, CurrentMiB() - before);
 }
 
 void NewWrapSwitch(int runs, const Named& n) {
@@ -185,9 +186,10 @@ void BareEdits(const Named& n, bool wrap, std::int64_t at) {
   }
   double endPaint = 0;
   const double endHandled = Key(*a, Qt::Key_End, Qt::ControlModifier, {}, &endPaint);
-  std::printf("  bare %-16s wrap %s: keystroke handled %.3f ms, to paint %.3f ms; Ctrl+End "
-              "handled %.2f, to paint %.2f ms\n",
-              n.name, wrap ? "on " : "off", Median(handled), Median(painted), endHandled, endPaint);
+  std::printf(
+      "  bare %-16s wrap %s: keystroke handled %.3f ms, to paint %.3f ms; Ctrl+End "
+      "handled %.2f, to paint %.2f ms\n",
+      n.name, wrap ? "on " : "off", Median(handled), Median(painted), endHandled, endPaint);
 }
 
 void BareWrapSwitch(const Named& n) {
@@ -211,12 +213,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const bool bare = !(argc > 2 && std::string(argv[2]) == "--no-bare");
-  std::printf("platform %s, medians of %d runs\n", qPrintable(QGuiApplication::platformName()), runs);
+  std::printf("platform %s, medians of %d runs\n", qPrintable(QGuiApplication::platformName()),
+              runs);
   const Bytes prose10 = Prose(10 * kMB);
   const Bytes prose50 = Prose(50 * kMB);
   const Bytes line10 = Cipher(10 * kMB);
-  const std::vector<Named> texts{{"10 MB prose", &prose10}, {"50 MB prose", &prose50},
-                                 {"10 MB line", &line10}};
+  const std::vector<Named> texts{
+      {"10 MB prose", &prose10}, {"50 MB prose", &prose50}, {"10 MB line", &line10}};
   const long base = PeakMiB();
   std::printf("texts generated: peak %ld MiB\n", base);
 
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
   }
   NewWrapSwitch(runs, {"50 MB prose", &prose50});
   NewWrapSwitch(runs, {"10 MB line", &line10});
-  std::printf("  new  peak %ld MiB (%ld MiB over the generated texts)\n", PeakMiB(), PeakMiB() - base);
+  std::printf("  new  peak %ld MiB (%ld MiB over the generated texts)\n", PeakMiB(),
+              PeakMiB() - base);
 
   if (!bare) return 0;
   BareLoads(runs, texts);

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0; step < 16 && in.Byte() != 0; ++step) {
     const std::int64_t pos = std::int64_t(in.Byte() % (text.size() + 1));
     const bool typing = in.Byte() % 2 == 0;
-    const std::int64_t removed = typing ? 0 : std::min<std::int64_t>(1, std::int64_t(text.size()) - pos);
+    const std::int64_t removed =
+        typing ? 0 : std::min<std::int64_t>(1, std::int64_t(text.size()) - pos);
     const std::string inserted = typing ? in.Bytes(1) : std::string();
     doc.Replace(pos, removed, inserted, typing ? Edit::Kind::Typing : Edit::Kind::Erasing, {}, {});
     text.replace(size_t(pos), size_t(removed), inserted);

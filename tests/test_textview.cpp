@@ -38,7 +38,8 @@ void ExpectIndexMatches(const TextDocument& doc, const std::string& text) {
   ASSERT_EQ(doc.Slice(0, doc.Size()), text);
   const auto starts = ReferenceStarts(text);
   ASSERT_EQ(doc.LineCount(), std::int64_t(starts.size()));
-  for (size_t i = 0; i < starts.size(); ++i) ASSERT_EQ(doc.LineStart(std::int64_t(i)), starts[i]) << i;
+  for (size_t i = 0; i < starts.size(); ++i)
+    ASSERT_EQ(doc.LineStart(std::int64_t(i)), starts[i]) << i;
   for (std::int64_t p = 0; p <= std::int64_t(text.size()); p += 7) {
     const auto it = std::upper_bound(starts.begin(), starts.end(), p);
     ASSERT_EQ(doc.LineOf(p), std::int64_t(it - starts.begin()) - 1) << p;
@@ -46,7 +47,8 @@ void ExpectIndexMatches(const TextDocument& doc, const std::string& text) {
 }
 
 std::string RandomPiece(std::mt19937& rng) {
-  static const char* pieces[] = {"\r\n", "\r", "\n", "ab", "\xE1\xE2 ", "\t", std::string(1, '\0').c_str(), "word "};
+  static const char* pieces[] = {
+      "\r\n", "\r", "\n", "ab", "\xE1\xE2 ", "\t", std::string(1, '\0').c_str(), "word "};
   std::string s;
   const int n = int(rng() % 6);
   for (int i = 0; i < n; ++i) {
@@ -83,7 +85,8 @@ TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
   std::vector<std::string> states{text};
   for (int step = 0; step < 400; ++step) {
     const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
-    const std::int64_t removed = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::int64_t removed =
+        std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
     const std::string inserted = RandomPiece(rng);
     doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
     text.replace(size_t(pos), size_t(removed), inserted);
@@ -104,17 +107,25 @@ TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
   TextDocument doc;
   doc.Assign("ab\r\ncd\nef\r\rg");
   ASSERT_EQ(doc.LineCount(), 3);
-  EXPECT_EQ(doc.LineEnd(0), 2);   // before CR LF
-  EXPECT_EQ(doc.LineEnd(1), 6);   // before the lone LF
-  EXPECT_EQ(doc.LineEnd(2), 12);  // the lone CRs are characters of the line
+  EXPECT_EQ(doc.LineEnd(0), 2);        // before CR LF
+  EXPECT_EQ(doc.LineEnd(1), 6);        // before the lone LF
+  EXPECT_EQ(doc.LineEnd(2), 12);       // the lone CRs are characters of the line
   EXPECT_EQ(doc.CaretPosition(3), 2);  // between CR and LF
   EXPECT_EQ(doc.CaretPosition(10), 10);
 }
 
 TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
   const std::string all = AllBytes();
-  const std::string cases[] = {"", all, all + all, "\r", "\n", "\r\r\n\n", "x\r", "\ny",
-                               std::string(3, '\0'), std::string(5000, '\n') + all};
+  const std::string cases[] = {"",
+                               all,
+                               all + all,
+                               "\r",
+                               "\n",
+                               "\r\r\n\n",
+                               "x\r",
+                               "\ny",
+                               std::string(3, '\0'),
+                               std::string(5000, '\n') + all};
   ShownView v;
   for (const std::string& text : cases) {
     v.view.SetText(text);
@@ -159,8 +170,8 @@ TEST(TextView, SelectionCountsBothCharactersOfLineBreak) {
       {"a\rb\nc\r\nd", 1, 1, 1, 1, "ab\nc\r\nd"},
       {"a\rb\nc\r\nd", 3, 1, 3, 1, "a\rbc\r\nd"},
       {"a\rb\nc\r\nd", 0, 8, 0, 8, ""},
-      {"ab\r\ncd", 3, 0, 2, 0, "ab\r\ncd"},   // between CR and LF: before the pair
-      {"ab\r\ncd", 3, 2, 2, 3, "abd"},        // the pair is taken whole
+      {"ab\r\ncd", 3, 0, 2, 0, "ab\r\ncd"},    // between CR and LF: before the pair
+      {"ab\r\ncd", 3, 2, 2, 3, "abd"},         // the pair is taken whole
       {"ab\r\ncd", 100, 5, 6, 0, "ab\r\ncd"},  // beyond the end
   };
   ShownView v;
@@ -195,7 +206,8 @@ TEST(TextView, WordWrapBreaksOnlyAfterBlanksAndKeepsEveryCharacter) {
   std::mt19937 rng(3);
   std::string text;
   const char* words[] = {"\xe1\xf0\xfc", "editor", "\xe8\xdc\xeb\xe1\xf3\xf3\xe1", "of", "text\t"};
-  for (int i = 0; i < 2000; ++i) text += std::string(words[rng() % 5]) + (i % 300 == 299 ? "\r\n" : " ");
+  for (int i = 0; i < 2000; ++i)
+    text += std::string(words[rng() % 5]) + (i % 300 == 299 ? "\r\n" : " ");
   v.view.SetText(text);
   ViewLayout& layout = v.view.Layout();
   Row row = layout.FirstRow(0);
@@ -206,9 +218,11 @@ TEST(TextView, WordWrapBreaksOnlyAfterBlanksAndKeepsEveryCharacter) {
     joined += piece;
     const bool lineEnd = row.end == v.view.Document().LineEnd(row.line);
     if (lineEnd) {
-      joined += text.substr(size_t(row.end), size_t(v.view.Document().LineNext(row.line) - row.end));
+      joined +=
+          text.substr(size_t(row.end), size_t(v.view.Document().LineNext(row.line) - row.end));
     } else {
-      EXPECT_TRUE(piece.back() == ' ' || piece.back() == '\t') << "cut inside a word at " << row.end;
+      EXPECT_TRUE(piece.back() == ' ' || piece.back() == '\t')
+          << "cut inside a word at " << row.end;
       // The row's words fit; only the blanks after them may hang past the edge.
       const size_t words = piece.find_last_not_of(" \t") + 1;
       EXPECT_LE(layout.XOf(row, row.start + std::int64_t(words)), layout.WrapWidth());

@@ -28,8 +28,8 @@ class TextDocument {
   // Replaces the whole text and forgets the undo history.
   void Assign(std::string_view text);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history.
-  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
-               Edit::Kind kind, Selection before, Selection after);
+  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
+               Selection before, Selection after);
   EditHistory& History() { return history_; }
   const EditHistory& History() const { return history_; }
   // Takes back (or redoes) one step; returns the selection to show after it.
@@ -39,8 +39,12 @@ class TextDocument {
   std::int64_t Size() const { return bytes_.Size(); }
   unsigned char At(std::int64_t pos) const { return bytes_.At(pos); }
   Bytes Slice(std::int64_t from, std::int64_t to) const { return bytes_.Slice(from, to); }
-  void CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const { bytes_.CopyTo(from, to, out); }
-  std::string_view Run(std::int64_t pos, std::int64_t limit) const { return bytes_.Run(pos, limit); }
+  void CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const {
+    bytes_.CopyTo(from, to, out);
+  }
+  std::string_view Run(std::int64_t pos, std::int64_t limit) const {
+    return bytes_.Run(pos, limit);
+  }
   std::string_view Contiguous() { return bytes_.Contiguous(); }
 
   std::int64_t LineCount() const { return lines_.Count(); }

@@ -32,7 +32,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // Keep the selection visible while another window (the find dialog) has the focus.
   QPalette p = palette();
-  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::Highlight,
+             p.color(QPalette::Active, QPalette::Highlight));
   p.setColor(QPalette::Inactive, QPalette::HighlightedText,
              p.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(p);
@@ -237,7 +238,9 @@ int TextView::VisibleRows() const {
   return std::max(1, int((viewport()->height() - kMargin) / h));
 }
 
-int TextView::HorizontalOffset() const { return layout_.Wrap() ? 0 : horizontalScrollBar()->value(); }
+int TextView::HorizontalOffset() const {
+  return layout_.Wrap() ? 0 : horizontalScrollBar()->value();
+}
 
 void TextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);

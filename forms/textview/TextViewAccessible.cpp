@@ -82,7 +82,9 @@ void TextViewAccessible::selection(int index, int* start, int* end) const {
   *end = int(s.End());
 }
 
-int TextViewAccessible::selectionCount() const { return View()->CurrentSelection().Empty() ? 0 : 1; }
+int TextViewAccessible::selectionCount() const {
+  return View()->CurrentSelection().Empty() ? 0 : 1;
+}
 
 void TextViewAccessible::addSelection(int start, int end) { setSelection(0, start, end); }
 
@@ -187,7 +189,9 @@ QString TextViewAccessible::attributes(int offset, int* start, int* end) const {
 
 void TextViewAccessible::deleteText(int start, int end) { replaceText(start, end, {}); }
 
-void TextViewAccessible::insertText(int offset, const QString& t) { replaceText(offset, offset, t); }
+void TextViewAccessible::insertText(int offset, const QString& t) {
+  replaceText(offset, offset, t);
+}
 
 void TextViewAccessible::replaceText(int start, int end, const QString& t) {
   View()->SetSelection(std::min(start, end), std::abs(end - start));

@@ -39,7 +39,8 @@ bool IsRedo(const QKeyEvent* event) {
   // Ctrl+Y as on other desktops, besides the platform's own redo (Ctrl+Shift+Z here).
   return event->matches(QKeySequence::Redo) ||
          (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) ||
-         (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+         (event->key() == Qt::Key_Z &&
+          event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ bool TextView::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     // Tab is a character here, not a move to the next control.
-    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (key->key() == Qt::Key_Tab &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       keyPressEvent(key);
       return true;
     }
@@ -63,13 +65,22 @@ bool TextView::event(QEvent* e) {
 }
 
 bool TextView::IsHandledShortcut(QKeyEvent* e) const {
-  static const QKeySequence::StandardKey keys[] = {
-      QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-      QKeySequence::SelectAll, QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
-      QKeySequence::DeleteEndOfWord, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-      QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-      QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-      QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument};
+  static const QKeySequence::StandardKey keys[] = {QKeySequence::Copy,
+                                                   QKeySequence::Cut,
+                                                   QKeySequence::Paste,
+                                                   QKeySequence::Undo,
+                                                   QKeySequence::SelectAll,
+                                                   QKeySequence::Delete,
+                                                   QKeySequence::DeleteStartOfWord,
+                                                   QKeySequence::DeleteEndOfWord,
+                                                   QKeySequence::MoveToNextWord,
+                                                   QKeySequence::MoveToPreviousWord,
+                                                   QKeySequence::SelectNextWord,
+                                                   QKeySequence::SelectPreviousWord,
+                                                   QKeySequence::MoveToStartOfDocument,
+                                                   QKeySequence::MoveToEndOfDocument,
+                                                   QKeySequence::SelectStartOfDocument,
+                                                   QKeySequence::SelectEndOfDocument};
   for (const auto k : keys)
     if (e->matches(k)) return true;
   return IsRedo(e) || IsTypedText(e);
@@ -124,11 +135,15 @@ bool TextView::HandleMove(QKeyEvent* e) {
   };
   int m;
   if ((m = move(QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar))) {
-    if (m == 1 && !sel_.Empty()) MoveCaret(sel_.End(), false);
-    else MoveCaret(TextMotion::NextChar(doc_, caret), m == 2);
+    if (m == 1 && !sel_.Empty())
+      MoveCaret(sel_.End(), false);
+    else
+      MoveCaret(TextMotion::NextChar(doc_, caret), m == 2);
   } else if ((m = move(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))) {
-    if (m == 1 && !sel_.Empty()) MoveCaret(sel_.Start(), false);
-    else MoveCaret(TextMotion::PreviousChar(doc_, caret), m == 2);
+    if (m == 1 && !sel_.Empty())
+      MoveCaret(sel_.Start(), false);
+    else
+      MoveCaret(TextMotion::PreviousChar(doc_, caret), m == 2);
   } else if ((m = move(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))) {
     MoveCaret(TextMotion::NextWord(doc_, caret), m == 2);
   } else if ((m = move(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))) {
@@ -171,13 +186,26 @@ bool TextView::HandleEdit(QKeyEvent* e) {
   } else if (e->matches(QKeySequence::SelectAll)) {
     selectAll();
   } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
-    if (sel_.Empty()) Erase(TextMotion::PreviousWord(doc_, caret), caret); else deleteSelection();
+    if (sel_.Empty())
+      Erase(TextMotion::PreviousWord(doc_, caret), caret);
+    else
+      deleteSelection();
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
-    if (sel_.Empty()) Erase(caret, TextMotion::NextWord(doc_, caret)); else deleteSelection();
-  } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    if (sel_.Empty()) Erase(TextMotion::PreviousChar(doc_, caret), caret); else deleteSelection();
+    if (sel_.Empty())
+      Erase(caret, TextMotion::NextWord(doc_, caret));
+    else
+      deleteSelection();
+  } else if (e->key() == Qt::Key_Backspace &&
+             !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    if (sel_.Empty())
+      Erase(TextMotion::PreviousChar(doc_, caret), caret);
+    else
+      deleteSelection();
   } else if (e->matches(QKeySequence::Delete)) {
-    if (sel_.Empty()) Erase(caret, TextMotion::NextChar(doc_, caret)); else deleteSelection();
+    if (sel_.Empty())
+      Erase(caret, TextMotion::NextChar(doc_, caret));
+    else
+      deleteSelection();
   } else if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
     overwrite_ = !overwrite_;
     viewport()->update();
@@ -208,7 +236,8 @@ void TextView::inputMethodEvent(QInputMethodEvent* e) {
   preedit_ = e->preeditString();
   if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
     if (e->replacementLength() > 0) {
-      const std::int64_t from = std::clamp<std::int64_t>(sel_.caret + e->replacementStart(), 0, doc_.Size());
+      const std::int64_t from =
+          std::clamp<std::int64_t>(sel_.caret + e->replacementStart(), 0, doc_.Size());
       const std::int64_t to = std::min<std::int64_t>(from + e->replacementLength(), doc_.Size());
       Select({from, to});
     }
@@ -222,16 +251,24 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
   auto* self = const_cast<TextView*>(this);
   const Row row = self->layout_.RowAt(sel_.caret);
   switch (query) {
-    case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: return QRectF(self->CaretRect().translated(viewport()->pos()));
-    case Qt::ImFont: return font();
-    case Qt::ImCursorPosition: return int(sel_.caret - row.start);
-    case Qt::ImAnchorPosition: return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle:
+      return QRectF(self->CaretRect().translated(viewport()->pos()));
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorPosition:
+      return int(sel_.caret - row.start);
+    case Qt::ImAnchorPosition:
+      return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
     case Qt::ImSurroundingText:
       return CodePage::Decode(doc_.Slice(row.start, std::min(row.end, row.start + 4096)));
-    case Qt::ImCurrentSelection: return ViewClipboard::PlainText(SelectedBytes());
-    case Qt::ImHints: return int(Qt::ImhMultiLine);
-    default: return QAbstractScrollArea::inputMethodQuery(query);
+    case Qt::ImCurrentSelection:
+      return ViewClipboard::PlainText(SelectedBytes());
+    case Qt::ImHints:
+      return int(Qt::ImhMultiLine);
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
   }
 }
 
@@ -260,8 +297,8 @@ void TextView::mousePressEvent(QMouseEvent* e) {
   }
   if (e->button() != Qt::LeftButton) return;
   const bool near = (at - lastClick_).manhattanLength() <= QApplication::startDragDistance();
-  const bool quick = lastClickTime_.isValid() &&
-                     lastClickTime_.elapsed() < QApplication::doubleClickInterval();
+  const bool quick =
+      lastClickTime_.isValid() && lastClickTime_.elapsed() < QApplication::doubleClickInterval();
   clickCount_ = near && quick ? clickCount_ % 3 + 1 : 1;
   lastClick_ = at;
   lastClickTime_.start();

@@ -3,8 +3,8 @@
 #include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
-#include <cmath>
 #include <QScrollBar>
+#include <cmath>
 
 #include "forms/textview/TextView.h"
 
@@ -51,7 +51,8 @@ void TextView::PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, 
     const qreal xs = layout_.XOf(row, s);
     qreal xe = layout_.XOf(row, e);
     // A selected line break shows as a blank's width of selection after the line.
-    if (b > row.end && row.end == doc_.LineEnd(row.line) && row.end < doc_.Size()) xe += g.Advance(' ');
+    if (b > row.end && row.end == doc_.LineEnd(row.line) && row.end < doc_.Size())
+      xe += g.Advance(' ');
     const qreal from = std::max<qreal>(left + xs, -1);
     const qreal to = std::min<qreal>(left + xe, viewport()->width() + 1);
     if (to > from)
@@ -113,9 +114,11 @@ void TextView::PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from,
     const QFontMetricsF m(f);
     painter.setPen(QPen(text, std::max<qreal>(1, m.lineWidth())));
     if (f.underline())
-      painter.drawLine(QPointF(left + startX, baseline + m.underlinePos()), QPointF(left + x, baseline + m.underlinePos()));
+      painter.drawLine(QPointF(left + startX, baseline + m.underlinePos()),
+                       QPointF(left + x, baseline + m.underlinePos()));
     if (f.strikeOut())
-      painter.drawLine(QPointF(left + startX, baseline - m.strikeOutPos()), QPointF(left + x, baseline - m.strikeOutPos()));
+      painter.drawLine(QPointF(left + startX, baseline - m.strikeOutPos()),
+                       QPointF(left + x, baseline - m.strikeOutPos()));
   }
 }
 
@@ -129,7 +132,8 @@ QRect TextView::CharacterRect(std::int64_t pos) {
   if (r.start != row.start || row.start < top_.start) return {};
   const GlyphTable& g = layout_.Glyphs();
   const qreal x = kMargin - HorizontalOffset() + layout_.XOf(row, pos);
-  const qreal width = pos < row.end ? g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos)) : g.Advance(' ');
+  const qreal width =
+      pos < row.end ? g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos)) : g.Advance(' ');
   return QRectF(x, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
 }
 

@@ -21,7 +21,8 @@ QString PlainText(const Bytes& bytes) {
 QMimeData* MimeFor(const Bytes& bytes) {
   auto* mime = new QMimeData;
   mime->setText(PlainText(bytes));
-  mime->setData(QString::fromLatin1(kBytesFormat), QByteArray(bytes.data(), qsizetype(bytes.size())));
+  mime->setData(QString::fromLatin1(kBytesFormat),
+                QByteArray(bytes.data(), qsizetype(bytes.size())));
   return mime;
 }
 

@@ -138,8 +138,8 @@ qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
   const std::int64_t k = (pos - row.start) / kMarkStep;
   while (std::int64_t(m.marks.size()) <= k) {
     const std::int64_t i = std::int64_t(m.marks.size());
-    m.marks.push_back(Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep,
-                              m.marks.back()));
+    m.marks.push_back(
+        Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep, m.marks.back()));
   }
   return Measure(row.start + k * kMarkStep, pos, m.marks[size_t(k)]);
 }
@@ -152,8 +152,8 @@ std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
     const std::int64_t length = row.end - row.start;
     while (m.marks.back() <= x && std::int64_t(m.marks.size()) * kMarkStep <= length) {
       const std::int64_t i = std::int64_t(m.marks.size());
-      m.marks.push_back(Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep,
-                                m.marks.back()));
+      m.marks.push_back(
+          Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep, m.marks.back()));
     }
     const auto it = std::upper_bound(m.marks.begin(), m.marks.end(), x);
     const std::int64_t k = std::max<std::int64_t>(0, (it - m.marks.begin()) - 1);
@@ -214,7 +214,8 @@ void ViewLayout::Refine(std::int64_t line, const LineMemory& m) {
 std::int64_t ViewLayout::Prefix(std::int64_t line) {
   if (!wrap_) return line;
   for (; prefixValid_ < line; ++prefixValid_)
-    prefix_[size_t(prefixValid_ + 1)] = prefix_[size_t(prefixValid_)] + estimate_[size_t(prefixValid_)];
+    prefix_[size_t(prefixValid_ + 1)] =
+        prefix_[size_t(prefixValid_)] + estimate_[size_t(prefixValid_)];
   return prefix_[size_t(line)];
 }
 
@@ -247,7 +248,8 @@ Row ViewLayout::RowFromNumber(std::int64_t number) {
     else
       m.rowStarts.push_back(end - ls);
   }
-  const std::int64_t start = m.rowStarts[size_t(std::min<std::int64_t>(index, std::int64_t(m.rowStarts.size()) - 1))];
+  const std::int64_t start =
+      m.rowStarts[size_t(std::min<std::int64_t>(index, std::int64_t(m.rowStarts.size()) - 1))];
   Refine(line, m);
   return RowAt(ls + start);
 }
@@ -293,8 +295,10 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
     prefixValid_ = std::min(prefixValid_, line);
   }
   if (line == longestLine_) {
-    if (change.removed > 0) longestKnown_ = false;
-    else longest_ = Measure(doc_.LineStart(line), doc_.LineEnd(line), 0);
+    if (change.removed > 0)
+      longestKnown_ = false;
+    else
+      longest_ = Measure(doc_.LineStart(line), doc_.LineEnd(line), 0);
   } else if (longestKnown_) {
     const std::int64_t length = doc_.LineEnd(line) - doc_.LineStart(line);
     if (qreal(length) * glyphs_->MaxAdvance() > longest_) {

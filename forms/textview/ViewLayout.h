@@ -96,7 +96,7 @@ class ViewLayout {
   std::map<std::int64_t, LineMemory> memory_;
   LineMemory scratch_;
 
-  std::vector<std::int32_t> estimate_;  // rows of each line, with word wrap
+  std::vector<std::int32_t> estimate_;   // rows of each line, with word wrap
   std::vector<std::int64_t> prefix_{0};  // rows before each line; valid up to prefixValid_
   std::int64_t prefixValid_ = 0;
   std::int64_t lineCount_ = 1;
