@@ -17,8 +17,6 @@ void EditorState::SetCurText(Bytes text) {
 
 void EditorState::MarkCurTextStale(std::function<Bytes()> source) {
   curTextSource_ = std::move(source);
-  // The old copy is of no use any more; a large document need not be held twice meanwhile.
-  Bytes().swap(curText_);
 }
 
 }  // namespace kestrove
