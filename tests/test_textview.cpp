@@ -465,3 +465,23 @@ TEST(TextView, WheelAndPageKeysScrollByRowsAndTheCaretFollowsPages) {
   EXPECT_EQ(v.view.Document().LineOf(v.view.SelStart()), afterPage);
   EXPECT_EQ(v.view.SelLength(), 0);
 }
+
+TEST(TextView, InputMethodsSeeTheCaretRowAndPreeditIsNoEdit) {
+  ShownView v;
+  v.view.SetText("first\r\nsec\xE1nd");
+  v.view.SetSelection(10, 0);
+  EXPECT_TRUE(v.view.inputMethodQuery(Qt::ImEnabled).toBool());
+  EXPECT_EQ(v.view.inputMethodQuery(Qt::ImSurroundingText).toString(),
+            QStringLiteral("sec\u03b1nd"));
+  EXPECT_EQ(v.view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+  EXPECT_FALSE(v.view.inputMethodQuery(Qt::ImCursorRectangle).toRectF().isEmpty());
+  // A dead key being composed shows but changes nothing; its commit is typed.
+  QInputMethodEvent compose(QStringLiteral("\u00b4"), {});
+  QApplication::sendEvent(&v.view, &compose);
+  EXPECT_EQ(v.view.TextLength(), 13);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("\u03ad"));
+  QApplication::sendEvent(&v.view, &commit);
+  EXPECT_EQ(v.view.Text(), "first\r\nsec\xDD\xE1nd");
+  EXPECT_EQ(v.view.SelStart(), 11);
+}

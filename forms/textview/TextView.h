@@ -53,6 +53,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool WordWrap() const { return layout_.Wrap(); }
   bool Overwrite() const { return overwrite_; }
 
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   bool CanUndo() const { return doc_.History().CanUndo(); }
   bool CanRedo() const { return doc_.History().CanRedo(); }
 
@@ -87,7 +89,6 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
