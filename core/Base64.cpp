@@ -1,0 +1,43 @@
+#include "core/Base64.h"
+
+#include <sodium.h>
+
+#include "core/Sodium.h"
+
+namespace kestrove::Base64 {
+namespace {
+
+int Variant(Padding padding) {
+  return padding == Padding::None ? sodium_base64_VARIANT_ORIGINAL_NO_PADDING
+                                  : sodium_base64_VARIANT_ORIGINAL;
+}
+
+}  // namespace
+
+Bytes Encode(std::string_view bytes, Padding padding) {
+  EnsureSodium();
+  const int variant = Variant(padding);
+  // The length libsodium reports includes the terminating NUL it writes.
+  Bytes text(sodium_base64_encoded_len(bytes.size(), variant), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), variant);
+  text.pop_back();
+  return text;
+}
+
+bool DecodeCanonical(std::string_view text, Padding padding, Bytes& out) {
+  EnsureSodium();
+  out.resize(text.size() / 4 * 3 + 3);
+  size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
+                        text.size(), nullptr, &length, &end, Variant(padding)) != 0)
+    return false;
+  if (end != text.data() + text.size()) return false;
+  out.resize(length);
+  // libsodium lets spare bits through; the canonical spelling is the one that encodes back to
+  // the same text.
+  return Encode(out, padding) == text;
+}
+
+}  // namespace kestrove::Base64
