@@ -36,8 +36,11 @@ bool DecodeCanonical(std::string_view text, Padding padding, Bytes& out) {
   if (end != text.data() + text.size()) return false;
   out.resize(length);
   // libsodium lets spare bits through; the canonical spelling is the one that encodes back to
-  // the same text.
-  return Encode(out, padding) == text;
+  // the same text. Every whole group of four characters is canonical once decoded, so only the
+  // last, partial one needs encoding again (which keeps a large armored file cheap).
+  const std::size_t wholeBytes = length / 3 * 3;
+  return Encode(std::string_view(out).substr(wholeBytes), padding) ==
+         text.substr(wholeBytes / 3 * 4);
 }
 
 }  // namespace kestrove::Base64
