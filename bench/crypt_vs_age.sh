@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `kestrove-crypt decrypt` next to `age -d` on the same 50 MB age file (work factor 18, so each
 # run includes one scrypt), alternating the two, to a file in a temporary folder and to
-# /dev/null. `age` reads the passphrase only from a terminal: it runs on a pseudo-terminal.
+# /dev/null; then both on a 1-byte file, whose time is all scrypt and start-up, so that the
+# difference is what the 50 MB payload costs each. `age` reads the passphrase only from a
+# terminal: it runs on a pseudo-terminal.
 # Usage: bash bench/crypt_vs_age.sh [build folder] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,18 +17,20 @@ trap 'rm -rf "$work"' EXIT
 head -c 50000000 /dev/urandom >"$work/plain"
 printf 'bench passphrase\n' >"$work/pw"
 "$crypt" encrypt --passphrase-file "$work/pw" "$work/plain" "$work/file.age"
+printf 'x' >"$work/tiny"
+"$crypt" encrypt --passphrase-file "$work/pw" "$work/tiny" "$work/tiny.age"
 
 python3 - "$crypt" "$work" "$rounds" <<'PY'
 import os, pty, select, statistics, subprocess, sys, time
 crypt, work, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 passphrase = b"bench passphrase\n"
 
-def age(out):
+def age(out, name):
     """age -d on a pseudo-terminal; the passphrase is typed at its prompt."""
     start = time.perf_counter()
     pid, fd = pty.fork()
     if pid == 0:
-        os.execvp("age", ["age", "-d", "-o", out, work + "/file.age"])
+        os.execvp("age", ["age", "-d", "-o", out, work + "/" + name])
     screen = b""
     typed = False
     while True:
@@ -47,22 +51,31 @@ def age(out):
         sys.exit("age failed: " + screen.decode(errors="replace"))
     return time.perf_counter() - start
 
-def ours(out):
+def ours(out, name):
     start = time.perf_counter()
-    subprocess.run([crypt, "decrypt", "--passphrase-file", work + "/pw", work + "/file.age", out],
+    subprocess.run([crypt, "decrypt", "--passphrase-file", work + "/pw", work + "/" + name, out],
                    check=True)
     return time.perf_counter() - start
 
-for target in (work + "/out", "/dev/null"):
-    times = {"kestrove-crypt decrypt": [], "age -d": []}
+tools = {"kestrove-crypt decrypt": ours, "age -d": age}
+best = {}
+for label, name, target in (("50 MB, output to a file", "file.age", work + "/out"),
+                            ("50 MB, output to /dev/null", "file.age", "/dev/null"),
+                            ("1 byte, output to /dev/null", "tiny.age", "/dev/null")):
+    times = {tool: [] for tool in tools}
     for _ in range(rounds):
-        times["kestrove-crypt decrypt"].append(ours(target))
-        times["age -d"].append(age(target))
+        for tool, run in tools.items():
+            times[tool].append(run(target, name))
     if target != "/dev/null":
         with open(work + "/plain", "rb") as a, open(target, "rb") as b:
             assert a.read() == b.read(), "decrypted text differs"
-    print(f"50 MB age file, work factor 18, output to {'a file' if target != '/dev/null' else '/dev/null'}"
-          f" ({rounds} rounds, alternating):")
-    for name, t in times.items():
-        print(f"  {name:24s} median {statistics.median(t)*1e3:7.0f} ms   best {min(t)*1e3:7.0f} ms")
+    print(f"age file of {label}, work factor 18 ({rounds} rounds, alternating):")
+    for tool, t in times.items():
+        best[(tool, name)] = min(t)
+        print(f"  {tool:24s} median {statistics.median(t)*1e3:7.0f} ms   best {min(t)*1e3:7.0f} ms")
+# Best rather than median: on a shared machine the least disturbed run is the truest.
+print("the 50 MB payload alone (best to /dev/null less best of the 1-byte file):")
+for tool in tools:
+    payload = best[(tool, "file.age")] - best[(tool, "tiny.age")]
+    print(f"  {tool:24s} {payload*1e3:7.0f} ms   {0.05/payload if payload > 0 else float('nan'):5.2f} GB/s")
 PY

@@ -99,8 +99,7 @@ AgeStatus UnwrapFileKey(const ScryptStanza& stanza, const Secret& password, File
 void HeaderMac(const FileKey& fileKey, std::string_view macInput, std::uint8_t* mac) {
   Key macKey;
   HkdfSha256(View(fileKey.data(), fileKey.size()), {}, "header", macKey.data(), macKey.size());
-  crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(macInput.data()),
-                         macInput.size(), macKey.data());
+  HmacSha256(View(macKey.data(), macKey.size()), macInput, mac);
 }
 
 bool HeaderMacMatches(const FileKey& fileKey, std::string_view file, const AgeHeader& header) {

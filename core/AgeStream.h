@@ -19,10 +19,12 @@ inline constexpr std::size_t kTagSize = 16;
 // The sealed size of a plaintext: an empty text is one empty last chunk.
 std::size_t SealedSize(std::size_t plaintextSize);
 
-// Seals `plaintext` and appends the chunks to `out`, growing it once.
+// Seals `plaintext` and appends the chunks to `out`, growing it once. A large payload is sealed
+// on as many threads as the processor has (chunks are independent); the result is the same.
 void Seal(const std::uint8_t* key, std::string_view plaintext, Bytes& out);
 
-// Opens every chunk of `sealed` into `out` (replacing its contents, sized once). False, with
+// Opens every chunk of `sealed` into `out` (replacing its contents, sized once; on several
+// threads for a large payload). False, with
 // `out` wiped and emptied, unless every chunk authenticates, the last one (and only it) carries
 // the last-chunk flag, it is empty only when it is the only chunk, and nothing follows it.
 bool Open(const std::uint8_t* key, std::string_view sealed, Bytes& out);

@@ -26,18 +26,21 @@ struct HmacState {
 
 }  // namespace
 
+void HmacSha256(std::string_view key, std::string_view data, std::uint8_t* out) {
+  EnsureSodium();
+  HmacState h;
+  crypto_auth_hmacsha256_init(&h.state, Data(key), key.size());
+  crypto_auth_hmacsha256_update(&h.state, Data(data), data.size());
+  crypto_auth_hmacsha256_final(&h.state, out);
+}
+
 bool HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,
                 std::uint8_t* out, std::size_t outLength) {
   if (outLength > 255 * kHashLength) return false;
   EnsureSodium();
   // HMAC pads a short key with zeros, so the empty salt is the RFC's 32 zero bytes.
   WipedArray<kHashLength> prk;
-  {
-    HmacState h;
-    crypto_auth_hmacsha256_init(&h.state, Data(salt), salt.size());
-    crypto_auth_hmacsha256_update(&h.state, Data(ikm), ikm.size());
-    crypto_auth_hmacsha256_final(&h.state, prk.data());
-  }
+  HmacSha256(salt, ikm, prk.data());
   WipedArray<kHashLength> block;  // T(i) of the RFC; T(0) is empty
   std::size_t blockLength = 0;
   for (std::size_t done = 0, counter = 1; done < outLength; ++counter) {

@@ -9,6 +9,10 @@ namespace kestrove {
 // the RFC says) followed by HKDF-Expand with `info`, writing `outLength` bytes (at most 255 * 32)
 // to `out`. Built on libsodium's HMAC-SHA-256; the intermediate keys are wiped.
 // False only when `outLength` is too large.
+// HMAC-SHA-256 of `data` under `key` into `out` (32 bytes), libsodium's, with its state (which
+// holds the key's pads) wiped afterwards.
+void HmacSha256(std::string_view key, std::string_view data, std::uint8_t* out);
+
 bool HkdfSha256(std::string_view ikm, std::string_view salt, std::string_view info,
                 std::uint8_t* out, std::size_t outLength);
 

@@ -92,8 +92,9 @@ int RunCryptCommand(const CryptArguments& args) {
   std::string error;
   if (!CryptFiles::Read(args.in, input, error)) return Fail(kExitUsageOrIo, error);
   const int status = encrypt ? Encrypt(args, input) : Decrypt(args, input);
-  // The input of encrypt is the plain text; that of a ".encr" decryption is nearly as telling.
-  WipeBytes(input);
+  // The input of encrypt is the plain text, that of an ".encr" decryption nearly as telling; an
+  // age file's is nothing without its passphrase and is not worth a pass over it.
+  if (encrypt || !AgeFormat::LooksLikeAge(input)) WipeBytes(input);
   return status;
 }
 

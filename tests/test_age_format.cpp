@@ -698,6 +698,28 @@ TEST(AgeStream, RefusesChunksAgainstTheRules) {
   EXPECT_FALSE(Opens(SealChunk(0, false, full) + SealChunk(1, false, full)));    // no last chunk
 }
 
+TEST(AgeStream, ALargePayloadSplitAcrossThreadsIsTheSameAsChunkByChunk) {
+  // Enough chunks for every processor to take a range of them.
+  const std::size_t chunks = 16 * 8 + 3;
+  const Bytes plain = Pattern(chunks * kChunk - 1000);
+  Bytes expected;
+  for (std::size_t i = 0; i < chunks; ++i)
+    expected += SealChunk(i, i + 1 == chunks, plain.substr(i * kChunk, kChunk));
+  Bytes sealed = "prefix";
+  AgeStream::Seal(kKey, plain, sealed);
+  ASSERT_EQ(sealed.size(), 6 + expected.size());
+  EXPECT_TRUE(sealed.substr(6) == expected);  // not EXPECT_EQ: no 8 MB diff on failure
+  Bytes opened;
+  ASSERT_TRUE(Opens(expected, &opened));
+  EXPECT_TRUE(opened == plain);
+  // A fault in any range, the last one's included, fails the whole payload.
+  for (std::size_t chunk : {std::size_t(1), chunks / 2, chunks - 2}) {
+    Bytes damaged = expected;
+    damaged[chunk * kSealedChunk + 77] ^= 1;
+    EXPECT_FALSE(Opens(damaged)) << "chunk " << chunk;
+  }
+}
+
 // ---- a flipped bit anywhere ----
 
 TEST(AgeFormat, AFlippedBitAnywhereNeverOpens) {
