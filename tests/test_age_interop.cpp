@@ -60,6 +60,7 @@ class AgeInterop : public testing::TestWithParam<InteropCase> {
     args.insert(args.begin(), age_);
     return RunInPty(args, "passphrase", {kGreekPassword, kGreekPassword});
   }
+  static bool PtyAvailable(const PtyResult& run) { return run.started; }
 
   std::string age_;
   QTemporaryDir dir_;
@@ -75,6 +76,7 @@ TEST_P(AgeInterop, AgeOpensOurFiles) {
   ASSERT_TRUE(WriteFile(Path("ours.age"), file));
   const PtyResult run =
       Age({"-d", "-o", Path("out").toStdString(), Path("ours.age").toStdString()});
+  if (!PtyAvailable(run)) GTEST_SKIP() << "no pseudo-terminal";
   ASSERT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_EQ(ReadFile(Path("out")), plain);
 }
@@ -87,6 +89,7 @@ TEST_P(AgeInterop, WeOpenAgesFiles) {
   if (c.armored) args.push_back("-a");
   args.push_back(Path("plain").toStdString());
   const PtyResult run = Age(args);
+  if (!PtyAvailable(run)) GTEST_SKIP() << "no pseudo-terminal";
   ASSERT_EQ(run.exitCode, 0) << run.screen;
 
   const std::string file = ReadFile(Path("theirs.age"));

@@ -291,6 +291,7 @@ TEST_F(CryptTool, AsksOnTheTerminalWithoutEcho) {
   Write("plain", "from the terminal");
   PtyResult run = RunInPty({crypt, "encrypt", Path("plain").toStdString(), Path("t.age").toStdString()},
                            "assphrase: ", {secret, secret});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
   ASSERT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.screen.find("Passphrase: "), std::string::npos);
   EXPECT_NE(run.screen.find("Confirm passphrase: "), std::string::npos);
@@ -307,6 +308,7 @@ TEST_F(CryptTool, TerminalPassphrasesThatDifferWriteNothing) {
   const PtyResult run = RunInPty({KESTROVE_CRYPT, "encrypt", Path("plain").toStdString(),
                                   Path("t.age").toStdString()},
                                  "assphrase: ", {"one", "two"});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
   EXPECT_EQ(run.exitCode, 1) << run.screen;
   EXPECT_NE(run.screen.find("do not match"), std::string::npos) << run.screen;
   EXPECT_FALSE(Exists("t.age"));

@@ -12,7 +12,8 @@
 #include <vector>
 
 struct PtyResult {
-  int exitCode = -1;   // -1: killed after the time limit, or not started
+  bool started = false;  // false where no pseudo-terminal can be had
+  int exitCode = -1;     // -1: killed after the time limit, or by a signal
   std::string screen;  // everything the program wrote to the terminal
 };
 
@@ -23,6 +24,7 @@ inline PtyResult RunInPty(const std::vector<std::string>& argv, const std::strin
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid < 0) return result;
+  result.started = true;
   if (pid == 0) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
