@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
+
 #include "core/Sodium.h"
 
 namespace kestrove::Base64 {
@@ -10,6 +13,21 @@ namespace {
 int Variant(Padding padding) {
   return padding == Padding::None ? sodium_base64_VARIANT_ORIGINAL_NO_PADDING
                                   : sodium_base64_VARIANT_ORIGINAL;
+}
+
+// Every character of `text` in the base64 alphabet, but for up to two "=" at its end.
+// libsodium 1.0.18 lets some bytes above 0x7F through as letters, so it cannot be left to it.
+bool InAlphabet(std::string_view text) {
+  static const auto table = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view(
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+      t[static_cast<unsigned char>(c)] = true;
+    return t;
+  }();
+  for (int i = 0; i < 2 && text.ends_with('='); ++i) text.remove_suffix(1);
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return table[static_cast<unsigned char>(c)]; });
 }
 
 }  // namespace
@@ -26,6 +44,7 @@ Bytes Encode(std::string_view bytes, Padding padding) {
 }
 
 bool DecodeCanonical(std::string_view text, Padding padding, Bytes& out) {
+  if (!InAlphabet(text)) return false;
   EnsureSodium();
   out.resize(text.size() / 4 * 3 + 3);
   size_t length = 0;

@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Base64Case{"lone_character", "Z", P::None, false, ""},
                     Base64Case{"space_inside", "Zm9 v", P::None, false, ""},
                     Base64Case{"line_feed_at_end", "Zm9v\n", P::None, false, ""},
-                    Base64Case{"url_alphabet", "Zm-_", P::None, false, ""}),
+                    Base64Case{"url_alphabet", "Zm-_", P::None, false, ""},
+                    Base64Case{"byte_above_ascii", "\xd9Wd+", P::None, false, ""},
+                    Base64Case{"padding_inside", "Zg==Zm9v", P::Required, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- round trips ----
