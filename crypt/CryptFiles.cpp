@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,15 +18,18 @@ std::string Describe(const std::string& path, int err) {
   return (path == "-" ? std::string("standard input") : path) + ": " + std::strerror(err);
 }
 
-// Reads `fd` to its end into `out`; 0, an errno, or EFBIG past `limit`.
+// Reads `fd` to its end into `out`; 0, an errno, or EFBIG past `limit`. The buffer is reserved
+// once (the file's size, when known) and grown a step at a time within it, so that the zero
+// fill of each step is still in the cache when read() overwrites it.
 int ReadToEnd(int fd, std::size_t sizeHint, std::size_t limit, Bytes& out) {
+  constexpr std::size_t kStep = std::size_t(1) << 20;
   out.clear();
-  out.reserve(std::min(limit, sizeHint > 0 ? sizeHint + 1 : std::size_t(64 * 1024)));
+  out.reserve(std::min(limit, sizeHint > 0 ? sizeHint + 1 : kStep));
   std::size_t used = 0;
   for (;;) {
     if (used == out.size()) {
-      if (out.size() >= limit) return EFBIG;
-      out.resize(std::min(limit, std::max(out.capacity(), out.size() * 2 + 4096)));
+      if (used >= limit) return EFBIG;
+      out.resize(std::min(limit, used + kStep));
     }
     const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
     if (n < 0) {

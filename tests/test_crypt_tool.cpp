@@ -116,6 +116,12 @@ TEST_F(CryptTool, DashIsStandardInputAndOutput) {
   const AgeDecryption result = AgeFormat::Decrypt(r.out, Secret("pw"));
   EXPECT_EQ(result.status, AgeStatus::Ok);
   EXPECT_EQ(result.plaintext, "to a pipe");
+  // A pipe of several steps of the reader's buffer, and several threads' worth of chunks.
+  std::string big(3 * 1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 4096);
+  r = Crypt({"decrypt", "--passphrase-file", "pw", "-", "-"}, AgeFileFor(big, "pw"));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(r.out == big);
   // A file named "-x" after "--".
   Write("-x", AgeFileFor("dashed", "pw"));
   r = Crypt({"decrypt", "--passphrase-file", "pw", "--", "-x", "-"});
