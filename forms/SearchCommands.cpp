@@ -1,9 +1,11 @@
 #include "forms/SearchCommands.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "forms/ClearOfDialog.h"
 #include "forms/frmFind.h"
 #include "forms/frmGoTo.h"
 #include "lang/LangText.h"
@@ -63,6 +65,9 @@ void SearchCommands::FindNext(QWidget* messageOwner) {
   }
   if (found > 0) {
     active->SetSelection(found - 1, what.size());
+    // The open find dialog must not hide the match it found.
+    if (auto* area = dynamic_cast<QPlainTextEdit*>(active); area && find_)
+      ScrollSelectionClearOf(*area, *find_);
     return;
   }
   platform_.MsgBox(messageOwner,
