@@ -49,6 +49,7 @@ class FileCommands {
   // Asks before an ".encr" name is written without encryption; true on Yes.
   bool ConfirmUnencryptedSave();
   QString Row(int row) const;
+  QString DialogFolder() const;
 
   EditorState& state_;
   Platform& platform_;

@@ -354,6 +354,20 @@ TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
   EXPECT_EQ(Selection(), Sel(4, 0));
 }
 
+// The caption of the line box ends clear of the box in both languages ("Αριθ. γραμμής:" is
+// the wider one).
+TEST_F(GoToTest, LineNumberCaptionKeepsClearOfTheBox) {
+  for (const int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    state.Language = std::int16_t(language);
+    auto dialog = Open();
+    const QLabel* label = dialog->lblLineNumber();
+    EXPECT_EQ(label->text(), LangText(39, language));
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(dialog->txtLine()->x() - textEnd, label->fontMetrics().horizontalAdvance(u' '));
+  }
+}
+
 TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
   SetText("ab\r\ncd\r\nef");
   auto dialog = Open();
