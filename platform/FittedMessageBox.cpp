@@ -69,7 +69,10 @@ void FittedMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);
   const int titleWidth = std::min(TitleBarWidth(windowTitle(), font()),
                                   screen() ? screen()->availableGeometry().width() : 1024);
-  if (width() < titleWidth) setFixedWidth(titleWidth);
+  if (width() >= titleWidth) return;
+  setFixedWidth(titleWidth);
+  // Qt placed the box for its narrower size already; centre it again over its owner.
+  adjustPosition(parentWidget());
 }
 
 }  // namespace kestrove

@@ -106,6 +106,9 @@ std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & 2));
   const QString folder = !r.folder.isEmpty() && QFileInfo(r.folder).isDir() ? r.folder : lastFolder_;
   if (!folder.isEmpty()) dialog.setDirectory(folder);
+  // Names only, as the classic dialog opens: the detail columns speak the regional settings
+  // (dates, sizes) and the system's file-type names, not the program's language.
+  dialog.setViewMode(QFileDialog::List);
   // The list of types shows the descriptions alone; the patterns still filter.
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   const QStringList filters = QtFilters(r.filter);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/AboutText.h"
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
@@ -116,6 +117,9 @@ TEST_F(GreekQtTexts, FollowTheLanguageBothWays) {
   EXPECT_EQ(greek.fileDialog, QStringList({"Αναζήτηση σε:", "Ό&νομα αρχείου:", "Αρχεία τύπου:"}));
   EXPECT_EQ(greek.fontTitle, "Γραμματοσειρά");
   EXPECT_EQ(greek.aboutTitle, "Σχετικά με το Kestrove");
+  window.mnuHelpAbout()->trigger();
+  ASSERT_EQ(platform.aboutCalls.size(), 1u);
+  EXPECT_EQ(platform.aboutCalls[0].second, AboutText(kGreek));
 
   Choose(kEnglish);
   EXPECT_FALSE(QtTextsInGreek());
@@ -127,6 +131,9 @@ TEST_F(GreekQtTexts, FollowTheLanguageBothWays) {
   EXPECT_EQ(english.fileDialog, QStringList({"Look in:", "File &name:", "Files of type:"}));
   EXPECT_EQ(english.fontTitle, "Font");
   EXPECT_EQ(english.aboutTitle, "About Kestrove");
+  window.mnuHelpAbout()->trigger();
+  ASSERT_EQ(platform.aboutCalls.size(), 2u);
+  EXPECT_EQ(platform.aboutCalls[1].second, AboutText(kEnglish));
 }
 
 // The stored language takes effect at start-up, before the window is shown.
