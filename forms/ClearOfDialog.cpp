@@ -1,15 +1,16 @@
 #include "forms/ClearOfDialog.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include "forms/TextArea.h"
 
 namespace kestrove {
 
 namespace {
 
 // The selection's rectangle on the screen: from its first character to its last.
-QRect SelectionOnScreen(const QPlainTextEdit& area) {
+QRect SelectionOnScreen(const TextArea& area) {
   const QTextCursor cursor = area.textCursor();
   QTextCursor first(cursor);
   first.setPosition(cursor.selectionStart());
@@ -19,19 +20,37 @@ QRect SelectionOnScreen(const QPlainTextEdit& area) {
   return QRect(area.viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
-QRect ViewportOnScreen(const QPlainTextEdit& area) {
+QRect ViewportOnScreen(const TextArea& area) {
   const QWidget* viewport = area.viewport();
   return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
 }
 
-bool ShowsClearOf(const QPlainTextEdit& area, const QRect& cover) {
+bool ShowsClearOf(const TextArea& area, const QRect& cover) {
   const QRect selection = SelectionOnScreen(area);
   return ViewportOnScreen(area).contains(selection) && !selection.intersects(cover);
 }
 
+// Room above the text, with the area scrolled to its top, that puts the selection below
+// `covered`; false (and no room) when that does not fit in the area.
+bool MakeRoomAbove(TextArea& area, const QRect& covered) {
+  QScrollBar* bar = area.verticalScrollBar();
+  const int start = bar->value();
+  bar->setValue(bar->minimum());
+  const QRect viewport = ViewportOnScreen(area);
+  const int room = covered.bottom() + 1 - viewport.top();
+  if (room > 0 && room < viewport.height()) {
+    area.SetTopRoom(room);
+    if (ShowsClearOf(area, covered)) return true;
+    area.SetTopRoom(0);
+  }
+  bar->setValue(start);
+  return false;
+}
+
 }  // namespace
 
-void ScrollSelectionClearOf(QPlainTextEdit& area, const QWidget& cover) {
+void ScrollSelectionClearOf(TextArea& area, const QWidget& cover) {
+  area.SetTopRoom(0);
   if (!cover.isVisible() || !area.isVisible()) return;
   const QRect covered = cover.frameGeometry();
   if (ShowsClearOf(area, covered)) return;
@@ -47,6 +66,7 @@ void ScrollSelectionClearOf(QPlainTextEdit& area, const QWidget& cover) {
     }
   }
   bar->setValue(start);
+  MakeRoomAbove(area, covered);
 }
 
 }  // namespace kestrove

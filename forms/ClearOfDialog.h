@@ -1,14 +1,17 @@
 #pragma once
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace kestrove {
 
-// Scrolls `area` vertically, as little as it takes, so that its selection shows in the area
-// and outside `cover` (a dialog of ours lying over it); the dialog itself is left where it is.
-// Nothing moves when the selection is clear already, when `cover` is hidden, or when no scroll
-// position within the area's range uncovers it (a text too short to scroll).
-void ScrollSelectionClearOf(QPlainTextEdit& area, const QWidget& cover);
+class TextArea;
+
+// Makes the selection of `area` show in the area and outside `cover` (the find dialog lying
+// over it), leaving the dialog where it is: scrolls as little as it takes, and where the text
+// cannot scroll far enough (a match in the first lines, under a dialog over the area's top),
+// gives the area blank room above its text so the match shows below the dialog. Any room given
+// before is taken away first; it is also taken away when the selection is clear already or
+// `cover` is hidden.
+void ScrollSelectionClearOf(TextArea& area, const QWidget& cover);
 
 }  // namespace kestrove

@@ -1,6 +1,7 @@
 #include "platform/FittedMessageBox.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QScreen>
 #include <QStringList>
 
@@ -41,6 +42,20 @@ FittedMessageBox::FittedMessageBox(Icon icon, const QString& title, const QStrin
   // A file name like "<b>.txt" is text, never markup.
   setTextFormat(Qt::PlainText);
   setText(WrapText(text, fontMetrics(), MaxTextWidth()));
+  ReserveTitleWidth();
+}
+
+// Qt works the box's size out afresh whenever it thinks fit (on showing it, on a change of font
+// or style) from the minimum width of its layout; a blank row as wide as the title bar needs
+// makes every one of those sizes wide enough.
+void FittedMessageBox::ReserveTitleWidth() {
+  auto* grid = qobject_cast<QGridLayout*>(layout());
+  if (!grid) return;
+  const QScreen* where = screen();
+  const int titleWidth = std::min(TitleBarWidth(windowTitle(), font()),
+                                  where ? where->availableGeometry().width() : 1024);
+  grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }
 
 int FittedMessageBox::TitleBarWidth(const QString& title, const QFont& font) {
@@ -62,17 +77,6 @@ int FittedMessageBox::MaxTextWidth() const {
   const QScreen* where = screen();
   const int screenWidth = where ? where->availableGeometry().width() : 1024;
   return std::max(200, std::min(screenWidth / 2, 500) - 120);
-}
-
-void FittedMessageBox::showEvent(QShowEvent* event) {
-  // Qt fixes the box's size here, from the text and the buttons.
-  QMessageBox::showEvent(event);
-  const int titleWidth = std::min(TitleBarWidth(windowTitle(), font()),
-                                  screen() ? screen()->availableGeometry().width() : 1024);
-  if (width() >= titleWidth) return;
-  setFixedWidth(titleWidth);
-  // Qt placed the box for its narrower size already; centre it again over its owner.
-  adjustPosition(parentWidget());
 }
 
 }  // namespace kestrove

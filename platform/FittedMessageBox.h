@@ -23,8 +23,8 @@ class FittedMessageBox : public QMessageBox {
   // The widest a line of text may be.
   int MaxTextWidth() const;
 
- protected:
-  void showEvent(QShowEvent* event) override;
+ private:
+  void ReserveTitleWidth();
 };
 
 }  // namespace kestrove

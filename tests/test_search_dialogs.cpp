@@ -299,6 +299,23 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
     EXPECT_TRUE(viewport.contains(selectionOnScreen()));
     EXPECT_EQ(dialog->pos(), placed);
   }
+  // A match in the first lines cannot scroll out from under a dialog over the area's top: the
+  // area makes room above its text until the dialog closes.
+  for (const char* target : {"line 1\r", "line 6\r"}) {
+    SCOPED_TRACE(target);
+    dialog->txtFind()->setText(QString::fromLatin1(target));
+    Active()->SetSelection(0, 0);
+    bar->setValue(0);
+    dialog->cmdFind()->click();
+    ASSERT_GT(Selection().second, 0);
+    EXPECT_FALSE(selectionOnScreen().intersects(dialog->frameGeometry()));
+    EXPECT_GT(Active()->TopRoom(), 0);
+    EXPECT_EQ(dialog->pos(), placed);
+  }
+  const QRect viewportWithRoom(Active()->viewport()->mapToGlobal(QPoint(0, 0)),
+                               Active()->viewport()->size());
+  EXPECT_TRUE(viewportWithRoom.contains(selectionOnScreen()));
+
   // A match that shows clear of the dialog already is not scrolled.
   dialog->txtFind()->setText("line 30");
   Active()->SetSelection(0, 0);
@@ -307,6 +324,17 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
   dialog->cmdFind()->click();
   EXPECT_EQ(bar->value(), 20);
   EXPECT_FALSE(selectionOnScreen().intersects(dialog->frameGeometry()));
+  EXPECT_EQ(Active()->TopRoom(), 0);
+
+  // Room made for the dialog goes when it closes.
+  dialog->txtFind()->setText("line 2");
+  Active()->SetSelection(0, 0);
+  bar->setValue(0);
+  dialog->cmdFind()->click();
+  EXPECT_GT(Active()->TopRoom(), 0);
+  dialog->close();
+  Settle();
+  EXPECT_EQ(Active()->TopRoom(), 0);
 }
 
 // ---- Go To -----------------------------------------------------------------------------------
