@@ -312,6 +312,8 @@ QString TextArea::SelectedTextWithLineBreaks() const {
       out += u'\n';
     } else if (ch == WidgetText::kLoneCR) {
       out += u'\r';
+    } else if (ch == WidgetText::kNul) {
+      out += u' ';  // as drawn: other programs may cut a pasted text at a NUL
     } else {
       out += QChar(ch);
     }

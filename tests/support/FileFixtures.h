@@ -1,6 +1,8 @@
 #pragma once
 // File-system fixtures for the save tests: small mounts that make a disk full or a folder
-// read-only for real, byte-level file helpers, and a child process with a file-size limit.
+// read-only for real, byte-level file helpers, a child process with a file-size limit and one
+// without root's privileges.
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 inline std::string ReadFileBytes(const QString& path) {
@@ -115,4 +118,39 @@ inline int RunWithFileSizeLimit(rlim_t limitBytes, const std::function<int()>& b
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What RunUnprivileged returns when the child could not give up root.
+inline constexpr int kCannotDropPrivileges = 253;
+
+// Runs `body` as a user that file modes apply to: in this process for a normal user; for root,
+// which reads and writes anything, in a child process that first becomes "nobody" (65534), so a
+// file of mode 000 really cannot be read. Returns what `body` returned (0 to 255),
+// kCannotDropPrivileges, or -1 when the child did not exit normally.
+inline int RunUnprivileged(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body() & 0xff;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const uid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 ||
+        ::geteuid() == 0)
+      ::_exit(kCannotDropPrivileges);
+    ::_exit(body() & 0xff);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// 0 when every check holds, else the number (from 1) of the first that does not: how a child
+// process reports which check failed through its exit status.
+inline int FirstFailed(std::initializer_list<bool> checks) {
+  int n = 0;
+  for (bool ok : checks) {
+    ++n;
+    if (!ok) return n;
+  }
+  return 0;
 }
