@@ -319,3 +319,17 @@ TEST_F(CryptTool, TerminalPassphrasesThatDifferWriteNothing) {
   EXPECT_NE(run.screen.find("do not match"), std::string::npos) << run.screen;
   EXPECT_FALSE(Exists("t.age"));
 }
+
+TEST_F(CryptTool, InterruptedAtThePromptTheTerminalEchoesAgain) {
+  Write("plain", "x");
+  // The shell ignores Ctrl+C so that it lives on to report the terminal's state afterwards.
+  const std::string script = "trap '' INT; '" + std::string(KESTROVE_CRYPT) + "' encrypt '" +
+                             Path("plain").toStdString() + "' '" + Path("t.age").toStdString() +
+                             "'; echo status=$?; stty -a";
+  const PtyResult run = RunInPty({"sh", "-c", script}, "assphrase: ", {"\x03"});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
+  EXPECT_NE(run.screen.find("status=130"), std::string::npos) << run.screen;  // killed by SIGINT
+  EXPECT_NE(run.screen.find(" echo "), std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.find("-echo "), std::string::npos) << run.screen;
+  EXPECT_FALSE(Exists("t.age"));
+}
