@@ -76,6 +76,7 @@ std::size_t HeaderLength(const Bytes& binary) {
 
 struct HkdfCase {
   const char* name;
+  friend void PrintTo(const HkdfCase& c, std::ostream* os) { *os << c.name; }
   std::string ikm, salt, info, okmHex;
 };
 
@@ -115,6 +116,7 @@ TEST(Hkdf, RefusesMoreThan255Blocks) {
 
 struct Base64Case {
   const char* name;
+  friend void PrintTo(const Base64Case& c, std::ostream* os) { *os << c.name; }
   std::string text;
   Base64::Padding padding;
   bool valid;
@@ -308,6 +310,7 @@ std::string Unpadded(const std::string& bytes) { return Base64::Encode(bytes, P:
 
 struct HeaderFault {
   const char* name;
+  friend void PrintTo(const HeaderFault& c, std::ostream* os) { *os << c.name; }
   std::function<void(Parts&, const std::string& salt)> apply;
   AgeHeaderRead read;  // what the header reader makes of it
   AgeStatus status;    // what Decrypt says, with the right password and with a wrong one
@@ -462,6 +465,7 @@ namespace {
 
 struct ArmorFault {
   const char* name;
+  friend void PrintTo(const ArmorFault& c, std::ostream* os) { *os << c.name; }
   std::function<std::string(std::string)> apply;
   AgeStatus status;
 };
@@ -595,6 +599,7 @@ const FourChunks& Sample() {
 
 struct Reshape {
   const char* name;
+  friend void PrintTo(const Reshape& c, std::ostream* os) { *os << c.name; }
   std::function<Bytes(const FourChunks&)> apply;
 };
 

@@ -44,6 +44,7 @@ std::string ReadFile(const QString& path) {
 
 struct InteropCase {
   const char* name;
+  friend void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.name; }
   bool armored;
   std::string (*plaintext)();
 };

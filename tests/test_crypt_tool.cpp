@@ -133,6 +133,7 @@ TEST_F(CryptTool, DashIsStandardInputAndOutput) {
 
 struct LineEndCase {
   const char* name;
+  friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
   std::string fileContent, password;
   int exit;
 };
@@ -164,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailureCase {
   const char* name;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
   QStringList args;  // IN and OUT follow
   std::string passphrase;  // the content of the file "pw"
   std::string input;       // IN's content; none: IN is not written
