@@ -45,37 +45,43 @@ def age(out, name):
         if not typed and b"passphrase" in screen:
             os.write(fd, passphrase)
             typed = True
-    _, status = os.waitpid(pid, 0)
+    _, status, usage = os.wait4(pid, 0)
     os.close(fd)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("age failed: " + screen.decode(errors="replace"))
-    return time.perf_counter() - start
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
 
 def ours(out, name):
     start = time.perf_counter()
-    subprocess.run([crypt, "decrypt", "--passphrase-file", work + "/pw", work + "/" + name, out],
-                   check=True)
-    return time.perf_counter() - start
+    p = subprocess.Popen([crypt, "decrypt", "--passphrase-file", work + "/pw", work + "/" + name,
+                          out])
+    _, status, usage = os.wait4(p.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("kestrove-crypt failed")
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
 
+# Wall-clock time is what a user waits; processor time (user + system, all threads) moves less
+# with the load of a shared machine and so compares the work each program does more steadily.
 tools = {"kestrove-crypt decrypt": ours, "age -d": age}
-best = {}
+cpu = {}
 for label, name, target in (("50 MB, output to a file", "file.age", work + "/out"),
                             ("50 MB, output to /dev/null", "file.age", "/dev/null"),
                             ("1 byte, output to /dev/null", "tiny.age", "/dev/null")):
-    times = {tool: [] for tool in tools}
+    runs = {tool: [] for tool in tools}
     for _ in range(rounds):
         for tool, run in tools.items():
-            times[tool].append(run(target, name))
+            runs[tool].append(run(target, name))
     if target != "/dev/null":
         with open(work + "/plain", "rb") as a, open(target, "rb") as b:
             assert a.read() == b.read(), "decrypted text differs"
     print(f"age file of {label}, work factor 18 ({rounds} rounds, alternating):")
-    for tool, t in times.items():
-        best[(tool, name)] = min(t)
-        print(f"  {tool:24s} median {statistics.median(t)*1e3:7.0f} ms   best {min(t)*1e3:7.0f} ms")
-# Best rather than median: on a shared machine the least disturbed run is the truest.
-print("the 50 MB payload alone (best to /dev/null less best of the 1-byte file):")
+    for tool, r in runs.items():
+        wall = [w for w, _ in r]
+        cpu[(tool, name)] = statistics.median(c for _, c in r)
+        print(f"  {tool:24s} wall median {statistics.median(wall)*1e3:6.0f} ms, best "
+              f"{min(wall)*1e3:6.0f} ms; processor median {cpu[(tool, name)]*1e3:6.0f} ms")
+print("the 50 MB payload alone (processor time to /dev/null less that of the 1-byte file):")
 for tool in tools:
-    payload = best[(tool, "file.age")] - best[(tool, "tiny.age")]
-    print(f"  {tool:24s} {payload*1e3:7.0f} ms   {0.05/payload if payload > 0 else float('nan'):5.2f} GB/s")
+    payload = cpu[(tool, "file.age")] - cpu[(tool, "tiny.age")]
+    print(f"  {tool:24s} {payload*1e3:6.0f} ms of processor time")
 PY
