@@ -31,8 +31,8 @@ void ChooseFont(Platform& platform, QWidget* owner, QWidget& view) {
   ApplyFontChoice(view, choice);
 }
 
-void ShowAboutBox(Platform& platform, QWidget* owner) {
-  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText());
+void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
+  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
 }
 
 void InstallExtraCommands(frmSorrel& window, Platform& platform) {
@@ -44,7 +44,7 @@ void InstallExtraCommands(frmSorrel& window, Platform& platform) {
     if (TextView* active = window.ActiveTextArea()) ChooseFont(platform, &window, *active);
   });
   QObject::connect(window.mnuHelpAbout(), &QAction::triggered, &window,
-                   [&window, &platform] { ShowAboutBox(platform, &window); });
+                   [&window, &platform] { ShowAboutBox(platform, &window, window.State().Language); });
 }
 
 }  // namespace kestrove

@@ -23,8 +23,8 @@ void InsertTimeDate(TextBox& active, const QString& stamp);
 // ones. Not an edit: the text stays untouched.
 void ChooseFont(Platform& platform, QWidget* owner, QWidget& view);
 
-// Shows the about box, owned by `owner`, with this build's version.
-void ShowAboutBox(Platform& platform, QWidget* owner);
+// Shows the about box, owned by `owner`, with this build's version, its text in `language`.
+void ShowAboutBox(Platform& platform, QWidget* owner, int language = 0);
 
 // Connects Insert Time/Date, Font... and About to their menu items.
 void InstallExtraCommands(frmSorrel& window, Platform& platform);

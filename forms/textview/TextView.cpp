@@ -251,6 +251,17 @@ void TextView::resizeEvent(QResizeEvent* event) {
   SyncScrollBars();
 }
 
+void TextView::SetTopRoom(int pixels) {
+  pixels = std::max(0, pixels);
+  if (pixels == topRoom_) return;
+  topRoom_ = pixels;
+  // The room is part of the view, not of its viewport: it shows the text's background.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(pixels > 0);
+  setViewportMargins(0, pixels, 0, 0);
+  SyncScrollBars();
+}
+
 void TextView::ScheduleLongest() {
   if (!layout_.Wrap()) longestTimer_.start();
 }

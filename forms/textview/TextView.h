@@ -62,6 +62,18 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QRect CaretRect();
   std::int64_t PositionAt(QPoint viewportPoint);
   QRect CharacterRect(std::int64_t pos);
+  // From the first character of the selection to its end, in viewport coordinates; empty when
+  // either end is not on screen.
+  QRect SelectionRect();
+
+  // Blank room above the text, in pixels: with a dialog lying over the top of the view, the
+  // first lines can then show below it. 0 takes it away.
+  void SetTopRoom(int pixels);
+  int TopRoom() const { return topRoom_; }
+
+  // Undo, Redo, Cut, Copy, Paste, Delete and Select All, as Qt's text widgets offer them (so one
+  // translation serves both); the caller owns the menu.
+  QMenu* createStandardContextMenu();
   // The first row on screen (for tests and the benchmark).
   const Row& TopRow() const { return top_; }
   ViewLayout& Layout() { return layout_; }
@@ -151,6 +163,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool syncing_ = false;
   bool dragging_ = false;
   int clickCount_ = 0;
+  int topRoom_ = 0;
   QPoint lastClick_;
   QElapsedTimer lastClickTime_;
   QPoint dragPoint_;

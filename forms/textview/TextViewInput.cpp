@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <memory>
 
 #include "core/CodePage.h"
 #include "forms/textview/InputBytes.h"
@@ -274,7 +275,9 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 std::int64_t TextView::PositionAt(QPoint point) {
   const GlyphTable& g = layout_.Glyphs();
-  const int index = int(std::floor((point.y() - kMargin) / g.LineHeight()));
+  // The margin above the first row belongs to it; only points above the viewport reach back.
+  int index = int(std::floor((point.y() - kMargin) / g.LineHeight()));
+  if (point.y() >= 0) index = std::max(0, index);
   Row row = top_;
   for (int i = 0; i < index && layout_.Next(row); ++i) {
   }
@@ -355,29 +358,34 @@ void TextView::mouseReleaseEvent(QMouseEvent* e) {
   ExportPrimary();
 }
 
-void TextView::contextMenuEvent(QContextMenuEvent* e) {
+QMenu* TextView::createStandardContextMenu() {
   // The texts of Qt's own text widgets, so that one translation serves both.
   const auto text = [](const char* source, QKeySequence::StandardKey key) {
     QString t = QCoreApplication::translate("QWidgetTextControl", source);
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
     return shortcut.isEmpty() ? t : t + u'\t' + shortcut;
   };
-  QMenu menu(this);
-  menu.addAction(text("&Undo", QKeySequence::Undo), this, &TextView::undo)->setEnabled(CanUndo());
-  menu.addAction(text("&Redo", QKeySequence::Redo), this, &TextView::redo)->setEnabled(CanRedo());
-  menu.addSeparator();
+  auto* menu = new QMenu(this);
+  menu->addAction(text("&Undo", QKeySequence::Undo), this, &TextView::undo)->setEnabled(CanUndo());
+  menu->addAction(text("&Redo", QKeySequence::Redo), this, &TextView::redo)->setEnabled(CanRedo());
+  menu->addSeparator();
   const bool selected = !sel_.Empty();
-  menu.addAction(text("Cu&t", QKeySequence::Cut), this, &TextView::cut)->setEnabled(selected);
-  menu.addAction(text("&Copy", QKeySequence::Copy), this, &TextView::copy)->setEnabled(selected);
-  menu.addAction(text("&Paste", QKeySequence::Paste), this, &TextView::paste)
+  menu->addAction(text("Cu&t", QKeySequence::Cut), this, &TextView::cut)->setEnabled(selected);
+  menu->addAction(text("&Copy", QKeySequence::Copy), this, &TextView::copy)->setEnabled(selected);
+  menu->addAction(text("&Paste", QKeySequence::Paste), this, &TextView::paste)
       ->setEnabled(ViewClipboard::BytesFrom(QApplication::clipboard()->mimeData()).has_value());
-  menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
-                 &TextView::deleteSelection)
+  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
+                  &TextView::deleteSelection)
       ->setEnabled(selected);
-  menu.addSeparator();
-  menu.addAction(text("Select All", QKeySequence::SelectAll), this, &TextView::selectAll)
+  menu->addSeparator();
+  menu->addAction(text("Select All", QKeySequence::SelectAll), this, &TextView::selectAll)
       ->setEnabled(doc_.Size() > 0);
-  menu.exec(e->globalPos());
+  return menu;
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* e) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  menu->exec(e->globalPos());
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* e) {

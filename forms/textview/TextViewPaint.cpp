@@ -137,6 +137,13 @@ QRect TextView::CharacterRect(std::int64_t pos) {
   return QRectF(x, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
 }
 
+QRect TextView::SelectionRect() {
+  const QRect first = CharacterRect(sel_.Start());
+  const QRect last = CharacterRect(sel_.End());
+  if (first.isEmpty() || last.isEmpty()) return {};
+  return first.united(last);
+}
+
 QRect TextView::CaretRect() {
   QRect r = CharacterRect(sel_.caret);
   if (r.isEmpty()) return r;
