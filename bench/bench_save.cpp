@@ -16,7 +16,7 @@
 #include "core/SafeWrite.h"
 #include "forms/DocumentWindow.h"
 #include "forms/FileCommands.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 using namespace kestrove;
 using Clock = std::chrono::steady_clock;

@@ -11,7 +11,7 @@
 #include "core/TimeDateStamp.h"
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/TextFont.h"
 #include "support/MemorySettingsStore.h"
 

@@ -19,7 +19,7 @@
 #include "forms/TextArea.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/FontDialog.h"
 #include "platform/QtPlatform.h"
 #include "platform/TextFont.h"

@@ -20,7 +20,7 @@
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"

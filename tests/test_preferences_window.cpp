@@ -14,7 +14,7 @@
 
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"

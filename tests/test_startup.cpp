@@ -18,7 +18,7 @@
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "prefs/IniSettingsStore.h"
 

@@ -12,7 +12,7 @@
 #include "forms/FileCommands.h"
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"
 #include "support/FileFixtures.h"
 
