@@ -16,10 +16,12 @@ inline constexpr int kPathNotFound = 76;     // reserved: a folder of the path i
 inline constexpr int kCancelled = 32755;     // a common dialog was cancelled
 }  // namespace ErrorNumber
 
+// The outcome of a file operation: kNone when it succeeded. Asked with failed(), so a caller
+// reads "if (error.failed())" rather than a conversion that is true on failure.
 struct FileError {
   int number = ErrorNumber::kNone;
   QString description;  // the system's text for the error
-  explicit operator bool() const { return number != ErrorNumber::kNone; }
+  bool failed() const { return number != ErrorNumber::kNone; }
 };
 
 // Maps an errno value to the editor's error number and the system's description.

@@ -101,12 +101,12 @@ bool FileCommands::SaveFile(bool asNew) {
   FileAttributes attrs = 0;
   FileError attrError = GetFileAttributes(state_.FilePath, attrs);
   if (attrError.number != ErrorNumber::kFileNotFound) {
-    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
     if (!WaitUntilWritable()) return keepDocument();
     attrError = GetFileAttributes(state_.FilePath, attrs);
-    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
   }
-  const bool existed = !attrError;
+  const bool existed = !attrError.failed();
 
   // A file is written in the clear only after the user said so. An empty text reveals nothing
   // either way and is not asked about.
@@ -125,8 +125,8 @@ bool FileCommands::SaveFile(bool asNew) {
     return keepDocument();
 
   if (existed) {
-    if (const FileError e = SetFileAttributesNormal(state_.FilePath); e && !ReportSaveError(e))
-      return keepDocument();
+    const FileError e = SetFileAttributesNormal(state_.FilePath);
+    if (e.failed() && !ReportSaveError(e)) return keepDocument();
   }
 
   // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
@@ -136,7 +136,7 @@ bool FileCommands::SaveFile(bool asNew) {
     EncryptText(state_);
     writeError = WriteFileSafely(state_.FilePath, state_.EncrText);
   }
-  if (writeError) {
+  if (writeError.failed()) {
     if (existed) SetFileAttributes(state_.FilePath, attrs);
     ShowSaveError(writeError);
     return keepDocument();
@@ -144,8 +144,8 @@ bool FileCommands::SaveFile(bool asNew) {
 
   // The new file already carries the old mode; this only undoes what "normal" added.
   FileAttributes now = 0;
-  if (existed && !GetFileAttributes(state_.FilePath, now) && now != attrs) {
-    if (const FileError e = SetFileAttributes(state_.FilePath, attrs)) {
+  if (existed && !GetFileAttributes(state_.FilePath, now).failed() && now != attrs) {
+    if (const FileError e = SetFileAttributes(state_.FilePath, attrs); e.failed()) {
       // The text is on disk; the mode is the one thing that could not be put back.
       platform_.MsgBox(window_.DialogOwner(),
                        kErrorNumberPrefix + QString::number(e.number) + u'\n' + e.description,
@@ -169,7 +169,7 @@ bool FileCommands::WaitUntilWritable() {
     FileAttributes attrs = 0;
     const FileError error = GetFileAttributes(state_.FilePath, attrs);
     bool readOnly = false;
-    if (!error) {
+    if (!error.failed()) {
       readOnly = IsReadOnly(attrs);
     } else if (error.number == ErrorNumber::kFileNotFound) {
       return true;  // gone meanwhile: it is written as a new file
@@ -259,7 +259,7 @@ void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file.
   Bytes raw;
-  if (const FileError error = ReadWholeFile(chosen.fileName, raw)) {
+  if (const FileError error = ReadWholeFile(chosen.fileName, raw); error.failed()) {
     ShowReadError(platform_, window_.DialogOwner(), chosen.fileName, error);
     return;
   }

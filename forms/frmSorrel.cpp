@@ -236,7 +236,7 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   }
   // A file that is there but cannot be read (no permission) must not become an empty document
   // under its name, which the next save would write over it: start with a new document.
-  if (const FileError error = ReadWholeFile(state_.FilePath, state_.RawText)) {
+  if (const FileError error = ReadWholeFile(state_.FilePath, state_.RawText); error.failed()) {
     ShowReadError(platform_, this, state_.FilePath, error);
     state_.FilePath.clear();
     state_.DecrPass.Clear();
@@ -329,7 +329,7 @@ void frmSorrel::LoadDroppedFile(const QString& path) {
   // (a folder, no permission) must not leave the old text pointing at the dropped path, where
   // the next Save would write it.
   Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw)) {
+  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
     ShowReadError(platform_, this, path, error);
     return;
   }

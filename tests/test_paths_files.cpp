@@ -76,16 +76,16 @@ TEST(ReadWholeFile, ReadsEveryByte) {
   WriteFile(dir.filePath("empty.txt"), "");
 
   Bytes out = "old";
-  EXPECT_FALSE(ReadWholeFile(dir.filePath("nuls.bin"), out));
+  EXPECT_FALSE(ReadWholeFile(dir.filePath("nuls.bin"), out).failed());
   EXPECT_EQ(out, withNuls);
-  EXPECT_FALSE(ReadWholeFile(dir.filePath("empty.txt"), out));
+  EXPECT_FALSE(ReadWholeFile(dir.filePath("empty.txt"), out).failed());
   EXPECT_EQ(out, "");
 }
 
 TEST(ReadWholeFile, ReadsFilesThatReportNoLength) {
   // Files of /proc report a length of 0 and still have contents.
   Bytes out;
-  EXPECT_FALSE(ReadWholeFile(QStringLiteral("/proc/self/status"), out));
+  EXPECT_FALSE(ReadWholeFile(QStringLiteral("/proc/self/status"), out).failed());
   EXPECT_NE(out.find("Name:"), std::string::npos);
 }
 
