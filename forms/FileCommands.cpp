@@ -1,5 +1,7 @@
 #include "forms/FileCommands.h"
 
+#include <QFileInfo>
+
 #include "core/FileAttributes.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
@@ -52,10 +54,17 @@ FileCommands::FileCommands(EditorState& state, Platform& platform, DocumentWindo
 
 QString FileCommands::Row(int row) const { return LangText(row, state_.Language); }
 
+// Open and Save As start beside the current file; an untitled document leaves the choice to the
+// dialog (the folder last used).
+QString FileCommands::DialogFolder() const {
+  return state_.FilePath.isEmpty() ? QString() : QFileInfo(state_.FilePath).absolutePath();
+}
+
 void FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(57);
+  request.folder = DialogFolder();
   if (!state_.EncrPass.empty() || !state_.DecrPass.empty()) {
     request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
     request.filterIndex = 2;
@@ -247,6 +256,7 @@ void FileCommands::FileOpen() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(56);
+  request.folder = DialogFolder();
   request.flags = kOpenFlags;
   request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
   request.filterIndex = 2;

@@ -52,6 +52,7 @@ class FileCommands {
   // A document that has no file of its own yet: its title is "Untitled".
   bool IsUntitled() const;
   QString Row(int row) const;
+  QString DialogFolder() const;
 
   EditorState& state_;
   Platform& platform_;

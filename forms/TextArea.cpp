@@ -352,4 +352,14 @@ void TextArea::dropEvent(QDropEvent* event) {
   emit filesDropped(paths);
 }
 
+void TextArea::SetTopRoom(int pixels) {
+  pixels = std::max(0, pixels);
+  if (pixels == topRoom_) return;
+  topRoom_ = pixels;
+  // The room is part of the area, not of its viewport: it shows the text's background.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(pixels > 0);
+  setViewportMargins(0, pixels, 0, 0);
+}
+
 }  // namespace kestrove

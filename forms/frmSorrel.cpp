@@ -30,6 +30,7 @@
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
+#include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -298,6 +299,8 @@ void frmSorrel::SelectLanguage(int index) {
 
 void frmSorrel::ApplyLanguage() {
   const int lang = state_.Language;
+  // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
+  ApplyQtTextLanguage(lang);
   state_.DocTitle = DocTitleForLanguage(state_.DocTitle, lang);
   SetCaption();
   const auto text = [lang](int row) { return LangText(row, lang); };
