@@ -166,6 +166,7 @@ bool FileCommands::SaveFile(bool asNew) {
   // A file saved in the clear keeps no password: the next save of it must not ask again.
   if (!encrypted) state_.DecrPass.Clear();
   state_.RawText = state_.EncrText;
+  state_.Untitled = false;
   state_.DocTitle = GetFileName(state_.FilePath);
   state_.FileExt = GetFileExt(state_.FilePath);
   window_.SetCaption();
@@ -219,7 +220,7 @@ void FileCommands::ShowSaveError(const FileError& error) {
                    MsgBoxStyle::kCritical, kSaveProcedureTitle);
 }
 
-bool FileCommands::IsUntitled() const { return state_.DocTitle == Row(0); }
+bool FileCommands::IsUntitled() const { return state_.Untitled; }
 
 bool FileCommands::QuerySave() {
   if (IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
@@ -239,6 +240,7 @@ void FileCommands::FileNew() {
   if (!QuerySave()) return;
   window_.ClearTextAreas();
   state_.Changed = false;
+  state_.Untitled = true;
   state_.DocTitle = Row(0);
   window_.SetCaption();
   state_.DecrPass.Clear();
@@ -274,6 +276,7 @@ void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
     return;
   }
   state_.FilePath = chosen.fileName;
+  state_.Untitled = false;
   state_.RawText = std::move(raw);
   if (state_.ActiveText) state_.ActiveText->SetText(state_.RawText);
   state_.Changed = false;

@@ -29,7 +29,6 @@
 #include "forms/WindowIcon.h"
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
-#include "lang/LanguageSwitch.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -185,6 +184,7 @@ void frmSorrel::Load(const QString& commandLine) {
           .toInt(&ok);
   if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
 
+  state_.Untitled = true;
   if (!commandLine.trimmed().isEmpty())
     LoadFromCommandLine(commandLine);
   else
@@ -245,6 +245,7 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
     return;
   }
   // The remaining steps are passed over when they fail and the next one runs.
+  state_.Untitled = false;
   state_.SetCurText(state_.RawText);
   SetCaption();
   state_.FileExt = GetFileExt(state_.FilePath);
@@ -281,7 +282,7 @@ void frmSorrel::OnTextChanged() {
   const bool hasText = !active->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.
-  if (!hasText && state_.DocTitle != LangText(0, state_.Language)) mnuFileSave_->setEnabled(true);
+  if (!hasText && !state_.Untitled) mnuFileSave_->setEnabled(true);
 }
 
 void frmSorrel::EnableTextItems(bool hasText) {
@@ -301,7 +302,7 @@ void frmSorrel::ApplyLanguage() {
   const int lang = state_.Language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
-  state_.DocTitle = DocTitleForLanguage(state_.DocTitle, lang);
+  if (state_.Untitled) state_.DocTitle = LangText(0, lang);
   SetCaption();
   const auto text = [lang](int row) { return LangText(row, lang); };
   mnuFile_->setTitle(text(1));
@@ -337,6 +338,7 @@ void frmSorrel::LoadDroppedFile(const QString& path) {
     return;
   }
   state_.FilePath = path;
+  state_.Untitled = false;
   state_.RawText = std::move(raw);
   if (TextArea* active = ActiveTextArea()) active->SetText(state_.RawText);
   state_.Changed = false;

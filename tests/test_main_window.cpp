@@ -345,10 +345,9 @@ TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
   const Case cases[] = {
       {nullptr, "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
       {"notes.txt", "notes.txt - Kestrove", "notes.txt - Kestrove"},
-      // A file named exactly like row 0 counts as untitled, in either language...
-      {"Untitled", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
-      {"Ανώνυμο", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
-      // ...but the comparison is exact.
+      // A file that happens to carry the word for a new document keeps its own name.
+      {"Untitled", "Untitled - Kestrove", "Untitled - Kestrove"},
+      {"Ανώνυμο", "Ανώνυμο - Kestrove", "Ανώνυμο - Kestrove"},
       {"untitled", "untitled - Kestrove", "untitled - Kestrove"},
   };
   for (const Case& c : cases) {
