@@ -264,29 +264,31 @@ void FileCommands::FileOpen() {
   request.filterIndex = 2;
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(window_.DialogOwner(), request);
   if (!chosen) return;
-  LoadOpenedFile(*chosen);
+  // A file opened from the menu starts a new search; a dropped one keeps it.
+  if (LoadFile(chosen->fileName)) state_.FindWhat.clear();
 }
 
-void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
+bool FileCommands::LoadFile(const QString& path) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file.
   Bytes raw;
-  if (const FileError error = ReadWholeFile(chosen.fileName, raw); error.failed()) {
-    ShowReadError(platform_, window_.DialogOwner(), chosen.fileName, error);
-    return;
+  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
+    ShowReadError(platform_, window_.DialogOwner(), path, error);
+    return false;
   }
-  state_.FilePath = chosen.fileName;
+  state_.FilePath = path;
   state_.Untitled = false;
   state_.RawText = std::move(raw);
+  state_.SetCurText(state_.RawText);
   if (state_.ActiveText) state_.ActiveText->SetText(state_.RawText);
   state_.Changed = false;
   state_.Saved = false;
   state_.DecrPass.Clear();
   state_.EncrPass.Clear();
-  state_.DocTitle = chosen.fileTitle;
-  state_.FileExt = GetFileExt(state_.FilePath);
+  state_.DocTitle = GetFileName(path);
+  state_.FileExt = GetFileExt(path);
   window_.SetCaption();
-  state_.FindWhat.clear();
+  return true;
 }
 
 void FileCommands::FileExit() { window_.CloseWindow(); }

@@ -16,12 +16,10 @@
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
-#include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/ExtraCommands.h"
-#include "forms/ReadErrorMessage.h"
 #include "forms/SearchCommands.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/SorrelPreferences.h"
@@ -217,16 +215,18 @@ void frmSorrel::WritePreferences() {
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   CommandLine parsed = ParseCommandLine(commandLine);
+  Secret password;
   if (parsed.password) {
     // The password passes through two temporary copies; neither may linger in freed memory.
-    Bytes password = CodePage::Encode(*parsed.password);
-    state_.DecrPass.Assign(password);
-    WipeBytes(password);
+    Bytes bytes = CodePage::Encode(*parsed.password);
+    password.Assign(bytes);
+    WipeBytes(bytes);
     WipeText(*parsed.password);
   }
-  state_.FilePath = parsed.filePath;
-  state_.DocTitle = GetFileName(state_.FilePath);
-  if (!FileExists(state_.FilePath)) {
+  if (!FileExists(parsed.filePath)) {
+    // A new document that keeps the name and the password it was given.
+    state_.FilePath = parsed.filePath;
+    state_.DecrPass = password;
     platform_.MsgBox(this,
                      LangText(48, state_.Language) + u'"' + state_.FilePath + u'"' +
                          LangText(49, state_.Language),
@@ -235,20 +235,10 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
     state_.DocTitle = LangText(0, state_.Language);
     return;
   }
-  // A file that is there but cannot be read (no permission) must not become an empty document
-  // under its name, which the next save would write over it: start with a new document.
-  if (const FileError error = ReadWholeFile(state_.FilePath, state_.RawText); error.failed()) {
-    ShowReadError(platform_, this, state_.FilePath, error);
-    state_.FilePath.clear();
-    state_.DecrPass.Clear();
-    state_.DocTitle = LangText(0, state_.Language);
-    return;
-  }
-  // The remaining steps are passed over when they fail and the next one runs.
-  state_.Untitled = false;
-  state_.SetCurText(state_.RawText);
-  SetCaption();
-  state_.FileExt = GetFileExt(state_.FilePath);
+  // A file that is there but cannot be read (no permission) stays a new document, without
+  // the password, which belonged to that file.
+  if (!Commands().LoadFile(parsed.filePath)) return;
+  state_.DecrPass = password;
   if (!state_.DecrPass.empty()) {
     BusyPointer busy(platform_);
     DecryptText(state_);
@@ -329,25 +319,7 @@ void frmSorrel::ApplyLanguage() {
 
 void frmSorrel::LoadDroppedFile(const QString& path) {
   if (!QuerySave()) return;
-  // The file is read before anything of the document changes: a drop that cannot be read
-  // (a folder, no permission) must not leave the old text pointing at the dropped path, where
-  // the next Save would write it.
-  Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
-    ShowReadError(platform_, this, path, error);
-    return;
-  }
-  state_.FilePath = path;
-  state_.Untitled = false;
-  state_.RawText = std::move(raw);
-  if (TextArea* active = ActiveTextArea()) active->SetText(state_.RawText);
-  state_.Changed = false;
-  state_.Saved = false;
-  state_.DecrPass.Clear();
-  state_.EncrPass.Clear();
-  state_.FileExt = GetFileExt(state_.FilePath);
-  state_.DocTitle = GetFileName(state_.FilePath);
-  SetCaption();
+  Commands().LoadFile(path);
 }
 
 void frmSorrel::OnFilesDropped(const QStringList& paths) {

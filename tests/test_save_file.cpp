@@ -169,6 +169,7 @@ TEST_F(SaveFileTest, FileNamedLikeANewDocumentSavesUnderItsOwnName) {
         if (loadedBy == LoadedBy::kOpen) Open(path);
         if (loadedBy == LoadedBy::kDrop) window->LoadDroppedFile(path);
         if (loadedBy == LoadedBy::kCommandLine) {
+          window.reset();
           state = std::make_unique<EditorState>();
           window = std::make_unique<frmSorrel>(*state, platform, settings);
           window->Load(u'"' + path + u'"');
