@@ -5,6 +5,9 @@ packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev xvfb xdotool x11-ut
           fonts-dejavu-core clang-14 libclang-rt-14-dev)
 # The narrow DejaVu face stands in for the dialogs' classic one, whose layout it fits.
 packages+=(fonts-dejavu-extra)
+# The age format's cryptography; the reference `age` command for the interoperability tests and
+# the benchmark beside it.
+packages+=(libsodium-dev pkg-config age)
 # A FAT image mounted through FUSE: a file system without unnamed files, for the save tests.
 packages+=(dosfstools fusefat)
 # lrelease compiles the Greek catalogue of Qt's own texts; the screenshots run under a window

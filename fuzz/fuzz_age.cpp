@@ -1,0 +1,88 @@
+// The age format's readers on arbitrary bytes. The first byte picks what is fed the rest:
+//   0  a whole file, binary or armored, decrypted with the password "fuzz" (work factors above 4
+//      are refused unread, so scrypt stays cheap); an armor that reads must be the one spelling
+//      the writer gives, up to white space around it and CR LF line ends
+//   1  the header reader; a header it accepts with one stanza must be what the writer writes
+//   2  the payload reader with a fixed key; a payload it opens must be what sealing gives back
+//   3  a round trip: encrypted at work factor 1, binary or armored, it decrypts to itself
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "core/AgeArmor.h"
+#include "core/AgeFormat.h"
+#include "core/AgeHeader.h"
+#include "core/AgeStream.h"
+
+using namespace kestrove;
+
+namespace {
+
+const Secret kPassword("fuzz");
+constexpr int kCheapWorkFactor = 4;
+const std::uint8_t kKey[AgeStream::kKeySize] = {42};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The armor as the writer would have written it: no white space around, LF line ends.
+std::string Normalised(std::string text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsSpace(text[begin])) ++begin;
+  while (end > begin && IsSpace(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out + "\n";
+}
+
+void WholeFile(const std::string& file) {
+  const AgeDecryption result = AgeFormat::Decrypt(file, kPassword, kCheapWorkFactor);
+  FUZZ_CHECK(result.status == AgeStatus::Ok || result.plaintext.empty());
+  Bytes binary;
+  if (AgeArmor::LooksArmored(file) && AgeArmor::Decode(file, binary))
+    FUZZ_CHECK(AgeArmor::Encode(binary) == Normalised(file));
+}
+
+void Header(const std::string& text) {
+  AgeHeader header;
+  if (ReadAgeHeader(text, header) != AgeHeaderRead::Ok) return;
+  FUZZ_CHECK(!header.stanzas.empty() && header.mac.size() == 32);
+  FUZZ_CHECK(header.macInputLength < header.length && header.length <= text.size());
+  if (header.stanzas.size() == 1)
+    FUZZ_CHECK(AgeHeaderMacInput(header.stanzas[0]) == text.substr(0, header.macInputLength));
+}
+
+void Payload(const std::string& sealed) {
+  Bytes plaintext;
+  if (!AgeStream::Open(kKey, sealed, plaintext)) {
+    FUZZ_CHECK(plaintext.empty());
+    return;
+  }
+  Bytes again;
+  AgeStream::Seal(kKey, plaintext, again);
+  FUZZ_CHECK(again == sealed);
+}
+
+void RoundTrip(bool armored, const std::string& plaintext) {
+  Bytes file;
+  FUZZ_CHECK(AgeFormat::Encrypt(plaintext, kPassword, armored, file, 1));
+  FUZZ_CHECK(AgeFormat::LooksLikeAge(file));
+  const AgeDecryption result = AgeFormat::Decrypt(file, kPassword, 1);
+  FUZZ_CHECK(result.status == AgeStatus::Ok && result.armored == armored);
+  FUZZ_CHECK(result.plaintext == plaintext);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  const std::uint8_t mode = in.Byte();
+  switch (mode % 4) {
+    case 0: WholeFile(in.Rest()); break;
+    case 1: Header(in.Rest()); break;
+    case 2: Payload(in.Rest()); break;
+    case 3: RoundTrip(mode & 4, in.Rest()); break;
+  }
+  return 0;
+}

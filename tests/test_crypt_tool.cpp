@@ -1,0 +1,337 @@
+// kestrove-crypt, run as a program: its exit statuses, standard input and output, passphrase
+// files and the terminal prompt, the ".encr" vectors, and that OUT is never touched on failure.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/AgeFormat.h"
+#include "core/CodePage.h"
+#include "support/PtyRun.h"
+#include "support/TestData.h"
+
+using namespace kestrove;
+
+namespace {
+
+constexpr int kFast = 10;
+const char kOldContents[] = "old contents of OUT";
+
+std::string AgeFileFor(const std::string& plain, const std::string& password,
+                       bool armored = false) {
+  Bytes file;
+  EXPECT_TRUE(AgeFormat::Encrypt(plain, Secret(password), armored, file, kFast));
+  return file;
+}
+
+struct CryptRun {
+  int exit = -1;
+  std::string out, err;
+};
+
+class CryptTool : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  QString Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)); }
+  void Write(const std::string& name, const std::string& data) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data.data(), qint64(data.size())), qint64(data.size()));
+  }
+  std::string Read(const std::string& name) const {
+    QFile f(Path(name));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), std::size_t(b.size()));
+  }
+  bool Exists(const std::string& name) const { return QFile::exists(Path(name)); }
+
+  // Runs kestrove-crypt in the temporary folder, so that file names are relative to it.
+  CryptRun Crypt(const QStringList& args, const std::string& input = {}) const {
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QStringLiteral(KESTROVE_CRYPT), args);
+    CryptRun r;
+    if (!p.waitForStarted()) return r;
+    p.write(input.data(), qint64(input.size()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) return r;
+    const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+    r.out.assign(out.constData(), std::size_t(out.size()));
+    r.err.assign(err.constData(), std::size_t(err.size()));
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+  }
+
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(CryptTool, HelpPrintsUsageAndSucceeds) {
+  const CryptRun r = Crypt({"--help"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_NE(r.out.find("kestrove-crypt decrypt [--passphrase-file F] IN OUT"), std::string::npos);
+  EXPECT_NE(r.out.find("kestrove-crypt encrypt [--passphrase-file F] [--armor] IN OUT"),
+            std::string::npos);
+}
+
+TEST_F(CryptTool, DecryptsBinaryAndArmoredFilesByContent) {
+  Write("pw", "pass word\n");
+  Write("out", kOldContents);  // an existing OUT is replaced
+  for (bool armored : {false, true}) {
+    // The name says nothing: the content tells age from anything else.
+    Write("notes.txt", AgeFileFor("Γειά σου", "pass word", armored));
+    const CryptRun r = Crypt({"decrypt", "--passphrase-file", "pw", "notes.txt", "out"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Read("out"), "Γειά σου");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CryptTool, EncryptsAgeFilesBinaryOrArmoredAtTheDefaultWorkFactor) {
+  Write("pw", "pass word\r\n");
+  Write("plain", "κείμενο\n");
+  ASSERT_EQ(Crypt({"encrypt", "--passphrase-file", "pw", "plain", "a.age"}).exit, 0);
+  ASSERT_EQ(Crypt({"encrypt", "--armor", "--passphrase-file", "pw", "plain", "b.age"}).exit, 0);
+  for (const char* name : {"a.age", "b.age"}) {
+    const AgeDecryption result = AgeFormat::Decrypt(Read(name), Secret("pass word"));
+    ASSERT_EQ(result.status, AgeStatus::Ok) << name;
+    EXPECT_EQ(result.plaintext, "κείμενο\n");
+    EXPECT_EQ(result.armored, std::string(name) == "b.age");
+    EXPECT_EQ(result.workFactor, 18);
+  }
+}
+
+TEST_F(CryptTool, DashIsStandardInputAndOutput) {
+  Write("pw", "pw\n");
+  CryptRun r = Crypt({"decrypt", "--passphrase-file", "pw", "-", "-"}, AgeFileFor("from a pipe", "pw"));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "from a pipe");
+  r = Crypt({"encrypt", "--passphrase-file", "pw", "-", "-"}, "to a pipe");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const AgeDecryption result = AgeFormat::Decrypt(r.out, Secret("pw"));
+  EXPECT_EQ(result.status, AgeStatus::Ok);
+  EXPECT_EQ(result.plaintext, "to a pipe");
+  // A pipe of several steps of the reader's buffer, and several threads' worth of chunks.
+  std::string big(3 * 1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 4096);
+  r = Crypt({"decrypt", "--passphrase-file", "pw", "-", "-"}, AgeFileFor(big, "pw"));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(r.out == big);
+  // A file named "-x" after "--".
+  Write("-x", AgeFileFor("dashed", "pw"));
+  r = Crypt({"decrypt", "--passphrase-file", "pw", "--", "-x", "-"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "dashed");
+}
+
+// ---- the passphrase file loses one trailing LF or CR LF, and only that ----
+
+struct LineEndCase {
+  const char* name;
+  friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+  std::string fileContent, password;
+  int exit;
+};
+
+class CryptPassphraseFile : public CryptTool, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(CryptPassphraseFile, LosesOneLineEnd) {
+  const LineEndCase& c = GetParam();
+  Write("pw", c.fileContent);
+  Write("in.age", AgeFileFor("opened", c.password));
+  const CryptRun r = Crypt({"decrypt", "--passphrase-file", "pw", "in.age", "-"});
+  EXPECT_EQ(r.exit, c.exit) << r.err;
+  EXPECT_EQ(r.out, c.exit == 0 ? "opened" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, CryptPassphraseFile,
+    testing::Values(LineEndCase{"lf", "secret\n", "secret", 0},
+                    LineEndCase{"crlf", "secret\r\n", "secret", 0},
+                    LineEndCase{"none", "secret", "secret", 0},
+                    LineEndCase{"only_one_of_two_lf", "secret\n\n", "secret\n", 0},
+                    LineEndCase{"two_lf_is_not_the_bare_word", "secret\n\n", "secret", 2},
+                    LineEndCase{"lone_cr_stays", "secret\r", "secret\r", 0},
+                    LineEndCase{"spaces_stay", " secret \n", " secret ", 0},
+                    LineEndCase{"greek_utf8", "μυστικό\n", "μυστικό", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every failure: its exit status, a message, and OUT neither created nor changed ----
+
+struct FailureCase {
+  const char* name;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+  QStringList args;  // IN and OUT follow
+  std::string passphrase;  // the content of the file "pw"
+  std::string input;       // IN's content; none: IN is not written
+  std::string inName;
+  int exit;
+};
+
+class CryptFailures : public CryptTool, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CryptFailures, LeaveOutAlone) {
+  const FailureCase& c = GetParam();
+  Write("pw", c.passphrase);
+  if (!c.input.empty()) Write(c.inName, c.input);
+  Write("kept", kOldContents);
+  for (const char* out : {"kept", "new", "new.encr"}) {
+    const CryptRun r = Crypt(c.args + QStringList{QString::fromStdString(c.inName), out});
+    EXPECT_EQ(r.exit, c.exit) << out << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("kestrove-crypt: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Read("kept"), kOldContents);
+  EXPECT_FALSE(Exists("new"));
+  EXPECT_FALSE(Exists("new.encr"));
+  // No temporary file of the safe writer is left behind either.
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(),
+            qsizetype(c.input.empty() ? 2 : 3));
+}
+
+namespace {
+
+Bytes ValidFile() { return AgeFileFor(std::string(100000, 'x'), "right"); }
+
+Bytes Flipped() {
+  Bytes f = ValidFile();
+  f[f.size() - 70000] ^= 4;
+  return f;
+}
+
+const QStringList kDecrypt = {"decrypt", "--passphrase-file", "pw"};
+const QStringList kEncrypt = {"encrypt", "--passphrase-file", "pw"};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, CryptFailures,
+    testing::Values(
+        FailureCase{"passphrase_wrong", kDecrypt, "wrong\n", ValidFile(), "in.age", 2},
+        FailureCase{"flipped_bit", kDecrypt, "right\n", Flipped(), "in.age", 3},
+        FailureCase{"cut_file", kDecrypt, "right\n", ValidFile().substr(0, 70000), "in.age", 3},
+        FailureCase{"trailing_data", kDecrypt, "right\n", ValidFile() + "\n", "in.age", 3},
+        FailureCase{"other_version", kDecrypt, "right\n",
+                    "age-encryption.org/v2\n-> x\n\n--- y\n", "in.age", 3},
+        FailureCase{"not_age", kDecrypt, "right\n", "just a text", "notes.txt", 3},
+        FailureCase{"missing_input", kDecrypt, "right\n", "", "absent.age", 1},
+        FailureCase{"input_is_a_folder", kDecrypt, "right\n", "", ".", 1},
+        FailureCase{"passphrase_file_missing",
+                    {"decrypt", "--passphrase-file", "absent"}, "right\n", ValidFile(), "in.age",
+                    1},
+        FailureCase{"empty_passphrase_for_encrypt", kEncrypt, "\n", "plain", "plain", 1},
+        FailureCase{"unknown_option", {"decrypt", "--verbose"}, "right", ValidFile(), "in.age", 1},
+        FailureCase{"armor_for_decrypt", {"decrypt", "--armor", "--passphrase-file", "pw"},
+                    "right", ValidFile(), "in.age", 1},
+        FailureCase{"unknown_command", {"open", "--passphrase-file", "pw"}, "right", ValidFile(),
+                    "in.age", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CryptTool, UsageErrorsExitWithOne) {
+  for (const QStringList& args :
+       {QStringList{}, QStringList{"decrypt"}, QStringList{"decrypt", "in"},
+        QStringList{"decrypt", "in", "out", "more"}, QStringList{"encrypt", "--passphrase-file"}}) {
+    const CryptRun r = Crypt(args);
+    EXPECT_EQ(r.exit, 1) << args.join(u' ').toStdString();
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST_F(CryptTool, ArmorDoesNotApplyToEncrFiles) {
+  Write("pw", "pw");
+  Write("plain", "x");
+  const CryptRun r = Crypt({"encrypt", "--armor", "--passphrase-file", "pw", "plain", "x.encr"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("--armor"), std::string::npos) << r.err;
+  EXPECT_FALSE(Exists("x.encr"));
+}
+
+TEST_F(CryptTool, UnwritableOutIsAnIoError) {
+  Write("pw", "pw");
+  Write("in.age", AgeFileFor("x", "pw"));
+  const CryptRun r = Crypt({"decrypt", "--passphrase-file", "pw", "in.age", "no/such/folder/out"});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("no/such/folder/out"), std::string::npos) << r.err;
+}
+
+// ---- ".encr" files: the editor's cipher with the passphrase in its code page ----
+
+class CryptEncrVectors : public CryptTool, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CryptEncrVectors, MatchTheKnownAnswers) {
+  const QString name = QString::fromUtf8(GetParam());
+  const std::string plain = ReadTestData(name + ".plain"), key = ReadTestData(name + ".key"),
+                    encr = ReadTestData(name + ".encr");
+  ASSERT_FALSE(key.empty());
+  // The key as its user types it: text, given to the tool as UTF-8.
+  Write("pw", CodePage::Decode(key).toUtf8().toStdString() + "\n");
+  Write("text.plain", plain);
+  Write("given.encr", encr);
+  CryptRun r = Crypt({"encrypt", "--passphrase-file", "pw", "text.plain", "made.encr"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Read("made.encr"), encr);
+  r = Crypt({"decrypt", "--passphrase-file", "pw", "given.encr", "-"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, CryptEncrVectors,
+                         testing::Values("ascii", "greek", "wrap256", "keylonger", "allbytes",
+                                         "random"));
+
+TEST_F(CryptTool, AnEncrNamedFileThatHoldsAgeIsReadAsAge) {
+  Write("pw", "pw");
+  Write("odd.encr", AgeFileFor("age inside", "pw"));
+  const CryptRun r = Crypt({"decrypt", "--passphrase-file", "pw", "odd.encr", "-"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "age inside");
+}
+
+// ---- the passphrase asked on the terminal ----
+
+TEST_F(CryptTool, AsksOnTheTerminalWithoutEcho) {
+  const std::string crypt = KESTROVE_CRYPT, secret = "typed in sécret";
+  Write("plain", "from the terminal");
+  PtyResult run = RunInPty({crypt, "encrypt", Path("plain").toStdString(), Path("t.age").toStdString()},
+                           "assphrase: ", {secret, secret});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
+  ASSERT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_NE(run.screen.find("Passphrase: "), std::string::npos);
+  EXPECT_NE(run.screen.find("Confirm passphrase: "), std::string::npos);
+  EXPECT_EQ(run.screen.find("typed"), std::string::npos) << run.screen;  // never echoed
+
+  run = RunInPty({crypt, "decrypt", Path("t.age").toStdString(), Path("back").toStdString()},
+                 "assphrase: ", {secret});
+  ASSERT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_EQ(Read("back"), "from the terminal");
+}
+
+TEST_F(CryptTool, TerminalPassphrasesThatDifferWriteNothing) {
+  Write("plain", "x");
+  const PtyResult run = RunInPty({KESTROVE_CRYPT, "encrypt", Path("plain").toStdString(),
+                                  Path("t.age").toStdString()},
+                                 "assphrase: ", {"one", "two"});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
+  EXPECT_EQ(run.exitCode, 1) << run.screen;
+  EXPECT_NE(run.screen.find("do not match"), std::string::npos) << run.screen;
+  EXPECT_FALSE(Exists("t.age"));
+}
+
+TEST_F(CryptTool, InterruptedAtThePromptTheTerminalEchoesAgain) {
+  Write("plain", "x");
+  // The shell ignores Ctrl+C so that it lives on to report the terminal's state afterwards.
+  const std::string script = "trap '' INT; '" + std::string(KESTROVE_CRYPT) + "' encrypt '" +
+                             Path("plain").toStdString() + "' '" + Path("t.age").toStdString() +
+                             "'; echo status=$?; stty -a";
+  const PtyResult run = RunInPty({"sh", "-c", script}, "assphrase: ", {"\x03"});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
+  EXPECT_NE(run.screen.find("status=130"), std::string::npos) << run.screen;  // killed by SIGINT
+  EXPECT_NE(run.screen.find(" echo "), std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.find("-echo "), std::string::npos) << run.screen;
+  EXPECT_FALSE(Exists("t.age"));
+}
