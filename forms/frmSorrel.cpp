@@ -76,7 +76,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   setWindowIcon(WindowIcon());
   setAcceptDrops(true);
   // The design-time size; start-up replaces it with the stored one.
-  resize(TwipsToPixelsSize(7455, 5745, this));
+  resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
   stack_ = new QStackedWidget(this);
   for (int i = 0; i < 2; ++i) {
