@@ -25,10 +25,8 @@ class EditorState {
   // that happens to be called "Untitled" is not untitled.
   bool Untitled = true;
   QString FilePath;  // full path of the current file; empty for a new document
-  QString FileExt;   // lower-case extension of FilePath
   bool Changed = false;
   bool Saved = false;
-  bool SaveCancelled = false;
   bool Closing = false;
   TextBox* ActiveText = nullptr;  // the visible text area, chosen by ApplyWrap
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/FileAttributes.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
@@ -23,7 +24,6 @@ const QString kFailedToSave = QStringLiteral("Failed to save the file");
 const QString kSaveErrorTitle = QStringLiteral("Save error");
 const QString kErrorNumberPrefix = QStringLiteral("Error #");
 const QString kSaveProcedureTitle = QStringLiteral("SaveFile Procedure");
-const QString kEncryptedExt = QStringLiteral("encr");
 
 // Classic file-dialog flags.
 constexpr int kOverwritePrompt = 2;
@@ -60,7 +60,7 @@ QString FileCommands::DialogFolder() const {
   return state_.FilePath.isEmpty() ? QString() : QFileInfo(state_.FilePath).absolutePath();
 }
 
-void FileCommands::AskSaveAsPath() {
+bool FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(57);
@@ -74,12 +74,9 @@ void FileCommands::AskSaveAsPath() {
   }
   request.flags = kSaveAsFlags;
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(window_.DialogOwner(), request);
-  if (!chosen) {
-    state_.SaveCancelled = true;
-    return;
-  }
-  state_.SaveCancelled = false;
+  if (!chosen) return false;
   state_.FilePath = chosen->fileName;
+  return true;
 }
 
 bool FileCommands::SaveFile(bool asNew) {
@@ -101,11 +98,7 @@ bool FileCommands::SaveFile(bool asNew) {
     return false;
   };
 
-  if (!asNew && !IsUntitled())
-    state_.SaveCancelled = false;
-  else
-    AskSaveAsPath();
-  if (state_.SaveCancelled) return false;
+  if ((asNew || IsUntitled()) && !AskSaveAsPath()) return false;
 
   FileAttributes attrs = 0;
   FileError attrError = GetFileAttributes(state_.FilePath, attrs);
@@ -119,7 +112,7 @@ bool FileCommands::SaveFile(bool asNew) {
 
   // A file is written in the clear only after the user said so. An empty text reveals nothing
   // either way and is not asked about.
-  const bool encrypted = GetFileExt(state_.FilePath) == kEncryptedExt;
+  const bool encrypted = FormatOfPath(state_.FilePath) == FileFormat::kEncr;
   const bool hasText = !state_.ActiveText->IsEmpty();
   const bool hasPassword = !state_.EncrPass.empty() || !state_.DecrPass.empty();
   if (!encrypted && hasPassword && hasText &&
@@ -168,7 +161,6 @@ bool FileCommands::SaveFile(bool asNew) {
   state_.RawText = state_.EncrText;
   state_.Untitled = false;
   state_.DocTitle = GetFileName(state_.FilePath);
-  state_.FileExt = GetFileExt(state_.FilePath);
   window_.SetCaption();
   state_.Saved = true;
   return true;
@@ -249,7 +241,6 @@ void FileCommands::FileNew() {
   window_.DisableSaveAndPasswordItems();
   state_.Saved = false;
   state_.FilePath.clear();
-  state_.FileExt.clear();
   state_.FindWhat.clear();
 }
 
@@ -286,7 +277,6 @@ bool FileCommands::LoadFile(const QString& path) {
   state_.DecrPass.Clear();
   state_.EncrPass.Clear();
   state_.DocTitle = GetFileName(path);
-  state_.FileExt = GetFileExt(path);
   window_.SetCaption();
   return true;
 }

@@ -21,8 +21,8 @@ class FileCommands {
   // the document is exactly as it was: still changed, same path, title, caption and passwords,
   // and the file on disk untouched.
   bool SaveFile(bool asNew);
-  // The Save As dialog: sets SaveCancelled, and FilePath when a file was chosen.
-  void AskSaveAsPath();
+  // The Save As dialog: sets FilePath when a file was chosen; false when it was cancelled.
+  bool AskSaveAsPath();
   // Whether the current document may be replaced or abandoned: asks about unsaved changes.
   // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
   bool QuerySave();
@@ -41,7 +41,7 @@ class FileCommands {
   // write the old text over the file that failed. A read that succeeds, in this order: the path
   // (no longer untitled), the bytes as read, shown in the text area when there is one, not
   // changed, not saved yet, no passwords (the command line gives its own afterwards), the title
-  // (the file's name), the extension, the caption. Asking about unsaved changes comes before
+  // (the file's name), the caption. Asking about unsaved changes comes before
   // and is the caller's. True when the file was loaded.
   bool LoadFile(const QString& path);
 

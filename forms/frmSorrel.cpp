@@ -192,7 +192,6 @@ void frmSorrel::Load(const QString& commandLine) {
   ApplyStoredBounds(*this, stored);
   for (TextArea* area : txtText_) ApplyStoredFont(*area, stored);
 
-  state_.SaveCancelled = false;
   state_.Changed = false;
   state_.Saved = false;
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/DocumentWindow.h"
@@ -193,7 +194,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(state->EncrPass.empty());
   EXPECT_TRUE(state->RawText.empty());
   EXPECT_TRUE(state->FilePath.isEmpty());
-  EXPECT_TRUE(state->FileExt.isEmpty());
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
   EXPECT_TRUE(state->FindWhat.isEmpty());
   EXPECT_FALSE(state->Changed);
   EXPECT_FALSE(state->Saved);
@@ -226,7 +227,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(state->CurText(), std::string("a\0b\r\nc", 6));
     EXPECT_EQ(state->FilePath, path);
     EXPECT_EQ(state->DocTitle, "with nuls.encr");
-    EXPECT_EQ(state->FileExt, "encr");
+    EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
     EXPECT_TRUE(state->FindWhat.isEmpty());
     EXPECT_FALSE(state->Changed);
@@ -482,7 +483,7 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   EXPECT_FALSE(state->Untitled);
   EXPECT_EQ(state->DocTitle, "loaded.txt");
   EXPECT_EQ(window->windowTitle(), "loaded.txt - Kestrove");
-  EXPECT_EQ(state->FileExt, "txt");
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
   EXPECT_EQ(state->RawText, "line one\r\nline\0two"s);
   EXPECT_EQ(Active()->Text(), "line one\r\nline\0two"s);
   EXPECT_EQ(state->CurText(), "line one\r\nline\0two"s);

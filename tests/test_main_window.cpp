@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "core/FileFormat.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/TextArea.h"
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList
     EXPECT_FALSE(s.Saved);
     EXPECT_TRUE(s.DecrPass.empty());
     EXPECT_TRUE(s.EncrPass.empty());
-    EXPECT_EQ(s.FileExt, "encr");
+    EXPECT_EQ(FormatOfPath(s.FilePath), FileFormat::kEncr);
     EXPECT_EQ(s.DocTitle, "first.ENCR");
     EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
     EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -136,10 +137,9 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
   EXPECT_FALSE(state->Changed);
   EXPECT_TRUE(state->Saved);
-  EXPECT_FALSE(state->SaveCancelled);
   EXPECT_EQ(state->RawText, "hello\r\nworld");
   EXPECT_EQ(state->DocTitle, "note.txt");
-  EXPECT_EQ(state->FileExt, "txt");
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
   EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
   EXPECT_EQ(platform.busyDepth, 0);
   EXPECT_EQ(platform.unexpected, 0);
@@ -226,7 +226,7 @@ TEST_F(SaveFileTest, CancelledSaveAsWritesNothingAndAsksAgainNextTime) {
   const DocumentSnapshot before = Snapshot(*state, *window);
   platform.saveAnswers.push_back(std::nullopt);
   EXPECT_FALSE(Commands().SaveFile(false));
-  EXPECT_TRUE(state->SaveCancelled);
+  EXPECT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(Snapshot(*state, *window), before);
   EXPECT_EQ(StrayFiles(dir.path(), {}), QStringList{});
 

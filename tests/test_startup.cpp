@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "core/ProcessHardening.h"
 #include "forms/TextArea.h"
@@ -96,7 +97,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_EQ(Shown(), plain);
   EXPECT_FALSE(state_.Changed);
   EXPECT_FALSE(state_.Saved);
-  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
   EXPECT_EQ(state_.DocTitle, "path with blank.encr");
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
   EXPECT_EQ(state_.FindDir, 1);
@@ -113,7 +114,7 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(state_.RawText, cipher);
   EXPECT_EQ(Shown(), cipher);
-  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
   EXPECT_FALSE(state_.Changed);
 }
 
