@@ -317,7 +317,7 @@ void frmSorrel::ApplyLanguage() {
 }
 
 void frmSorrel::LoadDroppedFile(const QString& path) {
-  if (!QuerySave()) return;
+  if (!Commands().QuerySave()) return;
   Commands().LoadFile(path);
 }
 

@@ -406,17 +406,14 @@ TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList
     s.FindWhat = "needle";
     s.DecrPass.Assign("a");
     s.EncrPass.Assign("b");
-    int asked = 0;
-    w.querySave = [&asked] {
-      ++asked;
-      return true;
-    };
+    p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
     QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText(target - 1);
     Drop(widget, {first, second});
 
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
+    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
     EXPECT_EQ(s.FilePath, first);
     EXPECT_EQ(s.RawText, Bytes("one\0two", 7));
     EXPECT_EQ(w.ActiveTextArea()->Text(), Bytes("one\0two", 7));
@@ -457,18 +454,18 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
   for (const Case& c : cases) {
     if (c.skip) continue;
     SCOPED_TRACE(c.path.toStdString());
-    window.querySave = [&c] { return c.answer; };
     platform.msgBoxes.clear();
-    platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+    // The prompt about the edit first: No goes on without saving, Cancel stops the drop.
+    platform.msgBoxAnswers = {c.answer ? MsgBoxAnswer::kNo : MsgBoxAnswer::kCancel,
+                              MsgBoxAnswer::kOK};
     Drop(&window, {c.path});
-    if (c.error == 0) {
-      EXPECT_TRUE(platform.msgBoxes.empty());
-    } else {
-      ASSERT_EQ(platform.msgBoxes.size(), 1u);
-      EXPECT_EQ(platform.msgBoxes[0].prompt,
+    ASSERT_EQ(platform.msgBoxes.size(), c.error == 0 ? 1u : 2u);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    if (c.error != 0) {
+      EXPECT_EQ(platform.msgBoxes[1].prompt,
                 c.path + "\n\n" + FileErrorFromErrno(c.error).description);
-      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kCritical);
-      EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
+      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+      EXPECT_EQ(platform.msgBoxes[1].title, "Kestrove");
     }
     EXPECT_EQ(state.FilePath, current);
     EXPECT_EQ(state.DocTitle, "current.txt");
@@ -483,14 +480,10 @@ TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {
   Start();
   QMimeData mime;
   mime.setUrls({QUrl("https://example.invalid/file.txt")});
-  int asked = 0;
-  window.querySave = [&asked] {
-    ++asked;
-    return true;
-  };
+  QTest::keyClicks(Active(), "edited");  // a drop that went ahead would ask about this
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drop);
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_TRUE(state.FilePath.isEmpty());
 }
 
