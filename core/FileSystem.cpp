@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
+
+#include "core/FileNameCodec.h"
 
 namespace kestrove {
 
@@ -31,7 +32,7 @@ FileError FileErrorFromErrno(int err) {
   return e;
 }
 
-QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+QByteArray NativePath(const QString& path) { return EncodeFileName(path); }
 
 namespace {
 

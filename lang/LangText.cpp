@@ -141,6 +141,11 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"κείμενο, αναγνώσιμο από οποιονδήποτε, αν και το όνομά του τελειώνει σε \".encr\"."},
     /* 61 */ {u"Do you want to save it unencrypted?",
              u"Θέλετε να αποθηκευτεί χωρίς κρυπτογράφηση;"},
+    /* 62 */ {u"", u""},
+    /* 63 */ {u"", u""},
+    // Follows a folder's path in double quotes when the command line names a folder.
+    /* 64 */ {u" is a folder, not a file.",
+             u" είναι φάκελος, όχι αρχείο."},
 };
 
 struct Table {

@@ -24,8 +24,8 @@ TEST(LangText, EveryRowMatchesTheReferenceExactly) {
     ++rows;
   }
   // The reference holds the interface's 60 rows, which stay exactly as they are; the rows added
-  // after them (60 and 61, the warning before an ".encr" name is saved without a password) are
-  // checked where they are used.
+  // after them (60 and 61, the warning before an ".encr" name is saved without a password; 64,
+  // a folder named on the command line) are checked where they are used.
   EXPECT_EQ(rows, 60);
-  EXPECT_EQ(kLangRowCount, 62);
+  EXPECT_EQ(kLangRowCount, 65);
 }
