@@ -50,10 +50,10 @@ Bytes Prose(size_t size) {
   return out;
 }
 
-// What a ".encr" file shows before it is decrypted: the cipher of prose, with NULs as blanks.
+// What a ".encr" file shows before it is decrypted: the cipher of prose.
 // The few CR LF pairs the cipher makes by chance are broken up, so the text is one line.
 Bytes Cipher(size_t size) {
-  Bytes out = NullsToSpaces(AddKeyStream(Prose(size), "k\xE5y-17!"));
+  Bytes out = AddKeyStream(Prose(size), "k\xE5y-17!");
   for (size_t i = 0; i + 1 < out.size(); ++i)
     if (out[i] == '\r' && out[i + 1] == '\n') out[i + 1] = 'n';
   return out;

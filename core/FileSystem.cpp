@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/FileHandle.h"
 #include "core/FileNameCodec.h"
 
 namespace kestrove {
@@ -34,28 +35,10 @@ FileError FileErrorFromErrno(int err) {
 
 QByteArray NativePath(const QString& path) { return EncodeFileName(path); }
 
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 FileError ReadWholeFile(const QString& path, Bytes& out) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);
   // Non-blocking, so that opening a pipe nobody writes to cannot hang the editor.
-  Fd fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileHandle fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return FileErrorFromErrno(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileErrorFromErrno(errno);

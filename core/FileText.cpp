@@ -1,7 +1,5 @@
 #include "core/FileText.h"
 
-#include <algorithm>
-
 #include "core/Cipher.h"
 
 namespace kestrove {
@@ -12,12 +10,6 @@ void EncryptText(EditorState& state) {
 
 void DecryptText(EditorState& state) {
   SubtractKeyStream(state.RawText, state.DecrPass.bytes(), state.DecrText);
-}
-
-Bytes NullsToSpaces(const Bytes& text) {
-  Bytes out = text;
-  std::replace(out.begin(), out.end(), '\0', ' ');
-  return out;
 }
 
 }  // namespace kestrove

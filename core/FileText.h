@@ -9,8 +9,4 @@ void EncryptText(EditorState& state);
 // DecrText := RawText decrypted with DecrPass (unchanged when DecrPass is empty).
 void DecryptText(EditorState& state);
 
-// A copy of `text` with every NUL byte replaced by a blank, for display: the screen cannot show
-// a NUL, while RawText keeps it so decryption stays exact.
-Bytes NullsToSpaces(const Bytes& text);
-
 }  // namespace kestrove

@@ -7,54 +7,16 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
-#include <random>
+
+#include "core/FileHandle.h"
+#include "core/SafeWriteHooks.h"
+#include "core/SaveTemporaries.h"
 
 namespace kestrove {
 
 namespace {
 
 constexpr int kMaxSymlinkHops = 40;  // as the kernel's own limit before ELOOP
-
-// A file descriptor that is closed when it goes out of scope unless Close() was called, so the
-// close's own error can be checked on the success path.
-class FileHandle {
- public:
-  FileHandle() = default;
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  // 0 or the errno of close().
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-QByteArray FolderOf(const QByteArray& path) {
-  const qsizetype cut = path.lastIndexOf('/');
-  if (cut < 0) return QByteArrayLiteral(".");
-  if (cut == 0) return QByteArrayLiteral("/");
-  return path.left(cut);
-}
-
-QByteArray NameOf(const QByteArray& path) {
-  const qsizetype cut = path.lastIndexOf('/');
-  return cut < 0 ? path : path.mid(cut + 1);
-}
 
 // Follows symbolic links from `path` to the file they finally name (which may not exist yet).
 int ResolveSymlinks(const QByteArray& path, QByteArray& target) {
@@ -80,13 +42,18 @@ int ResolveSymlinks(const QByteArray& path, QByteArray& target) {
   }
 }
 
+ssize_t SystemWrite(int fd, const char* data, size_t size, off_t offset) {
+  if (const auto& hook = CurrentSafeWriteHooks().write) return hook(fd, data, size, offset);
+  return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+}
+
 // Writes all of [data, data + size) at `offset`, or at the file's current offset when it is
 // negative; 0 or an errno. A write that takes fewer bytes than offered is continued; one that
 // takes none is a full device.
 int WriteAll(int fd, const char* data, size_t size, off_t offset = -1) {
   while (size > 0) {
     const size_t chunk = size < (size_t(1) << 30) ? size : (size_t(1) << 30);
-    const ssize_t n = offset < 0 ? ::write(fd, data, chunk) : ::pwrite(fd, data, chunk, offset);
+    const ssize_t n = SystemWrite(fd, data, chunk, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -137,22 +104,11 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Creates a new, empty file readable and writable by its owner only, next to `target`.
-int CreateSiblingFile(const QByteArray& target, const char* purpose, FileHandle& handle,
-                      QByteArray& created) {
-  static std::mt19937_64 random{std::random_device{}()};
-  const QByteArray stem = FolderOf(target) + "/." + NameOf(target) + '.' + purpose + '-';
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QByteArray candidate = stem + QByteArray::number(qulonglong(random()), 36);
-    const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      handle.Reset(fd);
-      created = candidate;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
+// A file system without permission bits (FAT) refuses them with ENOSYS, EOPNOTSUPP or EPERM. The
+// files handed to this are the save's own, so EPERM can mean nothing else here.
+int SetMode(int fd, mode_t mode) {
+  if (::fchmod(fd, mode) == 0) return 0;
+  return errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM ? 0 : errno;
 }
 
 // Gives the new file the old one's owner, group and permission bits. The owner can only be
@@ -165,31 +121,84 @@ int CopyOwnershipAndMode(int fd, const struct stat& old) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
       (void)::fchown(fd, uid_t(-1), old.st_gid);
   }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
+  return SetMode(fd, old.st_mode & 07777);
+}
+
+// Writes the new contents into the save's fresh file and gives it what the old file had (a new
+// file: 0666 less the umask), all on disk before the file gets the target's name.
+int FillNewFile(int fd, const struct stat* old, const Bytes& data) {
+  if (int err = WriteAll(fd, data.data(), data.size())) return err;
+  if (int err = old ? CopyOwnershipAndMode(fd, *old) : SetMode(fd, 0666 & ~CurrentUmask()))
+    return err;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// O_TMPFILE is refused with EOPNOTSUPP by file systems without it, with EISDIR by kernels before
+// 3.11 (which read it as O_DIRECTORY) and with EINVAL where the flag is unknown.
+bool UnnamedFilesRefused(int err) {
+  return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOSYS;
+}
+
+// Failures of linkat that say this file system or process cannot name an unnamed file, as
+// opposed to one that would fail a named file too (no space, I/O error).
+bool LinkingRefused(int err) {
+  return err == ENOENT || err == EPERM || err == EOPNOTSUPP || err == EINVAL || err == EXDEV;
+}
+
+int OpenUnnamedFile(const QByteArray& folder, FileHandle& file) {
+  if (CurrentSafeWriteHooks().refuseUnnamedFiles) return EOPNOTSUPP;
+  const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  file.Reset(fd);
   return 0;
+}
+
+// The new contents in a file that has no name until they are complete, so that a save killed
+// before the link leaves nothing in the folder. Sets `refused` where this file system or process
+// cannot have such a file; the caller then writes a named one.
+int WriteUnnamedFile(const QByteArray& target, const struct stat* old, const Bytes& data,
+                     QByteArray& temp, bool& refused) {
+  FileHandle file;
+  int err = OpenUnnamedFile(FolderOf(target), file);
+  if (err) {
+    refused = UnnamedFilesRefused(err);
+    return err;
+  }
+  if ((err = FillNewFile(file.get(), old, data))) return err;
+  if ((err = LinkUnnamedFile(file.get(), target, temp))) {
+    refused = LinkingRefused(err);
+    return err;
+  }
+  if ((err = file.Close())) ::unlink(temp.constData());
+  return err;
+}
+
+// The same in a named temporary file, removed again on failure.
+int WriteNamedFile(const QByteArray& target, const struct stat* old, const Bytes& data,
+                   QByteArray& temp) {
+  FileHandle file;
+  if (int err = CreateSiblingFile(target, "save", file, temp)) return err;
+  int err = FillNewFile(file.get(), old, data);
+  if (const int closeErr = file.Close(); !err) err = closeErr;
+  if (err) ::unlink(temp.constData());
+  return err;
 }
 
 // The usual case: a complete new file, renamed over the old one.
 int ReplaceByRename(const QByteArray& target, const struct stat* old, const Bytes& data) {
-  FileHandle file;
+  const QByteArray folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
   QByteArray temp;
-  if (int err = CreateSiblingFile(target, "save", file, temp)) return err;
-  int err = WriteAll(file.get(), data.data(), data.size());
-  if (!err) {
-    if (old) {
-      err = CopyOwnershipAndMode(file.get(), *old);
-    } else if (::fchmod(file.get(), 0666 & ~CurrentUmask()) != 0) {
-      err = errno;
-    }
-  }
-  if (!err && ::fsync(file.get()) != 0) err = errno;
-  if (const int closeErr = file.Close(); !err) err = closeErr;
-  if (!err && ::rename(temp.constData(), target.constData()) != 0) err = errno;
-  if (err) {
+  bool refused = false;
+  int err = WriteUnnamedFile(target, old, data, temp, refused);
+  if (refused) err = WriteNamedFile(target, old, data, temp);
+  if (err) return err;
+  if (::rename(temp.constData(), target.constData()) != 0) {
+    err = errno;
     ::unlink(temp.constData());
     return err;
   }
-  return SyncFolder(FolderOf(target));
+  return SyncFolder(folder);
 }
 
 // Writes `data` over the file open as `fd` from its start and cuts it to that length.
@@ -200,43 +209,79 @@ int OverwriteInPlace(int fd, const Bytes& data) {
   return 0;
 }
 
-// A file with several names: written in place so all of them keep naming one file, with a
-// complete backup of the old contents to put back if the write fails half way.
-int WriteSharedFileInPlace(const QByteArray& target, const Bytes& data, QByteArray& keptBackup) {
-  FileHandle file(::open(target.constData(), O_RDWR | O_CLOEXEC));
-  if (!file.valid()) return errno;
-  Bytes old;
-  if (int err = ReadAll(file.get(), old)) return err;
-
+// A complete copy of the old contents next to `target`, on disk before the file is touched.
+int WriteBackupFile(const QByteArray& target, const Bytes& old, QByteArray& backupPath) {
   FileHandle backup;
-  QByteArray backupPath;
   if (int err = CreateSiblingFile(target, "backup", backup, backupPath)) return err;
   int err = WriteAll(backup.get(), old.data(), old.size());
   if (!err && ::fsync(backup.get()) != 0) err = errno;
   if (const int closeErr = backup.Close(); !err) err = closeErr;
   if (err) {
     ::unlink(backupPath.constData());
-    return err;
+    backupPath.clear();
   }
-
-  // Reserving the space first turns most disk-full failures into one that touches nothing.
-  if (data.size() > old.size() &&
-      ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(data.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    err = errno;
-    ::unlink(backupPath.constData());
-    return err;
-  }
-
-  err = OverwriteInPlace(file.get(), data);
-  if (err && OverwriteInPlace(file.get(), old) != 0) {
-    keptBackup = backupPath;  // the file is damaged; the backup is all that holds the old text
-    return err;
-  }
-  if (const int closeErr = file.Close(); !err) err = closeErr;
-  ::unlink(backupPath.constData());
-  if (!err) err = SyncFolder(FolderOf(target));
   return err;
+}
+
+// Reserving the space first turns most disk-full failures into one that touches nothing.
+int ReserveSpace(int fd, size_t oldSize, size_t newSize) {
+  if (newSize <= oldSize) return 0;
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(newSize)) == 0) return 0;
+  return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
+struct InPlaceResult {
+  int err = 0;
+  bool damaged = false;    // neither the new nor the old contents are in the file
+  QByteArray keptBackup;   // where the old contents still are, when damaged
+};
+
+// Writes `data` over the file itself: where it must stay one file (several hard links) or
+// cannot be replaced (a folder this user may not write). The old contents are kept in memory and
+// put back if the new ones cannot be written whole; with `wantBackup` also in a backup file, so
+// that a crash half way leaves them on disk too.
+InPlaceResult WriteInPlace(const QByteArray& target, const Bytes& data, bool wantBackup) {
+  InPlaceResult result;
+  FileHandle file(::open(target.constData(), O_RDWR | O_CLOEXEC));
+  if (!file.valid()) {
+    result.err = errno;
+    return result;
+  }
+  Bytes old;
+  if ((result.err = ReadAll(file.get(), old))) return result;
+  QByteArray backup;
+  // In a folder this user may not write, the copy in memory is all there can be.
+  if (wantBackup && (result.err = WriteBackupFile(target, old, backup)) &&
+      result.err != EACCES && result.err != EPERM)
+    return result;
+  const auto dropBackup = [&] {
+    if (!backup.isEmpty()) ::unlink(backup.constData());
+  };
+  if ((result.err = ReserveSpace(file.get(), old.size(), data.size()))) {
+    dropBackup();
+    return result;
+  }
+  result.err = OverwriteInPlace(file.get(), data);
+  if (result.err && OverwriteInPlace(file.get(), old) != 0) {
+    result.damaged = true;
+    result.keptBackup = backup;
+    return result;
+  }
+  if (const int closeErr = file.Close(); !result.err) result.err = closeErr;
+  dropBackup();
+  if (!result.err && !backup.isEmpty()) result.err = SyncFolder(FolderOf(target));
+  return result;
+}
+
+FileError InPlaceError(const InPlaceResult& result) {
+  FileError error = FileErrorFromErrno(result.err);
+  if (!result.damaged) return error;
+  if (result.keptBackup.isEmpty())
+    error.description += QStringLiteral("; the previous contents could not be put back");
+  else
+    error.description += QStringLiteral("; the previous contents are kept in ") +
+                         QFile::decodeName(result.keptBackup);
+  return error;
 }
 
 // A device or a pipe: there is nothing to replace, so the bytes go straight to it. Opening
@@ -265,15 +310,12 @@ FileError WriteFileSafely(const QString& path, const Bytes& data) {
   }
   if (S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
   if (!S_ISREG(st.st_mode)) return FileErrorFromErrno(WriteToSpecialFile(target, data));
-  if (st.st_nlink > 1) {
-    QByteArray keptBackup;
-    FileError error = FileErrorFromErrno(WriteSharedFileInPlace(target, data, keptBackup));
-    if (!keptBackup.isEmpty())
-      error.description += QStringLiteral("; the previous contents are kept in ") +
-                           QFile::decodeName(keptBackup);
-    return error;
-  }
-  return FileErrorFromErrno(ReplaceByRename(target, &st, data));
+  if (st.st_nlink > 1) return InPlaceError(WriteInPlace(target, data, true));
+  const int err = ReplaceByRename(target, &st, data);
+  // A file this user may write in a folder they may not (or one with the sticky bit that is not
+  // theirs): it cannot be replaced, so it is written where it is.
+  if (err == EACCES || err == EPERM) return InPlaceError(WriteInPlace(target, data, false));
+  return FileErrorFromErrno(err);
 }
 
 }  // namespace kestrove

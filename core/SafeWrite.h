@@ -9,19 +9,26 @@ namespace kestrove {
 // Replaces the contents of `path` with `data` so that a failure at any point (disk full, quota,
 // file-size limit, I/O error, a killed process) leaves the previous contents readable.
 //
-// - An ordinary file, or a new one: the bytes go to a temporary file in the same folder; every
-//   write's byte count, the fsync and the close are checked; the temporary file gets the old
-//   file's permission bits (all of st_mode's 07777, not the temporary's 0600) and, where the
-//   process may set them, its owner and group; then it is renamed over the target and the
-//   folder is fsynced. A new file gets the usual 0666 less the umask. On any failure before the
-//   rename the temporary file is removed and the target is not touched.
+// - An ordinary file, or a new one: the bytes go to a new file in the same folder; every
+//   write's byte count, the fsync and the close are checked; the new file gets the old file's
+//   permission bits (all of st_mode's 07777) and, where the process may set them, its owner and
+//   group; then it is renamed over the target and the folder is fsynced. A new file gets the
+//   usual 0666 less the umask. The new file is unnamed (O_TMPFILE) until it is complete, so a
+//   process killed while writing leaves nothing behind; where the file system has no unnamed
+//   files it is a hidden ".NAME.save-XXXX" file, removed on any failure, and such files that a
+//   killed save left (this user's, older than a minute) are removed before the next save in
+//   that folder. The target is not touched before the rename.
+// - A file that cannot be replaced because the folder may not be written (or it is another's in
+//   a sticky folder) but that may itself be written is written in place: its old contents are
+//   kept in memory and put back if the new ones cannot be written whole.
 // - A symbolic link is followed (chains too): its final target is written, the link stays a link.
 // - A file with several hard links is written in place, so that every name keeps seeing one
 //   file: first a complete copy of the old contents goes to a backup file in the same folder
-//   (fsynced), space for the new contents is reserved where the file system can, then the new
-//   bytes are written and fsynced. If that fails the old contents are written back from the
-//   backup; the backup is removed once the file holds either the new or the old contents again.
-//   Should even that fail, the backup is kept and its path is named in the error's description.
+//   (fsynced; skipped where the folder may not be written), space for the new contents is
+//   reserved where the file system can, then the new bytes are written and fsynced. If that
+//   fails the old contents are written back; the backup is removed once the file holds either
+//   the new or the old contents again. Should even that fail, the backup is kept and its path
+//   is named in the error's description (or the description says the old contents are lost).
 // - A device or pipe is written in place (there is no file to replace).
 // - A folder is refused with EISDIR.
 FileError WriteFileSafely(const QString& path, const Bytes& data);

@@ -37,8 +37,8 @@ void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active
   ApplyFontChoice(wrapped, choice);
 }
 
-void ShowAboutBox(Platform& platform, QWidget* owner) {
-  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText());
+void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
+  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
 }
 
 void InstallExtraCommands(frmSorrel& window, Platform& platform) {
@@ -51,7 +51,7 @@ void InstallExtraCommands(frmSorrel& window, Platform& platform) {
       ChooseFont(platform, &window, *active, *window.txtText(0), *window.txtText(1));
   });
   QObject::connect(window.mnuHelpAbout(), &QAction::triggered, &window,
-                   [&window, &platform] { ShowAboutBox(platform, &window); });
+                   [&window, &platform] { ShowAboutBox(platform, &window, window.State().Language); });
 }
 
 }  // namespace kestrove

@@ -26,8 +26,8 @@ void InsertTimeDate(TextBox& active, const QString& stamp);
 void ChooseFont(Platform& platform, QWidget* owner, const QPlainTextEdit& active,
                 QPlainTextEdit& unwrapped, QPlainTextEdit& wrapped);
 
-// Shows the about box, owned by `owner`, with this build's version.
-void ShowAboutBox(Platform& platform, QWidget* owner);
+// Shows the about box, owned by `owner`, with this build's version, its text in `language`.
+void ShowAboutBox(Platform& platform, QWidget* owner, int language = 0);
 
 // Connects Insert Time/Date, Font... and About to their menu items.
 void InstallExtraCommands(frmSorrel& window, Platform& platform);

@@ -1,10 +1,13 @@
 #include "forms/FileCommands.h"
 
+#include <QFileInfo>
+
 #include "core/FileAttributes.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
 #include "forms/DocumentWindow.h"
+#include "forms/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 
@@ -37,9 +40,12 @@ constexpr int kSaveChangesStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExcl
 constexpr int kUnencryptedStyle =
     MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;  // 308
 
-// Rows of the string table that the unencrypted-save warning adds after the original 60.
+// Rows of the string table that the unencrypted-save warnings add after the original 60: an
+// ".encr" name without a password, and another name while a password is set.
 constexpr int kRowNoEncryptionPassword = 60;
 constexpr int kRowSaveUnencrypted = 61;
+constexpr int kRowPasswordButPlainName = 62;
+constexpr int kRowSavePlainForgetPassword = 63;
 
 }  // namespace
 
@@ -48,10 +54,17 @@ FileCommands::FileCommands(EditorState& state, Platform& platform, DocumentWindo
 
 QString FileCommands::Row(int row) const { return LangText(row, state_.Language); }
 
+// Open and Save As start beside the current file; an untitled document leaves the choice to the
+// dialog (the folder last used).
+QString FileCommands::DialogFolder() const {
+  return state_.FilePath.isEmpty() ? QString() : QFileInfo(state_.FilePath).absolutePath();
+}
+
 void FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(57);
+  request.folder = DialogFolder();
   if (!state_.EncrPass.empty() || !state_.DecrPass.empty()) {
     request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
     request.filterIndex = 2;
@@ -70,7 +83,9 @@ void FileCommands::AskSaveAsPath() {
 }
 
 bool FileCommands::SaveFile(bool asNew) {
-  if (!state_.ActiveText || state_.ActiveText->IsEmpty()) {
+  // Only an untitled document has nothing to save when empty: a file the user emptied is
+  // written as an empty file, or the prompt on closing could never be answered with Yes.
+  if (!state_.ActiveText || (state_.ActiveText->IsEmpty() && IsUntitled())) {
     platform_.MsgBox(window_.DialogOwner(), kNothingToSave, MsgBoxStyle::kInformation,
                      state_.DocTitle);
     return false;
@@ -86,7 +101,7 @@ bool FileCommands::SaveFile(bool asNew) {
     return false;
   };
 
-  if (!asNew && state_.DocTitle != Row(0))
+  if (!asNew && !IsUntitled())
     state_.SaveCancelled = false;
   else
     AskSaveAsPath();
@@ -102,12 +117,20 @@ bool FileCommands::SaveFile(bool asNew) {
   }
   const bool existed = !attrError;
 
-  if (GetFileExt(state_.FilePath) != kEncryptedExt)
+  // A file is written in the clear only after the user said so. An empty text reveals nothing
+  // either way and is not asked about.
+  const bool encrypted = GetFileExt(state_.FilePath) == kEncryptedExt;
+  const bool hasText = !state_.ActiveText->IsEmpty();
+  const bool hasPassword = !state_.EncrPass.empty() || !state_.DecrPass.empty();
+  if (!encrypted && hasPassword && hasText &&
+      !ConfirmPlainSave(kRowPasswordButPlainName, kRowSavePlainForgetPassword))
+    return keepDocument();
+  if (!encrypted)
     state_.EncrPass.Clear();
   else if (state_.EncrPass.empty())
     state_.EncrPass = state_.DecrPass;
-  if (GetFileExt(state_.FilePath) == kEncryptedExt && state_.EncrPass.empty() &&
-      !ConfirmUnencryptedSave())
+  if (encrypted && state_.EncrPass.empty() && hasText &&
+      !ConfirmPlainSave(kRowNoEncryptionPassword, kRowSaveUnencrypted))
     return keepDocument();
 
   if (existed) {
@@ -140,6 +163,8 @@ bool FileCommands::SaveFile(bool asNew) {
   }
 
   state_.Changed = false;
+  // A file saved in the clear keeps no password: the next save of it must not ask again.
+  if (!encrypted) state_.DecrPass.Clear();
   state_.RawText = state_.EncrText;
   state_.DocTitle = GetFileName(state_.FilePath);
   state_.FileExt = GetFileExt(state_.FilePath);
@@ -169,10 +194,9 @@ bool FileCommands::WaitUntilWritable() {
   }
 }
 
-bool FileCommands::ConfirmUnencryptedSave() {
-  const QString prompt = state_.FilePath + QStringLiteral("\n\n") +
-                         Row(kRowNoEncryptionPassword) + QStringLiteral("\n\n") +
-                         Row(kRowSaveUnencrypted);
+bool FileCommands::ConfirmPlainSave(int statementRow, int questionRow) {
+  const QString prompt = state_.FilePath + QStringLiteral("\n\n") + Row(statementRow) +
+                         QStringLiteral("\n\n") + Row(questionRow);
   return platform_.MsgBox(window_.DialogOwner(), prompt, kUnencryptedStyle, kProgramTitle) ==
          MsgBoxAnswer::kYes;
 }
@@ -185,8 +209,9 @@ bool FileCommands::ReportSaveError(const FileError& error) {
 
 void FileCommands::ShowSaveError(const FileError& error) {
   if (error.number == ErrorNumber::kPathFileAccess) {
-    platform_.MsgBox(window_.DialogOwner(), kFailedToSave, MsgBoxStyle::kCritical,
-                     kSaveErrorTitle);
+    // The reason on a line of its own, as the numbered message gives it.
+    platform_.MsgBox(window_.DialogOwner(), kFailedToSave + u'\n' + error.description,
+                     MsgBoxStyle::kCritical, kSaveErrorTitle);
     return;
   }
   platform_.MsgBox(window_.DialogOwner(),
@@ -194,8 +219,10 @@ void FileCommands::ShowSaveError(const FileError& error) {
                    MsgBoxStyle::kCritical, kSaveProcedureTitle);
 }
 
+bool FileCommands::IsUntitled() const { return state_.DocTitle == Row(0); }
+
 bool FileCommands::QuerySave() {
-  if (state_.DocTitle == Row(0) && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
+  if (IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
     return true;
   if (!state_.Changed) return true;
   const QString prompt =
@@ -229,6 +256,7 @@ void FileCommands::FileOpen() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(56);
+  request.folder = DialogFolder();
   request.flags = kOpenFlags;
   request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
   request.filterIndex = 2;
@@ -241,10 +269,13 @@ void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file.
   Bytes raw;
-  if (ReadWholeFile(chosen.fileName, raw)) return;
+  if (const FileError error = ReadWholeFile(chosen.fileName, raw)) {
+    ShowReadError(platform_, window_.DialogOwner(), chosen.fileName, error);
+    return;
+  }
   state_.FilePath = chosen.fileName;
   state_.RawText = std::move(raw);
-  if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.RawText));
+  if (state_.ActiveText) state_.ActiveText->SetText(state_.RawText);
   state_.Changed = false;
   state_.Saved = false;
   state_.DecrPass.Clear();

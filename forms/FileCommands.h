@@ -35,8 +35,8 @@ class FileCommands {
   // The window's close request (Exit, the close box, the system): true when the window may go.
   bool CloseRequest();
 
-  // The tail of Open once the dialog named a file. A file that cannot be read leaves the
-  // document as it was.
+  // The tail of Open once the dialog named a file. A file that cannot be read is reported and
+  // leaves the document as it was.
   void LoadOpenedFile(const FileDialogResult& chosen);
 
  private:
@@ -46,9 +46,13 @@ class FileCommands {
   void ShowSaveError(const FileError& error);
   // The read-only loop; false when the user cancelled or the test failed fatally.
   bool WaitUntilWritable();
-  // Asks before an ".encr" name is written without encryption; true on Yes.
-  bool ConfirmUnencryptedSave();
+  // Asks before the text is written without encryption although the name or a password promised
+  // it: FilePath, then the two rows of the string table. True on Yes.
+  bool ConfirmPlainSave(int statementRow, int questionRow);
+  // A document that has no file of its own yet: its title is "Untitled".
+  bool IsUntitled() const;
   QString Row(int row) const;
+  QString DialogFolder() const;
 
   EditorState& state_;
   Platform& platform_;

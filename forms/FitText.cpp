@@ -1,5 +1,6 @@
 #include "forms/FitText.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -8,10 +9,14 @@ namespace kestrove {
 namespace {
 
 // The width the caption needs. A push button's size hint carries a minimum width of its own
-// style, so only its text and a small margin count.
+// style, so only its text and a small margin count. A label's text must end a blank's width
+// before its place does: the control it names starts right after that place, and a caption
+// running up to the box's edge reads as part of it.
 int NeededWidth(const QWidget* control) {
   if (const auto* button = qobject_cast<const QPushButton*>(control))
     return button->fontMetrics().horizontalAdvance(button->text()) + 12;
+  if (qobject_cast<const QLabel*>(control))
+    return control->sizeHint().width() + control->fontMetrics().horizontalAdvance(u' ');
   return control->sizeHint().width();
 }
 

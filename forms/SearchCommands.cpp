@@ -4,6 +4,8 @@
 
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "forms/ClearOfDialog.h"
+#include "forms/TextArea.h"
 #include "forms/frmFind.h"
 #include "forms/frmGoTo.h"
 #include "lang/LangText.h"
@@ -32,6 +34,8 @@ void SearchCommands::ShowFind() {
     find_ = new frmFind(state_, mainWindow_);
     frmFind* dialog = find_;
     connect(dialog, &frmFind::findNextClicked, this, [this, dialog] { FindNext(dialog); });
+    // Room made above the text for the dialog goes with it.
+    connect(dialog, &QObject::destroyed, this, [this] { TakeRoomAway(); });
   }
   find_->show();
   find_->raise();
@@ -63,11 +67,22 @@ void SearchCommands::FindNext(QWidget* messageOwner) {
   }
   if (found > 0) {
     active->SetSelection(found - 1, what.size());
+    // The open find dialog must not hide the match it found.
+    TakeRoomAway();
+    if (auto* area = dynamic_cast<TextArea*>(active); area && find_) {
+      ScrollSelectionClearOf(*area, *find_);
+      roomArea_ = area;
+    }
     return;
   }
   platform_.MsgBox(messageOwner,
                    LangText(41, state_.Language) + QStringLiteral(" \"") + what + u'"',
                    MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+}
+
+void SearchCommands::TakeRoomAway() {
+  if (roomArea_) roomArea_->SetTopRoom(0);
+  roomArea_ = nullptr;
 }
 
 void SearchCommands::ShowGoTo() {

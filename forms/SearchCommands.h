@@ -9,6 +9,7 @@ namespace kestrove {
 class Platform;
 class frmFind;
 class frmGoTo;
+class TextArea;
 
 // The Edit menu's Find..., Find Next and Go To... for one main window: it opens the find dialog
 // (one at a time, pre-filled with the last search) and the Go To dialog, and runs searches on
@@ -33,10 +34,14 @@ class SearchCommands : public QObject {
   frmFind* FindDialog() const;
 
  private:
+  // Takes away the room a search made above the text for the find dialog.
+  void TakeRoomAway();
+
   EditorState& state_;
   Platform& platform_;
   QWidget* mainWindow_;
   QPointer<frmFind> find_;
+  QPointer<TextArea> roomArea_;
 };
 
 }  // namespace kestrove

@@ -312,6 +312,8 @@ QString TextArea::SelectedTextWithLineBreaks() const {
       out += u'\n';
     } else if (ch == WidgetText::kLoneCR) {
       out += u'\r';
+    } else if (ch == WidgetText::kNul) {
+      out += u' ';  // as drawn: other programs may cut a pasted text at a NUL
     } else {
       out += QChar(ch);
     }
@@ -348,6 +350,16 @@ void TextArea::dropEvent(QDropEvent* event) {
   }
   event->acceptProposedAction();
   emit filesDropped(paths);
+}
+
+void TextArea::SetTopRoom(int pixels) {
+  pixels = std::max(0, pixels);
+  if (pixels == topRoom_) return;
+  topRoom_ = pixels;
+  // The room is part of the area, not of its viewport: it shows the text's background.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(pixels > 0);
+  setViewportMargins(0, pixels, 0, 0);
 }
 
 }  // namespace kestrove

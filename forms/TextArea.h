@@ -38,6 +38,11 @@ class TextArea : public QPlainTextEdit, public TextBox {
   std::int64_t TextPosition(int widgetPosition) const;
   int WidgetPosition(std::int64_t textPosition) const;
 
+  // Blank room above the text, in pixels: with a dialog lying over the top of the area, the
+  // first lines can then show below it. 0 takes it away.
+  void SetTopRoom(int pixels);
+  int TopRoom() const { return topRoom_; }
+
   const SoftBreakIndex& SoftBreaks() const { return softBreaks_; }
   // Blocks longer than this are cut by soft breaks.
   qsizetype LongestBlock() const;
@@ -71,6 +76,7 @@ class TextArea : public QPlainTextEdit, public TextBox {
 
   const qsizetype piece_;  // length of the pieces long lines are cut into (LineCutter)
   SoftBreakIndex softBreaks_;
+  int topRoom_ = 0;
   QMetaObject::Connection changeConnection_;
 };
 

@@ -18,10 +18,12 @@ struct Tables {
     }
     toWidget['\n'] = kLoneLF;
     toWidget['\r'] = kLoneCR;
+    toWidget[0] = kNul;
     toByte['\n'] = -1;  // a block break is never inside a block's characters
     toByte['\r'] = -1;
     toByte[kLoneLF] = '\n';
     toByte[kLoneCR] = '\r';
+    toByte[kNul] = 0;  // U+0000 itself still reads as NUL, should one reach the widget
   }
 };
 
@@ -83,6 +85,8 @@ QString FromInput(QStringView in) {
     } else if (QChar::isHighSurrogate(c) && i + 1 < in.size() && QChar::isLowSurrogate(in[i + 1].unicode())) {
       out += QChar(u'?');
       ++i;
+    } else if (c == 0) {
+      out += QChar(kNul);
     } else {
       out += CodePage::Contains(c) ? QChar(c) : QChar(u'?');
     }

@@ -8,15 +8,18 @@ namespace kestrove {
 
 // How a text's bytes appear as characters of the text widget. A CR LF pair is a block break of
 // the widget; the other characters are one widget character each: a lone LF is a line separator
-// (drawn as a line break inside its block), a lone CR the visible "carriage return" symbol and
-// every other byte its code-page character. Neither stand-in belongs to the code page, so the
-// mapping stays one to one.
+// (drawn as a line break inside its block), a lone CR the visible "carriage return" symbol, a NUL
+// a blank and every other byte its code-page character. No stand-in belongs to the code page, so
+// the mapping stays one to one.
 namespace WidgetText {
 
 inline constexpr char16_t kLoneLF = 0x2028;  // LINE SEPARATOR
 // DOWNWARDS ARROW WITH CORNER LEFTWARDS, the common "return" sign; the Control Pictures
 // block has a proper CR symbol, but the usual Linux fonts do not draw it.
 inline constexpr char16_t kLoneCR = 0x21B5;
+// THREE-PER-EM SPACE: a NUL byte is drawn as a blank about as wide as a space. The widget would
+// draw U+0000 itself as a missing-glyph box; the byte stays a NUL in the text and on disk.
+inline constexpr char16_t kNul = 0x2004;
 // Marks a CR LF pair in the strings handed between these helpers; never stored in a widget.
 inline constexpr char16_t kLineBreak = u'\n';
 

@@ -99,6 +99,9 @@ void frmFind::OnTextChanged(const QString& text) {
 }
 
 void frmFind::OnFindClicked() {
+  // The button searches for what the box shows, even where File > New or Open has emptied
+  // FindWhat behind the open dialog's back.
+  state_.FindWhat = txtFind_->text();
   state_.MatchCase = chkCase_->isChecked() ? 1 : 0;
   emit findNextClicked();
 }

@@ -35,11 +35,14 @@ bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The character a key press types, as a classic text box sees it: Ctrl with a letter types the
 // control character of that letter. Empty for keys that type nothing (arrows, Home, Delete).
+// X11 hands Delete (and the keypad's Delete) over with the text U+007F; it is an editing key
+// there as everywhere, never a typed character.
 QString TypedCharacter(const QKeyEvent* key) {
   const bool ctrl = key->modifiers() & Qt::ControlModifier;
   const bool alt = key->modifiers() & Qt::AltModifier;
   if (ctrl && !alt && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
     return QString(QChar(char16_t(key->key() - Qt::Key_A + 1)));
+  if (key->key() == Qt::Key_Delete || key->text() == QStringView(u"\x7f")) return {};
   return key->text();
 }
 

@@ -249,6 +249,13 @@ void frmPassword::ApplyHideChoice() {
 }
 
 void frmPassword::OnOK() {
+  // OK on boxes as the dialog filled them changes no password. Taken as typed, a locked
+  // decryption box over an empty encryption box would throw the password away, and the next
+  // save would write the secret in the clear.
+  if (BoxesUnchanged()) {
+    accept();
+    return;
+  }
   // The passwords pass through temporary copies; none may linger in freed memory.
   QString typed = txtEPassword_->text();
   Bytes encryption = CodePage::Encode(typed);
@@ -273,11 +280,23 @@ void frmPassword::OnOK() {
   accept();
 }
 
+bool frmPassword::BoxesUnchanged() const {
+  const auto holds = [](const QLineEdit& box, const Secret& password) {
+    QString text = box.text();
+    Bytes bytes = CodePage::Encode(text);
+    WipeText(text);
+    const bool same = bytes == password.bytes();
+    WipeBytes(bytes);
+    return same;
+  };
+  return holds(*txtDPassword_, state_.DecrPass) && holds(*txtEPassword_, state_.EncrPass);
+}
+
 // Decryption always starts from the raw text, so a wrong password can be followed by the right
 // one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
 void frmPassword::ShowDecryptedText() {
   DecryptText(state_);
-  if (state_.ActiveText) state_.ActiveText->SetText(NullsToSpaces(state_.DecrText));
+  if (state_.ActiveText) state_.ActiveText->SetText(state_.DecrText);
   state_.Changed = false;
 }
 

@@ -37,6 +37,8 @@ class frmPassword : public QDialog {
   void ApplyHideChoice();
   void LayOutForLanguage();
   void OnOK();
+  // Both boxes still hold the passwords the dialog was opened with.
+  bool BoxesUnchanged() const;
   void ShowDecryptedText();
   bool DecryptionLocked() const;
   void Place(QWidget* control, double left, double top, double width, double height);

@@ -21,6 +21,7 @@
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/ExtraCommands.h"
+#include "forms/ReadErrorMessage.h"
 #include "forms/SearchCommands.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/SorrelPreferences.h"
@@ -29,6 +30,7 @@
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
 #include "lang/LanguageSwitch.h"
+#include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -244,8 +246,16 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
     state_.DocTitle = LangText(0, lang);
     return;
   }
-  // Each step is passed over when it fails and the next one runs.
-  ReadWholeFile(state_.FilePath, state_.RawText);
+  // A file that is there but cannot be read (no permission) must not become an empty document
+  // under its name, which the next save would write over it: start with a new document.
+  if (const FileError error = ReadWholeFile(state_.FilePath, state_.RawText)) {
+    ShowReadError(platform_, this, state_.FilePath, error);
+    state_.FilePath.clear();
+    state_.DecrPass.Clear();
+    state_.DocTitle = LangText(0, state_.Language);
+    return;
+  }
+  // The remaining steps are passed over when they fail and the next one runs.
   state_.SetCurText(state_.RawText);
   SetCaption();
   state_.FileExt = GetFileExt(state_.FilePath);
@@ -262,7 +272,7 @@ void frmSorrel::ApplyWrap(bool showDecrypted) {
   state_.ActiveText = active;
   const Bytes& source =
       (!state_.DecrPass.empty() && showDecrypted) ? state_.DecrText : state_.CurText();
-  active->SetText(NullsToSpaces(source));
+  active->SetText(source);
   state_.Changed = changed;
   stack_->setCurrentWidget(active);
 }
@@ -279,7 +289,10 @@ void frmSorrel::OnTextChanged() {
   // The text is taken from the area the moment someone reads CurText, not on every keystroke.
   state_.MarkCurTextStale([active] { return active->Text(); });
   state_.Changed = true;
-  EnableTextItems(!active->IsEmpty());
+  const bool hasText = !active->IsEmpty();
+  EnableTextItems(hasText);
+  // A file the user emptied can still be saved, as an empty file.
+  if (!hasText && state_.DocTitle != LangText(0, state_.Language)) mnuFileSave_->setEnabled(true);
 }
 
 void frmSorrel::EnableTextItems(bool hasText) {
@@ -297,6 +310,8 @@ void frmSorrel::SelectLanguage(int index) {
 
 void frmSorrel::ApplyLanguage() {
   const int lang = state_.Language;
+  // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
+  ApplyQtTextLanguage(lang);
   state_.DocTitle = DocTitleForLanguage(state_.DocTitle, lang);
   SetCaption();
   const auto text = [lang](int row) { return LangText(row, lang); };
@@ -328,10 +343,13 @@ void frmSorrel::LoadDroppedFile(const QString& path) {
   // (a folder, no permission) must not leave the old text pointing at the dropped path, where
   // the next Save would write it.
   Bytes raw;
-  if (ReadWholeFile(path, raw)) return;
+  if (const FileError error = ReadWholeFile(path, raw)) {
+    ShowReadError(platform_, this, path, error);
+    return;
+  }
   state_.FilePath = path;
   state_.RawText = std::move(raw);
-  if (TextArea* active = ActiveTextArea()) active->SetText(NullsToSpaces(state_.RawText));
+  if (TextArea* active = ActiveTextArea()) active->SetText(state_.RawText);
   state_.Changed = false;
   state_.Saved = false;
   state_.DecrPass.Clear();

@@ -64,7 +64,7 @@ class frmSorrel : public QMainWindow {
   // The click on Help > Language select > English (0) or Greek (1).
   void SelectLanguage(int index);
   // Loads a file dropped on the window or on a text area. Asks QuerySave first; a file that
-  // cannot be read ends the load silently and leaves the document as it was.
+  // cannot be read is reported and leaves the document as it was.
   void LoadDroppedFile(const QString& path);
   // Edit > Password...: the password dialog, modal.
   void ShowPasswordDialog();

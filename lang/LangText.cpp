@@ -141,8 +141,13 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"κείμενο, αναγνώσιμο από οποιονδήποτε, αν και το όνομά του τελειώνει σε \".encr\"."},
     /* 61 */ {u"Do you want to save it unencrypted?",
              u"Θέλετε να αποθηκευτεί χωρίς κρυπτογράφηση;"},
-    /* 62 */ {u"", u""},
-    /* 63 */ {u"", u""},
+    // Asked before a document that has a password is written under a name without ".encr".
+    /* 62 */ {u"A password is set, but the file's name does not end in \".encr\". The file will "
+             u"be saved as plain text, readable by anyone.",
+             u"Έχει οριστεί κωδικός, αλλά το όνομα του αρχείου δεν τελειώνει σε \".encr\". Το "
+             u"αρχείο θα αποθηκευτεί ως απλό κείμενο, αναγνώσιμο από οποιονδήποτε."},
+    /* 63 */ {u"Do you want to save it unencrypted and forget the password?",
+             u"Θέλετε να αποθηκευτεί χωρίς κρυπτογράφηση και να ξεχαστεί ο κωδικός;"},
     // Follows a folder's path in double quotes when the command line names a folder.
     /* 64 */ {u" is a folder, not a file.",
              u" είναι φάκελος, όχι αρχείο."},

@@ -16,6 +16,8 @@ struct FileDialogRequest {
   int flags = 0;  // classic dialog flags: 2 overwrite prompt, 4 hide read-only, 2048 path must
                   // exist, 4096 file must exist
   QString fileName;
+  // The folder the dialog starts in; empty: the folder the user last chose a file in.
+  QString folder;
 };
 
 struct FileDialogResult {

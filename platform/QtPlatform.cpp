@@ -8,6 +8,7 @@
 
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
+#include "platform/FittedMessageBox.h"
 #include "platform/FontDialog.h"
 #include "platform/MsgBoxStyle.h"
 
@@ -69,33 +70,10 @@ QStringList QtFilters(const QString& filter) {
   return out;
 }
 
-std::optional<FileDialogResult> RunFileDialog(QWidget* owner, const FileDialogRequest& r,
-                                              QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(owner, r.title);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
-  // The save dialog asks before overwriting when flag 2 is set.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & 2));
-  const QStringList filters = QtFilters(r.filter);
-  dialog.setNameFilters(filters);
-  if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-    dialog.selectNameFilter(filters[r.filterIndex - 1]);
-  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  FileDialogResult result;
-  result.fileName = dialog.selectedFiles().constFirst();
-  result.fileTitle = QFileInfo(result.fileName).fileName();
-  return result;
-}
-
 }  // namespace
 
 int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
-  QMessageBox box(IconFor(style), title, MessageText(prompt), QMessageBox::NoButton, owner);
-  // A file name like "<b>.txt" is text, never markup.
-  box.setTextFormat(Qt::PlainText);
+  FittedMessageBox box(IconFor(style), title, MessageText(prompt), owner);
   const std::vector<ButtonChoice> choices = ButtonsFor(style);
   std::vector<QPushButton*> buttons;
   for (const ButtonChoice& choice : choices) buttons.push_back(box.addButton(choice.button));
@@ -111,11 +89,40 @@ int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const Q
 }
 
 std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileDialogRequest& r) {
-  return RunFileDialog(owner, r, QFileDialog::AcceptOpen);
+  return RunFileDialog(owner, r, false);
 }
 
 std::optional<FileDialogResult> QtPlatform::ShowSave(QWidget* owner, const FileDialogRequest& r) {
-  return RunFileDialog(owner, r, QFileDialog::AcceptSave);
+  return RunFileDialog(owner, r, true);
+}
+
+std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
+                                                          const FileDialogRequest& r, bool save) {
+  QFileDialog dialog(owner, r.title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The save dialog asks before overwriting when flag 2 is set.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & 2));
+  const QString folder = !r.folder.isEmpty() && QFileInfo(r.folder).isDir() ? r.folder : lastFolder_;
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  // Names only, as the classic dialog opens: the detail columns speak the regional settings
+  // (dates, sizes) and the system's file-type names, not the program's language.
+  dialog.setViewMode(QFileDialog::List);
+  // The list of types shows the descriptions alone; the patterns still filter.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  const QStringList filters = QtFilters(r.filter);
+  dialog.setNameFilters(filters);
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileDialogResult result;
+  result.fileName = dialog.selectedFiles().constFirst();
+  const QFileInfo chosen(result.fileName);
+  result.fileTitle = chosen.fileName();
+  lastFolder_ = chosen.absolutePath();
+  return result;
 }
 
 bool QtPlatform::ShowFont(QWidget* owner, FontChoice& choice) {

@@ -15,6 +15,13 @@ class QtPlatform : public Platform {
   bool ShowFont(QWidget* owner, FontChoice& choice) override;
   void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) override;
   void SetBusy(bool busy) override;
+
+ private:
+  std::optional<FileDialogResult> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
+                                                bool save);
+
+  // Where the user last chose a file, for a dialog that names no folder of its own.
+  QString lastFolder_;
 };
 
 }  // namespace kestrove

@@ -5,6 +5,11 @@ packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev xvfb xdotool x11-ut
           fonts-dejavu-core clang-14 libclang-rt-14-dev)
 # The narrow DejaVu face stands in for the dialogs' classic one, whose layout it fits.
 packages+=(fonts-dejavu-extra)
+# A FAT image mounted through FUSE: a file system without unnamed files, for the save tests.
+packages+=(dosfstools fusefat)
+# lrelease compiles the Greek catalogue of Qt's own texts; the screenshots run under a window
+# manager, which draws the title bars.
+packages+=(qt6-l10n-tools openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,6 +15,12 @@ if [ -z "${KESTROVE_SHOTS_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$out"
 fi
 
+# A window manager draws the title bars, as a user sees them (what does not fit is elided there).
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  sleep 1
+fi
+
 export WORK="$(mktemp -d /tmp/kestrove-shots.XXXXXX)"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 export KESTROVE="$root/build/kestrove"
@@ -65,6 +71,14 @@ for language in 0 1; do
   dialog_shot "$tag-password" F2
   dialog_shot "$tag-find" ctrl+f
   dialog_shot "$tag-goto" ctrl+g
+  # The text area's context menu.
+  focus "$MAIN"; xdotool mousemove --window "$MAIN" 120 160 click 3; shot "$tag-context-menu"; keys Escape
+  # Go To with a line beyond the text: its message.
+  focus "$MAIN"; keys ctrl+g; sleep 0.5; type_text "999"; keys Return; shot "$tag-goto-out-of-range"
+  keys Return; sleep 0.3; keys Escape
+  # A search text far longer than the message box is wide: the not-found message.
+  focus "$MAIN"; keys ctrl+f; sleep 0.5; type_text "$(printf 'nowhere%.0s' {1..25})"; keys Return
+  shot "$tag-find-not-found"; keys Return; sleep 0.3; keys Escape
   dialog_shot "$tag-about" F1
   dialog_shot "$tag-open" ctrl+o
   dialog_shot "$tag-font" alt Right Right Down Down Return

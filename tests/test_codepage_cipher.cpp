@@ -138,12 +138,6 @@ TEST(FileText, TransformsWorkOnTheStateRecord) {
   EXPECT_EQ(state.DecrText, "secret\r\nline");
 }
 
-TEST(FileText, NullsToSpaces) {
-  EXPECT_EQ(NullsToSpaces("no nuls"), "no nuls");
-  EXPECT_EQ(NullsToSpaces(std::string("a\0b", 3)), "a b");
-  EXPECT_EQ(NullsToSpaces(std::string(3, '\0')), "   ");
-}
-
 TEST(Cipher, ReusedResultBufferHoldsExactlyTheNewResult) {
   std::mt19937 rng(5);
   std::string text(40000, '\0');

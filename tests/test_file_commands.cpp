@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <cerrno>
 
 #include "core/Cipher.h"
+#include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/DocumentWindow.h"
 #include "lang/LangText.h"
@@ -218,9 +220,9 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(r.flags, 6148);
     EXPECT_EQ(r.fileName, "");
 
-    EXPECT_EQ(state->RawText, std::string("a\0b\r\nc", 6));  // the NUL is kept for decryption
-    EXPECT_EQ(Active()->Text(), "a b\r\nc");                   // and shown as a blank
-    EXPECT_EQ(state->CurText(), "a b\r\nc");
+    EXPECT_EQ(state->RawText, std::string("a\0b\r\nc", 6));
+    EXPECT_EQ(Active()->Text(), std::string("a\0b\r\nc", 6));  // the NUL stays in the text
+    EXPECT_EQ(state->CurText(), std::string("a\0b\r\nc", 6));
     EXPECT_EQ(state->FilePath, path);
     EXPECT_EQ(state->DocTitle, "with nuls.encr");
     EXPECT_EQ(state->FileExt, "encr");
@@ -257,14 +259,18 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
   EXPECT_EQ(platform.openRequests.size(), 1u);
   expectUnchanged("dialog cancelled");
 
-  // A file that cannot be read (gone since it was chosen, or a folder): the old text must not
-  // end up under its name, where the next Save would write it.
+  // A file that cannot be read (gone since it was chosen, or a folder) is reported, and the old
+  // text must not end up under its name, where the next Save would write it.
   QDir().mkpath(Path("folder"));
   for (const QString& bad : {Path("gone.txt"), Path("folder")}) {
-    platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kNo, MsgBoxAnswer::kOK};
     platform.openAnswers.push_back(Chosen(bad));
     window->mnuFileOpen()->trigger();
     expectUnchanged(qPrintable(bad));
+    ASSERT_EQ(platform.msgBoxes.size(), 2u);
+    EXPECT_EQ(platform.msgBoxes[1].prompt.section(u'\n', 0, 0), bad);
+    EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
   }
   EXPECT_EQ(platform.unexpected, 0);
 }
@@ -356,3 +362,87 @@ TEST(CloseRequest, HidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
   commands.FileExit();
   EXPECT_EQ(window.calls, (std::vector<std::string>{"close"}));
 }
+
+// A file that exists but may not be read (mode 000) is reported with the system's reason, and
+// the document stays as it was: never an empty document under the file's name, which the next
+// save would write over the file.
+enum class LoadWay { kOpen, kDrop, kCommandLine };
+
+struct UnreadableCase {
+  const char* name;
+  LoadWay way;
+  friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadableFileTest : public FileCommandsTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // Open or drop over an edited document; No at the prompt, OK at the message.
+  int LoadOverEditedDocument(const QString& locked, const QString& current) {
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kNo, MsgBoxAnswer::kOK};
+    if (GetParam().way == LoadWay::kOpen) {
+      platform.openAnswers.push_back(Chosen(locked));
+      window->mnuFileOpen()->trigger();
+    } else {
+      window->LoadDroppedFile(locked);
+    }
+    if (platform.msgBoxes.size() != 2) return 100 + int(platform.msgBoxes.size());
+    return FirstFailed({platform.msgBoxes[0].style == kSaveChangesStyle,
+                        IsReadError(platform.msgBoxes[1], locked), state->FilePath == current,
+                        state->DocTitle == "current.txt", Active()->Text() == "edited",
+                        state->Changed, window->windowTitle() == "current.txt - Kestrove",
+                        platform.unexpected == 0});
+  }
+
+  // Start-up with the file on the command line: a new, untitled document, which a save does not
+  // put over the file.
+  int StartWith(const QString& locked) {
+    EditorState fresh;
+    frmSorrel started(fresh, platform, settings);
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+    started.Load(u'"' + locked + QStringLiteral("\" password=pw"));
+    if (platform.msgBoxes.size() != 1) return 100 + int(platform.msgBoxes.size());
+    const int shown = FirstFailed({IsReadError(platform.msgBoxes[0], locked),
+                                   fresh.FilePath.isEmpty(), fresh.DocTitle == "Untitled",
+                                   fresh.ActiveText->IsEmpty(), fresh.DecrPass.empty(),
+                                   started.windowTitle() == "Untitled - Kestrove"});
+    if (shown != 0) return shown;
+    started.ActiveTextArea()->SetText("typed");
+    platform.saveAnswers.push_back(std::nullopt);
+    started.mnuFileSave()->trigger();
+    return platform.saveRequests.size() == 1 ? 0 : 50;
+  }
+
+  static bool IsReadError(const FakePlatform::MsgBoxCall& call, const QString& path) {
+    return call.prompt == path + "\n\n" + FileErrorFromErrno(EACCES).description &&
+           call.style == MsgBoxStyle::kCritical && call.title == "Kestrove";
+  }
+};
+
+TEST_P(UnreadableFileTest, IsReportedAndTheDocumentStaysAsItWas) {
+  SetMode(dir.path(), 0755);  // the child that is not root must reach the files
+  const QString current = Path("current.txt");
+  WriteFileBytes(current, "current");
+  Open(current);
+  Type("edited");
+  const QString locked = Path("locked.txt");
+  WriteFileBytes(locked, "the file's own text");
+  SetMode(locked, 0);
+
+  const int status = RunUnprivileged([&] {
+    return GetParam().way == LoadWay::kCommandLine ? StartWith(locked)
+                                                   : LoadOverEditedDocument(locked, current);
+  });
+  if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(status, 0) << "the check that failed (100 + n: n messages instead)";
+  SetMode(locked, 0644);
+  EXPECT_EQ(ReadFileBytes(locked), "the file's own text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, UnreadableFileTest,
+                         ::testing::Values(UnreadableCase{"Open", LoadWay::kOpen},
+                                           UnreadableCase{"Drop", LoadWay::kDrop},
+                                           UnreadableCase{"CommandLine", LoadWay::kCommandLine}),
+                         [](const auto& info) { return std::string(info.param.name); });

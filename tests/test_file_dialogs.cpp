@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QFileDialog>
 #include <QTimer>
 
@@ -34,6 +37,9 @@ struct SeenDialog {
   QString selectedFilter;
   bool confirmsOverwrite = false;
   bool found = false;
+  QString folder;            // where it opened
+  QStringList typeItems;     // what the list of file types shows
+  QStringList modelFilters;  // the patterns the listing is filtered by
 };
 
 // Once the dialog is up: records what it shows, then picks `fileName` in `folder` (or cancels
@@ -49,6 +55,11 @@ void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString
     seen.filters = dialog->nameFilters();
     seen.selectedFilter = dialog->selectedNameFilter();
     seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    seen.folder = dialog->directory().absolutePath();
+    if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+      for (int i = 0; i < types->count(); ++i) seen.typeItems << types->itemText(i);
+    if (const auto* model = dialog->findChild<QFileSystemModel*>())
+      seen.modelFilters = model->nameFilters();
     if (fileName.isEmpty()) {
       dialog->reject();
       return;
@@ -82,7 +93,10 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     ASSERT_TRUE(open.found);
     EXPECT_EQ(open.title, LangText(56, language));
     EXPECT_EQ(open.filters, QStringList({txt, encr}));
-    EXPECT_EQ(open.selectedFilter, encr);
+    // The list of types shows the descriptions alone, and the patterns still filter.
+    EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language)}));
+    EXPECT_EQ(open.selectedFilter, LangText(59, language));
+    EXPECT_EQ(open.modelFilters, QStringList({"*.encr"}));
     EXPECT_EQ(state.FilePath, dir.filePath("existing.encr"));
     EXPECT_EQ(state.DocTitle, "existing.encr");
 
@@ -94,7 +108,7 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     ASSERT_TRUE(save.found);
     EXPECT_EQ(save.title, LangText(57, language));
     EXPECT_EQ(save.filters, QStringList({txt, encr}));
-    EXPECT_EQ(save.selectedFilter, encr);
+    EXPECT_EQ(save.selectedFilter, LangText(59, language));
     EXPECT_TRUE(save.confirmsOverwrite);
     EXPECT_TRUE(state.SaveCancelled);
 
@@ -108,4 +122,42 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     EXPECT_FALSE(state.SaveCancelled);
     EXPECT_EQ(state.FilePath, dir.filePath("typed name"));
   }
+}
+
+// Open and Save As start in the folder of the current file; without one, in the folder where a
+// file was last chosen.
+TEST(FileDialogs, StartInTheFilesFolderElseTheLastOneUsed) {
+  QTemporaryDir first, second;
+  WriteFileBytes(first.filePath("a.txt"), "a");
+  WriteFileBytes(second.filePath("b.txt"), "b");
+  EditorState state;
+  state.DocTitle = LangText(0, kEnglish);
+  QtPlatform platform;
+  QuietWindow window;
+  TextArea area(false);
+  state.ActiveText = &area;
+  FileCommands commands(state, platform, window);
+
+  SeenDialog open;
+  AnswerNextFileDialog(open, first.path(), "a.txt");
+  commands.FileOpen();
+  ASSERT_EQ(state.FilePath, first.filePath("a.txt"));
+
+  // The current file's folder, wherever the program was started.
+  SeenDialog again;
+  AnswerNextFileDialog(again, second.path(), "b.txt");
+  commands.FileOpen();
+  EXPECT_EQ(again.folder, QDir(first.path()).absolutePath());
+  ASSERT_EQ(state.FilePath, second.filePath("b.txt"));
+  SeenDialog saveAs;
+  AnswerNextFileDialog(saveAs, second.path(), QString());
+  commands.AskSaveAsPath();
+  EXPECT_EQ(saveAs.folder, QDir(second.path()).absolutePath());
+
+  // An untitled document: the folder last chosen in.
+  state.FilePath.clear();
+  SeenDialog untitled;
+  AnswerNextFileDialog(untitled, first.path(), QString());
+  commands.AskSaveAsPath();
+  EXPECT_EQ(untitled.folder, QDir(second.path()).absolutePath());
 }

@@ -23,9 +23,8 @@ TEST(LangText, EveryRowMatchesTheReferenceExactly) {
     EXPECT_EQ(LangText(row, kGreek), cols[2]) << "row " << row;
     ++rows;
   }
-  // The reference holds the interface's 60 rows, which stay exactly as they are; the rows added
-  // after them (60 and 61, the warning before an ".encr" name is saved without a password; 64,
-  // a folder named on the command line) are checked where they are used.
-  EXPECT_EQ(rows, 60);
+  // The reference holds every row: the interface's 60, which stay exactly as they are, and the
+  // rows added after them.
+  EXPECT_EQ(rows, kLangRowCount);
   EXPECT_EQ(kLangRowCount, 65);
 }

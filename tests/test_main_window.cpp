@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
 
+#include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/TextArea.h"
 #include "forms/frmSorrel.h"
@@ -259,11 +261,13 @@ TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecry
   EXPECT_TRUE(state.Changed);
 }
 
-TEST_F(MainWindowTest, StartUpShowsNullBytesAsBlanksAndKeepsThemInRawText) {
+TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
   const Bytes raw("a\0b", 3);
   const QString path = WriteFile("nul.txt", raw);
   Start(path);
-  EXPECT_EQ(Active()->Text(), "a b");
+  EXPECT_EQ(Active()->Text(), raw);
+  EXPECT_EQ(state.CurText(), raw);
+  EXPECT_TRUE(Active()->document()->characterAt(1).isSpace());
   EXPECT_EQ(state.RawText, raw);
   EXPECT_FALSE(state.Changed);
   EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
@@ -415,8 +419,8 @@ TEST_F(MainWindowTest, DropOnTheWindowOrEitherTextAreaLoadsTheFirstFileOfTheList
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(s.FilePath, first);
     EXPECT_EQ(s.RawText, Bytes("one\0two", 7));
-    EXPECT_EQ(w.ActiveTextArea()->Text(), "one two");
-    EXPECT_EQ(s.CurText(), "one two");
+    EXPECT_EQ(w.ActiveTextArea()->Text(), Bytes("one\0two", 7));
+    EXPECT_EQ(s.CurText(), Bytes("one\0two", 7));
     EXPECT_FALSE(s.Changed);
     EXPECT_FALSE(s.Saved);
     EXPECT_TRUE(s.DecrPass.empty());
@@ -444,16 +448,28 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
     QString path;
     bool answer;  // what the save prompt answers
     bool skip;
+    int error;  // the reason shown; 0: no message (the prompt said stop)
   };
-  const Case cases[] = {{folder, true, false},
-                        {dir.filePath("missing.txt"), true, false},
-                        {unreadable, true, runningAsRoot},
-                        {other, false, false}};
+  const Case cases[] = {{folder, true, false, EISDIR},
+                        {dir.filePath("missing.txt"), true, false, ENOENT},
+                        {unreadable, true, runningAsRoot, EACCES},
+                        {other, false, false, 0}};
   for (const Case& c : cases) {
     if (c.skip) continue;
     SCOPED_TRACE(c.path.toStdString());
     window.querySave = [&c] { return c.answer; };
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
     Drop(&window, {c.path});
+    if (c.error == 0) {
+      EXPECT_TRUE(platform.msgBoxes.empty());
+    } else {
+      ASSERT_EQ(platform.msgBoxes.size(), 1u);
+      EXPECT_EQ(platform.msgBoxes[0].prompt,
+                c.path + "\n\n" + FileErrorFromErrno(c.error).description);
+      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kCritical);
+      EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
+    }
     EXPECT_EQ(state.FilePath, current);
     EXPECT_EQ(state.DocTitle, "current.txt");
     EXPECT_EQ(state.RawText, "current");
@@ -461,7 +477,6 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
     EXPECT_TRUE(state.Changed);
     EXPECT_EQ(window.windowTitle(), "current.txt - Kestrove");
   }
-  EXPECT_TRUE(platform.msgBoxes.empty());  // silently
 }
 
 TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {

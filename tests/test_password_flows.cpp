@@ -16,6 +16,9 @@
 #include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "core/FileText.h"
+#include "core/Paths.h"
+#include "lang/LangText.h"
+#include "forms/FileCommands.h"
 #include "forms/TextArea.h"
 #include "forms/frmPassword.h"
 #include "platform/MsgBoxStyle.h"
@@ -31,7 +34,7 @@ using namespace kestrove;
 namespace {
 
 class PasswordFlowTest : public ::testing::Test {
- protected:
+ public:
   QString WriteFile(const QString& name, const Bytes& bytes) {
     const QString path = dir.filePath(name);
     WriteFileBytes(path, bytes);
@@ -43,7 +46,8 @@ class PasswordFlowTest : public ::testing::Test {
     window.Load(u'"' + path + u'"' + rest);
   }
 
-  // Edit > Password...: `work` gets the open dialog, then `button` is pressed.
+  // Edit > Password...: `work` gets the open dialog, then `button` is pressed (none: `work`
+  // closes it).
   void UsePasswordDialog(const std::function<void(frmPassword&)>& work,
                          const char* button = "cmdOK") {
     bool opened = false;
@@ -56,7 +60,7 @@ class PasswordFlowTest : public ::testing::Test {
       opened = true;
       EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
       work(*dialog);
-      dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+      if (button) dialog->findChild<QPushButton*>(QLatin1String(button))->click();
     });
     ASSERT_TRUE(window.mnuEditPass()->isEnabled());
     window.mnuEditPass()->trigger();
@@ -98,7 +102,7 @@ class PasswordFlowTest : public ::testing::Test {
 TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUnchanged) {
   ASSERT_FALSE(plain.empty());
   Start(WriteFile("letter.encr", cipher));
-  EXPECT_EQ(Shown(), NullsToSpaces(cipher));
+  EXPECT_EQ(Shown(), cipher);
 
   UsePasswordDialog([&](frmPassword& d) {
     // The decryption box is open and has the focus, so typing and Enter would do.
@@ -106,8 +110,8 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtDPassword"));
     Type(d, "txtDPassword", key);
   });
-  EXPECT_EQ(Shown(), NullsToSpaces(plain));
-  EXPECT_EQ(state.CurText(), NullsToSpaces(plain));
+  EXPECT_EQ(Shown(), plain);
+  EXPECT_EQ(state.CurText(), plain);
   EXPECT_FALSE(state.Changed);
   EXPECT_FALSE(state.Saved);
   EXPECT_EQ(state.DecrPass.bytes(), key);
@@ -124,8 +128,8 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", "wrong"); });
   const Bytes wrong = Shown();
   EXPECT_EQ(wrong.size(), plain.size());
-  EXPECT_NE(wrong, NullsToSpaces(plain));
-  EXPECT_EQ(wrong, NullsToSpaces(SubtractKeyStream(cipher, "wrong")));
+  EXPECT_NE(wrong, plain);
+  EXPECT_EQ(wrong, SubtractKeyStream(cipher, "wrong"));
   EXPECT_FALSE(state.Changed);
 
   UsePasswordDialog([&](frmPassword& d) {
@@ -133,7 +137,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
     EXPECT_EQ(Box(d, "txtDPassword")->text(), "wrong");
     Type(d, "txtDPassword", key);
   });
-  EXPECT_EQ(Shown(), NullsToSpaces(plain));
+  EXPECT_EQ(Shown(), plain);
   EXPECT_EQ(state.DecrPass.bytes(), key);
   EXPECT_FALSE(state.Changed);
   EXPECT_EQ(SaveAndRead(), cipher);
@@ -147,17 +151,132 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
   });
   EXPECT_EQ(state.EncrPass.bytes(), "other");
   EXPECT_TRUE(state.DecrPass.empty());
-  EXPECT_EQ(Shown(), NullsToSpaces(cipher));
+  EXPECT_EQ(Shown(), cipher);
   EXPECT_FALSE(state.Changed);
-  // What is shown (the cipher text, blanks for its NULs) is what gets encrypted.
-  EXPECT_EQ(SaveAndRead(), AddKeyStream(NullsToSpaces(cipher), "other"));
+  // What is shown (the cipher text, NULs and all) is what gets encrypted.
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(cipher, "other"));
 }
 
-TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded) {
-  // A command-line password decrypts any file; the dialog is how to undo that.
+TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
+  Start(WriteFile("letter.encr", cipher));
+  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+  TextArea* area = window.ActiveTextArea();
+  area->SetSelection(area->TextLength(), 0);
+  QTest::keyClicks(area, "!");
+  ASSERT_TRUE(state.Changed);
+  const Bytes edited = plain + "!";
+
+  UsePasswordDialog([&](frmPassword& d) {
+    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // edited
+    EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
+    Type(d, "txtEPassword", "fresh");
+  });
+  EXPECT_EQ(state.EncrPass.bytes(), "fresh");
+  EXPECT_EQ(state.DecrPass.bytes(), key);
+  EXPECT_EQ(Shown(), edited);
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, "fresh"));
+}
+
+// OK on a dialog whose boxes the user left as they were changes no password and no text,
+// whether the decryption box is open or locked.
+struct UnchangedDialogCase {
+  const char* name;
+  std::function<void(PasswordFlowTest&)> prepare;
+  bool decryptionLocked;
+  friend void PrintTo(const UnchangedDialogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnchangedDialogTest : public PasswordFlowTest,
+                            public ::testing::WithParamInterface<UnchangedDialogCase> {
+ public:
+  void DecryptWithKey() {
+    Start(WriteFile("letter.encr", cipher));
+    UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+  }
+  void TypeIntoText(const char* typed) {
+    TextArea* area = window.ActiveTextArea();
+    area->SetSelection(area->TextLength(), 0);
+    QTest::keyClicks(area, typed);
+  }
+  void SaveQuietly() { window.mnuFileSave()->trigger(); }
+  void StartPlainWithPassword() {
+    Start(WriteFile("notes.txt", "Plain words\r\nsecond line"), QStringLiteral(" password=abc"));
+  }
+};
+
+TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
+  GetParam().prepare(*this);
+  ASSERT_TRUE(platform.msgBoxes.empty());
+  const Bytes decrPass = state.DecrPass.bytes();
+  const Bytes encrPass = state.EncrPass.bytes();
+  const Bytes shown = Shown();
+  const bool changed = state.Changed;
+  const bool saved = state.Saved;
+  ASSERT_FALSE(decrPass.empty());
+
+  UsePasswordDialog(
+      [&](frmPassword& d) {
+        EXPECT_EQ(Box(d, "txtDPassword")->isReadOnly(), GetParam().decryptionLocked);
+        EXPECT_EQ(Box(d, "txtDPassword")->echoMode(), QLineEdit::Password);  // the dots
+        // Typed and taken back again: the box holds what it was opened with.
+        QTest::keyClick(Box(d, "txtEPassword"), Qt::Key_End);
+        QTest::keyClicks(Box(d, "txtEPassword"), "x");
+        QTest::keyClick(Box(d, "txtEPassword"), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      },
+      nullptr);
+  EXPECT_EQ(state.DecrPass.bytes(), decrPass);
+  EXPECT_EQ(state.EncrPass.bytes(), encrPass);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(state.Changed, changed);
+  EXPECT_EQ(state.Saved, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PasswordDialog, UnchangedDialogTest,
+    ::testing::Values(
+        UnchangedDialogCase{"FreshlyDecrypted", [](PasswordFlowTest& t) {
+                              static_cast<UnchangedDialogTest&>(t).DecryptWithKey();
+                            }, false},
+        UnchangedDialogCase{"DecryptedThenEdited", [](PasswordFlowTest& t) {
+                              auto& u = static_cast<UnchangedDialogTest&>(t);
+                              u.DecryptWithKey();
+                              u.TypeIntoText("!");
+                            }, true},
+        UnchangedDialogCase{"DecryptedThenSaved", [](PasswordFlowTest& t) {
+                              auto& u = static_cast<UnchangedDialogTest&>(t);
+                              u.DecryptWithKey();
+                              u.SaveQuietly();
+                            }, true},
+        // A command-line password decrypts any file; the locked box shows it.
+        UnchangedDialogCase{"PlainFileWithCommandLinePassword", [](PasswordFlowTest& t) {
+                              static_cast<UnchangedDialogTest&>(t).StartPlainWithPassword();
+                            }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The issue as a user meets it: decrypt, edit, F2, Enter, Ctrl+S. The file stays encrypted with
+// its password and nothing is asked.
+TEST_F(PasswordFlowTest, EditedFileSavedAfterAnUnchangedDialogStaysEncrypted) {
+  Start(WriteFile("letter.encr", cipher));
+  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+  TextArea* area = window.ActiveTextArea();
+  area->SetSelection(area->TextLength(), 0);
+  QTest::keyClicks(area, "!");
+  UsePasswordDialog(
+      [&](frmPassword& d) {
+        EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
+        EXPECT_TRUE(Box(d, "txtEPassword")->text().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      },
+      nullptr);
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(plain + "!", key));
+}
+
+TEST_F(PasswordFlowTest, PlainFileWithCommandLinePasswordKeepsItThroughTheDialog) {
   const Bytes text = "Plain words\r\nsecond line";
   Start(WriteFile("notes.txt", text), QStringLiteral(" password=abc"));
-  EXPECT_EQ(Shown(), NullsToSpaces(SubtractKeyStream(text, "abc")));
+  const Bytes decrypted = SubtractKeyStream(text, "abc");
+  EXPECT_EQ(Shown(), decrypted);
 
   UsePasswordDialog([&](frmPassword& d) {
     EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
@@ -167,50 +286,116 @@ TEST_F(PasswordFlowTest, PlainFileHasTheDecryptionBoxLockedAndOKShowsItAsLoaded)
     QTest::keyClicks(Box(d, "txtDPassword"), "zz");
     EXPECT_EQ(Box(d, "txtDPassword")->text(), "abc");
   });
-  EXPECT_TRUE(state.DecrPass.empty());
-  EXPECT_EQ(Shown(), text);
+  EXPECT_EQ(state.DecrPass.bytes(), "abc");
+  EXPECT_EQ(Shown(), decrypted);
   EXPECT_FALSE(state.Changed);
-  EXPECT_EQ(SaveAndRead(), text);
-}
 
-TEST_F(PasswordFlowTest, AfterAnEditTheBoxIsLockedAndOKClearsTheDecryptionPassword) {
-  Start(WriteFile("letter.encr", cipher));
-  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
-  TextArea* area = window.ActiveTextArea();
-  area->SetSelection(area->TextLength(), 0);
-  QTest::keyClicks(area, "!");
-  ASSERT_TRUE(state.Changed);
-  const Bytes edited = NullsToSpaces(plain) + "!";
-  ASSERT_EQ(Shown(), edited);
-
-  UsePasswordDialog([&](frmPassword& d) {
-    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
-    EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
-  });
-  // OK with both boxes empty means no password at all; the text stays as edited.
-  EXPECT_TRUE(state.DecrPass.empty());
-  EXPECT_TRUE(state.EncrPass.empty());
-  EXPECT_EQ(Shown(), edited);
-  EXPECT_TRUE(state.Changed);
-
-  // Saving now would write the ".encr" file in the clear: the save asks first, and No leaves
-  // the file and the document as they were.
-  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
+  // Saving the decrypted text under its plain name asks first; Yes writes it and forgets the
+  // password, so the next save asks nothing.
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
   window.mnuFileSave()->trigger();
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt.section(u'\n', 2, 2), LangText(62, kEnglish));
   platform.msgBoxes.clear();
-  EXPECT_TRUE(state.Changed);
-  EXPECT_EQ(ReadFileBytes(state.FilePath), cipher);
-
-  // A new encryption password: the save uses it.
-  UsePasswordDialog([&](frmPassword& d) {
-    EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // edited
-    Type(d, "txtEPassword", "fresh");
-  });
-  EXPECT_EQ(state.EncrPass.bytes(), "fresh");
-  EXPECT_EQ(Shown(), edited);
-  EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, "fresh"));
+  EXPECT_EQ(ReadFileBytes(state.FilePath), decrypted);
+  EXPECT_TRUE(state.DecrPass.empty());
+  EXPECT_EQ(SaveAndRead(), decrypted);
 }
+
+// Every byte a document holds is saved as it is: a file opened and saved unedited is written
+// back byte for byte, whatever password (or none) it was shown with. The cipher text, its
+// decryption and its wrong decryption all hold a NUL.
+struct NulCase {
+  const char* name;
+  std::function<void(PasswordFlowTest&, const QString& path)> load;
+  const char* fileName;
+  bool warnsUnencrypted;  // saved in the clear after Yes at the warning
+  friend void PrintTo(const NulCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NulBytesTest : public PasswordFlowTest, public ::testing::WithParamInterface<NulCase> {
+ public:
+  static inline const Bytes kCipher{"\0wx\r\nz", 6};
+  static inline const Bytes kKey = "pw";
+  static inline const Bytes kWrong = "xy";
+
+  void OpenFile(const QString& path) {
+    window.Load({});
+    platform.openAnswers.push_back(FileDialogResult{path, GetFileName(path)});
+    window.Commands().FileOpen();
+  }
+  void Decrypt(const Bytes& password) {
+    UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", password); });
+  }
+  void StartWith(const QString& path, const Bytes& password) {
+    Start(path, QStringLiteral(" password=") + CodePage::Decode(password));
+  }
+  void Drop(const QString& path) {
+    window.Load({});
+    window.LoadDroppedFile(path);
+  }
+};
+
+TEST_P(NulBytesTest, UneditedFileIsSavedByteForByte) {
+  ASSERT_EQ(kCipher[0], '\0');
+  ASSERT_EQ(SubtractKeyStream(kCipher, kKey)[1], '\0');
+  ASSERT_EQ(SubtractKeyStream(kCipher, kWrong)[2], '\0');
+  const QString path = WriteFile(GetParam().fileName, kCipher);
+  GetParam().load(*this, path);
+  ASSERT_EQ(state.FilePath, path);
+  EXPECT_NE(Shown().find('\0'), Bytes::npos);
+  EXPECT_FALSE(state.Changed);
+  // Through the other text area and back: neither loses a byte.
+  window.mnuFormatWrap()->trigger();
+  window.mnuFormatWrap()->trigger();
+
+  if (GetParam().warnsUnencrypted) platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
+  window.mnuFileSave()->trigger();
+  EXPECT_EQ(platform.msgBoxes.size(), GetParam().warnsUnencrypted ? 1u : 0u);
+  EXPECT_EQ(platform.unexpected, 0);
+  EXPECT_TRUE(state.Saved);
+  EXPECT_EQ(ReadFileBytes(path), kCipher);
+  EXPECT_EQ(state.RawText, kCipher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, NulBytesTest,
+    ::testing::Values(
+        NulCase{"OpenedWithoutPassword",
+                [](PasswordFlowTest& t, const QString& p) {
+                  static_cast<NulBytesTest&>(t).OpenFile(p);
+                },
+                "nul.encr", true},
+        NulCase{"OpenedWithWrongPassword",
+                [](PasswordFlowTest& t, const QString& p) {
+                  auto& n = static_cast<NulBytesTest&>(t);
+                  n.OpenFile(p);
+                  n.Decrypt(NulBytesTest::kWrong);
+                },
+                "nul.encr", false},
+        NulCase{"OpenedWithRightPassword",
+                [](PasswordFlowTest& t, const QString& p) {
+                  auto& n = static_cast<NulBytesTest&>(t);
+                  n.OpenFile(p);
+                  n.Decrypt(NulBytesTest::kKey);
+                },
+                "nul.encr", false},
+        NulCase{"StartedWithWrongPassword",
+                [](PasswordFlowTest& t, const QString& p) {
+                  static_cast<NulBytesTest&>(t).StartWith(p, NulBytesTest::kWrong);
+                },
+                "nul.encr", false},
+        NulCase{"StartedWithoutPassword",
+                [](PasswordFlowTest& t, const QString& p) {
+                  static_cast<NulBytesTest&>(t).Start(p);
+                },
+                "nul.encr", true},
+        NulCase{"PlainFileDropped",
+                [](PasswordFlowTest& t, const QString& p) {
+                  static_cast<NulBytesTest&>(t).Drop(p);
+                },
+                "nul.bin", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {
   Start(WriteFile("letter.encr", cipher));
@@ -226,7 +411,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
       "cmdCancel");
   EXPECT_EQ(state.HidePass, 0);
   EXPECT_TRUE(state.DecrPass.empty());  // Cancel took nothing else
-  EXPECT_EQ(Shown(), NullsToSpaces(cipher));
+  EXPECT_EQ(Shown(), cipher);
 
   UsePasswordDialog(
       [&](frmPassword& d) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -91,3 +92,59 @@ TEST(QtMessageBox, TextIsPlainAndEveryLineBreakConventionBreaksTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BoxSize {
+  QString text;
+  int width = 0;
+  int screenWidth = 0;
+};
+
+BoxSize ShowAndMeasure(const QString& prompt, const QString& title) {
+  BoxSize seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen.text = box->text();
+    seen.width = box->width();
+    seen.screenWidth = box->screen()->availableGeometry().width();
+    box->reject();
+  });
+  QtPlatform platform;
+  platform.MsgBox(nullptr, prompt, MsgBoxStyle::kInformation, title);
+  return seen;
+}
+
+// The window manager draws the title bold and larger than the dialog font, beside its buttons.
+int TitleBarNeeds(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + 100;
+}
+
+}  // namespace
+
+// A short message under a long title: the box is as wide as its title bar needs.
+TEST(QtMessageBox, IsWideEnoughForItsTitle) {
+  for (const QString& title : {QStringLiteral("Kestrove"), QStringLiteral("Μετάβαση σε γραμμή"),
+                              QStringLiteral("SaveFile procedure")}) {
+    const BoxSize seen = ShowAndMeasure(QStringLiteral("OK?"), title);
+    EXPECT_GE(seen.width, TitleBarNeeds(title)) << title.toStdString();
+  }
+}
+
+// A very long search text in the not-found message wraps: the box stays well narrower than
+// Qt's own limit and every character is still there.
+TEST(QtMessageBox, LongTextsWrapInsteadOfStretchingTheBox) {
+  const QString unbroken = QStringLiteral("Cannot find \"") + QString(400, u'w') + u'"';
+  const QString words = QString(QStringLiteral("many words here ")).repeated(40).trimmed();
+  for (const QString& prompt : {unbroken, words}) {
+    const BoxSize seen = ShowAndMeasure(prompt, QStringLiteral("Kestrove"));
+    EXPECT_LE(seen.width, std::min(seen.screenWidth / 2, 500) + 60);
+    EXPECT_GT(seen.text.count(u'\n'), 2);
+    // Lines break at a blank (which the break replaces) or inside a run without one.
+    QString shown = seen.text, asked = prompt;
+    EXPECT_EQ(shown.remove(u'\n').remove(u' '), asked.remove(u' '));
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -27,6 +28,14 @@ ino_t Inode(const QString& path) {
   struct stat st {};
   ::stat(QFile::encodeName(path).constData(), &st);
   return st.st_ino;
+}
+
+void MakeOlder(const QString& path, int seconds) {
+  struct timeval times[2] {};
+  ::gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ::utimes(QFile::encodeName(path).constData(), times);
 }
 
 }  // namespace
@@ -257,4 +266,49 @@ TEST_F(SafeWriteTest, AttributesAreThePermissionBits) {
 
   EXPECT_EQ(GetFileAttributes(Path("missing"), attrs).number, 53);
   EXPECT_EQ(SetFileAttributesNormal(Path("missing")).number, 53);
+}
+
+// What a save removes from its folder before it writes: only the temporaries that a killed save
+// of this user left, and only once they are a minute old.
+TEST_F(SafeWriteTest, SaveRemovesOnlyStaleTemporariesOfItsOwn) {
+  struct Case {
+    const char* what;
+    const char* name;
+    int ageSeconds;
+    bool removed;
+  } const cases[] = {
+      {"a killed save's temporary", ".doc.txt.save-3uhw2jri69n4r", 120, true},
+      {"another file's temporary", ".notes.encr.save-0", 3600, true},
+      {"a young one: a save in progress", ".doc.txt.save-1a2b3c", 10, false},
+      {"a backup: maybe the only old copy", ".doc.txt.backup-3uhw2jri69n4r", 120, false},
+      {"not a base-36 number", ".doc.txt.save-3UHW", 120, false},
+      {"a number too long", ".doc.txt.save-12345678901234", 120, false},
+      {"no name before it", "..save-3uhw", 120, false},
+      {"not hidden", "doc.txt.save-3uhw", 120, false},
+      {"something after it", ".doc.txt.save-3uhw.txt", 120, false},
+  };
+  QStringList kept{"other.txt"};
+  for (const Case& c : cases) {
+    WriteFileBytes(Path(c.name), "partial");
+    MakeOlder(Path(c.name), c.ageSeconds);
+    if (!c.removed) kept << QString::fromLatin1(c.name);
+  }
+  // A folder and a link under the name of a temporary are not files a save left.
+  QDir().mkpath(Path(".dir.save-abc"));
+  ASSERT_EQ(::symlink("other.txt", QFile::encodeName(Path(".link.save-abc")).constData()), 0);
+  kept << ".dir.save-abc" << ".link.save-abc";
+  // Another user's temporary is theirs to clean (only root can make one here).
+  const QString foreign = Path(".theirs.txt.save-abc");
+  WriteFileBytes(foreign, "theirs");
+  MakeOlder(foreign, 120);
+  if (::chown(QFile::encodeName(foreign).constData(), 4321, 4321) == 0)
+    kept << ".theirs.txt.save-abc";
+  else
+    QFile::remove(foreign);
+
+  ASSERT_FALSE(WriteFileSafely(Path("other.txt"), "saved"));
+  QStringList left = StrayFiles(dir.path(), {});
+  left.sort();
+  kept.sort();
+  EXPECT_EQ(left, kept);
 }

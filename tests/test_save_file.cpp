@@ -66,14 +66,57 @@ TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
     ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, LangText(0, language)}});
     EXPECT_TRUE(platform.saveRequests.empty());
   }
-  // A loaded file emptied by the user: titled with its name, and the file keeps its bytes.
-  WriteFileBytes(Path("doc.txt"), "keep me");
-  Open(Path("doc.txt"));
+  // Typed and emptied again: still nothing to save, and closing does not ask.
+  MakeWindow();
+  Type("x");
   Type("");
   platform.msgBoxes.clear();
   Commands().SaveFile(false);
-  ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, "doc.txt"}});
-  EXPECT_EQ(ReadFileBytes(Path("doc.txt")), "keep me");
+  ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, "Untitled"}});
+  platform.msgBoxes.clear();
+  EXPECT_TRUE(Commands().CloseRequest());
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+// A loaded file the user emptied is saved as an empty file: from the menu, and through the
+// prompt on closing, which then lets the window go. Nothing is asked about encryption, since an
+// empty file reveals nothing.
+TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
+  struct Case {
+    const char* name;
+    Bytes onDisk;
+    const char* password;  // decryption password given before the text was emptied
+  } const cases[] = {
+      {"doc.txt", "keep me", ""},
+      {"doc.encr", AddKeyStream("secret", "pw"), "pw"},
+      {"nopass.encr", "cipher", ""},
+  };
+  for (const Case& c : cases) {
+    for (bool throughClose : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (throughClose ? " closing" : " menu"));
+      MakeWindow();
+      const QString path = Path(c.name);
+      WriteFileBytes(path, c.onDisk);
+      Open(path);
+      state->DecrPass.Assign(c.password);
+      Type("");
+      EXPECT_TRUE(window->mnuFileSave()->isEnabled());
+      platform.msgBoxes.clear();
+      if (throughClose) {
+        platform.msgBoxAnswers = {MsgBoxAnswer::kYes};
+        EXPECT_TRUE(Commands().CloseRequest());
+        ASSERT_EQ(platform.msgBoxes.size(), 1u);
+        EXPECT_EQ(platform.msgBoxes[0].style, 51);  // the prompt for unsaved changes only
+      } else {
+        window->mnuFileSave()->trigger();
+        EXPECT_TRUE(platform.msgBoxes.empty());
+      }
+      EXPECT_EQ(ReadFileBytes(path), "");
+      EXPECT_TRUE(state->Saved);
+      EXPECT_FALSE(state->Changed);
+      EXPECT_EQ(platform.unexpected, 0);
+    }
+  }
 }
 
 TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
@@ -167,13 +210,13 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
     const char* name;
     const char* encrPass;
     const char* decrPass;
-    const char* keyUsed;  // "" writes plain text
+    const char* keyUsed;  // "" writes plain text, after Yes to the question
     const char* encrPassAfter;
   } const cases[] = {
       {"a.encr", "", "dk", "dk", "dk"},    // decryption password becomes the encryption one
       {"b.encr", "ek", "dk", "ek", "ek"},  // an encryption password of its own wins
       {"c.ENCR", "ek", "", "ek", "ek"},    // compared in lower case
-      {"d.txt", "ek", "dk", "", ""},       // any other extension: plain, password forgotten
+      {"d.txt", "ek", "dk", "", ""},       // any other extension: plain, passwords forgotten
       {"e", "ek", "", "", ""},             // no extension (typed with the *.encr filter on)
       {"f.encr.txt", "ek", "", "", ""},
   };
@@ -185,8 +228,13 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
     state->DecrPass.Assign(c.decrPass);
     platform.saveAnswers.push_back(Chosen(Path(c.name)));
     platform.msgBoxes.clear();
+    const bool plain = *c.keyUsed == '\0';
+    if (plain) platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
     ASSERT_TRUE(Commands().SaveFile(true)) << c.name;
-    EXPECT_TRUE(platform.msgBoxes.empty()) << c.name;
+    EXPECT_EQ(platform.msgBoxes.size(), plain ? 1u : 0u) << c.name;
+    if (plain) {
+      EXPECT_TRUE(state->DecrPass.empty()) << c.name;
+    }
     const Bytes expected = AddKeyStream(text, c.keyUsed);
     EXPECT_EQ(ReadFileBytes(Path(c.name)), expected) << c.name;
     EXPECT_EQ(state->RawText, expected) << c.name;
@@ -225,11 +273,65 @@ TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
             "anyone, although its name ends in \".encr\".");
   EXPECT_EQ(LangText(61, kEnglish), "Do you want to save it unencrypted?");
   // Like every other row: ASCII and the Greek letters U+0386 to U+03CE only.
-  for (int row : {60, 61})
+  for (int row : {60, 61, 62, 63})
     for (int language : {kEnglish, kGreek})
       for (QChar c : LangText(row, language))
         EXPECT_TRUE(c.unicode() < 0x80 || (c.unicode() >= 0x386 && c.unicode() <= 0x3CE))
             << "row " << row << " U+" << std::hex << int(c.unicode());
+}
+
+// A name without ".encr" while a password is set: the text would go out in the clear, so the save
+// asks first. No writes nothing and keeps the passwords; Yes writes plain and forgets them.
+TEST_F(SaveFileTest, PlainNameWithPasswordAsksAndWritesPlainOnlyOnYes) {
+  struct Case {
+    const char* name;
+    const char* encrPass;
+    const char* decrPass;
+    int language;
+  } const cases[] = {
+      {"mysecret", "ek", "", kEnglish},  // the encrypted filter on, the name typed bare
+      {"notes.txt", "", "dk", kEnglish},
+      {"notes.encr.txt", "ek", "dk", kGreek},
+  };
+  const Bytes text = "my secret";
+  for (const Case& c : cases) {
+    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == MsgBoxAnswer::kYes ? " yes" : " no"));
+      const QString path = Path(c.name);
+      QFile::remove(path);
+      MakeWindow(c.language);
+      Type(text);
+      state->EncrPass.Assign(c.encrPass);
+      state->DecrPass.Assign(c.decrPass);
+      const DocumentSnapshot before = Snapshot(*state, *window);
+      platform.msgBoxes.clear();
+      platform.saveAnswers.push_back(Chosen(path));
+      platform.msgBoxAnswers.push_back(answer);
+      const bool saved = Commands().SaveFile(true);
+
+      ExpectMessages({{path + "\n\n" + LangText(62, c.language) + "\n\n" + LangText(63, c.language),
+                       kUnencryptedStyle, "Kestrove"}});
+      if (answer == MsgBoxAnswer::kYes) {
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFileBytes(path), text);
+        EXPECT_TRUE(state->EncrPass.empty());
+        EXPECT_TRUE(state->DecrPass.empty());
+        // Saved again: nothing left to ask about.
+        platform.msgBoxes.clear();
+        EXPECT_TRUE(Commands().SaveFile(false));
+        EXPECT_TRUE(platform.msgBoxes.empty());
+      } else {
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(Snapshot(*state, *window), before);
+        EXPECT_EQ(state->DecrPass.bytes(), c.decrPass);
+      }
+    }
+  }
+  EXPECT_EQ(LangText(62, kEnglish),
+            "A password is set, but the file's name does not end in \".encr\". The file will be "
+            "saved as plain text, readable by anyone.");
+  EXPECT_EQ(LangText(63, kEnglish), "Do you want to save it unencrypted and forget the password?");
 }
 
 // Open an ".encr" file, decrypt it as the password dialog does, save: the same bytes again.
@@ -251,23 +353,18 @@ TEST_F(SaveFileTest, OpenDecryptSaveOfAnEncrFileIsByteIdentical) {
     DecryptText(*state);
     window->ApplyWrap(true);
     state->Changed = false;
+    EXPECT_EQ(Active()->Text(), plain) << v.name;
 
     ASSERT_TRUE(Commands().SaveFile(false)) << v.name;
     EXPECT_TRUE(platform.saveRequests.empty());
-    if (plain.find('\0') == Bytes::npos) {
-      EXPECT_EQ(ReadFileBytes(path), encrypted) << v.name;
-    } else {
-      // The screen shows a NUL as a blank and the text is saved as shown: only those bytes
-      // differ.
-      EXPECT_EQ(ReadFileBytes(path), AddKeyStream(NullsToSpaces(plain), key)) << v.name;
-    }
+    EXPECT_EQ(ReadFileBytes(path), encrypted) << v.name;
     EXPECT_EQ(state->EncrPass.bytes(), key);
   }
 
-  // Every byte but NUL, CR LF pairs, lone CRs and LFs, under a key that makes cipher NULs.
+  // Every byte, CR LF pairs, lone CRs and LFs, under a key that makes cipher NULs.
   Bytes plain;
   for (int round = 0; round < 3; ++round)
-    for (int b = 1; b < 256; ++b) plain += char(b);
+    for (int b = 0; b < 256; ++b) plain += char(b);
   plain += "\r\n\n\r\r\nend\r";
   const Bytes key = "\x01\xFF\x80k";
   const Bytes encrypted = AddKeyStream(plain, key);
@@ -334,7 +431,11 @@ class SaveFailureTest : public SaveFileTest {
     }
     EXPECT_EQ(platform.busyDepth, 0);
   }
-  static ExpectedMessage FailedToSave() { return {"Failed to save the file", kErrorStyle, "Save error"}; }
+  // "Failed to save the file" and the system's reason on the next line.
+  static ExpectedMessage FailedToSave(int err) {
+    return {"Failed to save the file\n" + FileErrorFromErrno(err).description, kErrorStyle,
+            "Save error"};
+  }
   static ExpectedMessage ErrorNumber(int err) {
     const FileError e = FileErrorFromErrno(err);
     return {"Error #" + QString::number(e.number) + "\n" + e.description, kErrorStyle,
@@ -350,8 +451,8 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
     QString target;
     ExpectedMessage message;
   } const cases[] = {
-      {"a folder", Path("folder"), FailedToSave()},
-      {"below a file", Path("plain/x.txt"), FailedToSave()},
+      {"a folder", Path("folder"), FailedToSave(EISDIR)},
+      {"below a file", Path("plain/x.txt"), FailedToSave(ENOTDIR)},
       {"in a folder that is not there", Path("vanished/x.txt"), ErrorNumber(ENOENT)},
   };
   for (const Case& c : cases) {
@@ -396,11 +497,11 @@ TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
   ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
   if (!mount.ok()) GTEST_SKIP() << mount.error();
   LoadAndEdit(Path("ro/doc.txt"), ReadFileBytes(Path("ro/doc.txt")), "edited");
-  ExpectFailedSave(FailedToSave(), Path("ro/doc.txt"), "old");
+  ExpectFailedSave(FailedToSave(EROFS), Path("ro/doc.txt"), "old");
   // A new file there fails the same way.
   platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));
   EXPECT_FALSE(Commands().SaveFile(true));
-  EXPECT_EQ(platform.msgBoxes.back().prompt, "Failed to save the file");
+  EXPECT_EQ(platform.msgBoxes.back().prompt, FailedToSave(EROFS).prompt);
   EXPECT_EQ(state->FilePath, Path("ro/doc.txt"));
 }
 
@@ -449,4 +550,27 @@ TEST_F(SaveFailureTest, FileSizeLimitKeepsTheOldFile) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFileBytes(path), Bytes(2000, 'o'));
   EXPECT_EQ(StrayFiles(dir.path(), {"limited.txt"}), QStringList{});
+}
+
+// A user who may write the file but not its folder (no temporary file can be made there): the
+// save writes the file in place; a new file there fails and says why.
+TEST_F(SaveFailureTest, FileInAFolderTheUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "changing user needs root";
+  SetMode(dir.path(), 0755);
+  QDir().mkpath(Path("locked"));
+  SetMode(Path("locked"), 0755);
+  const QString path = Path("locked/doc.txt");
+  LoadAndEdit(path, "old", "edited");
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  const QString denied = FailedToSave(EACCES).prompt;
+  const int status = RunAsNobody([&] {
+    if (!Commands().SaveFile(false) || !platform.msgBoxes.empty() || !state->Saved) return 1;
+    platform.saveAnswers.push_back(Chosen(Path("locked/new.txt")));
+    if (Commands().SaveFile(true)) return 2;
+    if (platform.msgBoxes.size() != 1 || platform.msgBoxes[0].prompt != denied) return 3;
+    return state->FilePath == path ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "edited");
+  EXPECT_EQ(StrayFiles(Path("locked"), {"doc.txt"}), QStringList{});
 }

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTest>
 #include <QTimer>
 
@@ -246,6 +248,95 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
+TEST_F(SearchTest, FindButtonSearchesForWhatTheBoxShowsAfterNew) {
+  SetText("say hello");
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  QTest::keyClicks(dialog->txtFind(), "hello");
+  // File > New empties FindWhat and the text; the open dialog still shows "hello".
+  state.Changed = false;
+  window.mnuFileNew()->trigger();
+  EXPECT_TRUE(state.FindWhat.isEmpty());
+  ASSERT_EQ(FindDialog(), dialog);
+  QTest::keyClicks(Active(), "hello there");
+  Active()->SetSelection(0, 0);
+  dialog->cmdFind()->click();
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(Selection(), Sel(0, 5));
+  EXPECT_EQ(state.FindWhat, "hello");
+}
+
+// A match that comes to lie under the open dialog is scrolled out from under it, as little as
+// it takes; the dialog does not move.
+TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
+  Bytes text;
+  for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
+  SetText(text);
+  window.ShowFind();
+  frmFind* dialog = FindDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  const QPoint placed = dialog->pos();
+  const auto selectionOnScreen = [&] {
+    QTextCursor first = Active()->textCursor();
+    first.setPosition(first.selectionStart());
+    QTextCursor last = Active()->textCursor();
+    last.setPosition(last.selectionEnd());
+    const QRect local = Active()->cursorRect(first).united(Active()->cursorRect(last));
+    return QRect(Active()->viewport()->mapToGlobal(local.topLeft()), local.size());
+  };
+  const QRect viewport(Active()->viewport()->mapToGlobal(QPoint(0, 0)), Active()->viewport()->size());
+  QScrollBar* bar = Active()->verticalScrollBar();
+  for (const char* target : {"line 33\r", "line 35\r", "line 37\r"}) {
+    SCOPED_TRACE(target);
+    dialog->txtFind()->setText(QString::fromLatin1(target));
+    // Lines 31 on at the top of the area: the match lands under the dialog.
+    Active()->SetSelection(0, 0);
+    bar->setValue(30);
+    Active()->setTextCursor(Active()->cursorForPosition(QPoint(1, 1)));
+    dialog->cmdFind()->click();
+    ASSERT_GT(Selection().second, 0);
+    EXPECT_FALSE(selectionOnScreen().intersects(dialog->frameGeometry()));
+    EXPECT_TRUE(viewport.contains(selectionOnScreen()));
+    EXPECT_EQ(dialog->pos(), placed);
+  }
+  // A match in the first lines cannot scroll out from under a dialog over the area's top: the
+  // area makes room above its text until the dialog closes.
+  for (const char* target : {"line 1\r", "line 6\r"}) {
+    SCOPED_TRACE(target);
+    dialog->txtFind()->setText(QString::fromLatin1(target));
+    Active()->SetSelection(0, 0);
+    bar->setValue(0);
+    dialog->cmdFind()->click();
+    ASSERT_GT(Selection().second, 0);
+    EXPECT_FALSE(selectionOnScreen().intersects(dialog->frameGeometry()));
+    EXPECT_GT(Active()->TopRoom(), 0);
+    EXPECT_EQ(dialog->pos(), placed);
+  }
+  const QRect viewportWithRoom(Active()->viewport()->mapToGlobal(QPoint(0, 0)),
+                               Active()->viewport()->size());
+  EXPECT_TRUE(viewportWithRoom.contains(selectionOnScreen()));
+
+  // A match that shows clear of the dialog already is not scrolled.
+  dialog->txtFind()->setText("line 30");
+  Active()->SetSelection(0, 0);
+  bar->setValue(20);
+  Active()->setTextCursor(Active()->cursorForPosition(QPoint(1, 1)));
+  dialog->cmdFind()->click();
+  EXPECT_EQ(bar->value(), 20);
+  EXPECT_FALSE(selectionOnScreen().intersects(dialog->frameGeometry()));
+  EXPECT_EQ(Active()->TopRoom(), 0);
+
+  // Room made for the dialog goes when it closes.
+  dialog->txtFind()->setText("line 2");
+  Active()->SetSelection(0, 0);
+  bar->setValue(0);
+  dialog->cmdFind()->click();
+  EXPECT_GT(Active()->TopRoom(), 0);
+  dialog->close();
+  Settle();
+  EXPECT_EQ(Active()->TopRoom(), 0);
+}
+
 // ---- Go To -----------------------------------------------------------------------------------
 
 class GoToTest : public SearchTest {
@@ -289,6 +380,20 @@ TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
   EXPECT_EQ(dialog->txtLine()->text(), "1");
   EnterAndOK(*dialog, " 2 ");
   EXPECT_EQ(Selection(), Sel(4, 0));
+}
+
+// The caption of the line box ends clear of the box in both languages ("Αριθ. γραμμής:" is
+// the wider one).
+TEST_F(GoToTest, LineNumberCaptionKeepsClearOfTheBox) {
+  for (const int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    state.Language = std::int16_t(language);
+    auto dialog = Open();
+    const QLabel* label = dialog->lblLineNumber();
+    EXPECT_EQ(label->text(), LangText(39, language));
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(dialog->txtLine()->x() - textEnd, label->fontMetrics().horizontalAdvance(u' '));
+  }
 }
 
 TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
@@ -357,6 +462,33 @@ TEST_F(GoToTest, KeyFilterRefusesAnythingButDigitsWithABalloon) {
   QTest::keyClick(box, Qt::Key_3);
   EXPECT_EQ(box->text(), "31");
   EXPECT_EQ(platform.msgBoxes.size(), 0u);
+}
+
+// Delete as X11 delivers it carries the text U+007F, on the main block and on the keypad; it
+// deletes and raises no balloon.
+TEST_F(GoToTest, DeleteAsX11DeliversItEdits) {
+  SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12");
+  auto dialog = Open();
+  QLineEdit* box = dialog->txtLine();
+  box->setFocus();
+  box->setText("123");
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                                Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+    box->home(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, modifiers, QString(QChar(0x7F)));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, modifiers, QString(QChar(0x7F)));
+    QApplication::sendEvent(box, &release);
+  }
+  EXPECT_EQ(box->text(), "3");
+  const auto balloons = box->findChildren<BalloonTip*>();
+  for (const BalloonTip* balloon : balloons) EXPECT_FALSE(balloon->isVisible());
+  // A control character that is typed is still refused.
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "3");
+  const auto refused = box->findChildren<BalloonTip*>();
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_TRUE(refused[0]->isVisible());
 }
 
 TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {

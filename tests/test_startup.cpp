@@ -117,7 +117,7 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(state_.RawText, cipher);
-  EXPECT_EQ(Shown(), NullsToSpaces(cipher));
+  EXPECT_EQ(Shown(), cipher);
   EXPECT_EQ(state_.FileExt, "encr");
   EXPECT_FALSE(state_.Changed);
 }

@@ -18,9 +18,9 @@ using namespace kestrove;
 
 namespace {
 
-std::string NonNulBytes() {
+std::string AllBytes() {
   std::string s;
-  for (int b = 1; b < 256; ++b) s += char(b);
+  for (int b = 0; b < 256; ++b) s += char(b);
   return s;
 }
 
@@ -76,7 +76,7 @@ void DragAndDrop(QWidget& target, const QMimeData& mime) {
 }  // namespace
 
 TEST(TextArea, EveryByteSurvivesSetTextAndText) {
-  const std::string all = NonNulBytes();
+  const std::string all = AllBytes();
   const std::string cases[] = {
       "",
       all,
@@ -327,6 +327,38 @@ TEST(TextArea, CopyGivesPlatformLineBreaksAndNoSoftBreaks) {
   area.SetText("");
   area.paste();
   EXPECT_EQ(area.Text(), "a\xA0\r\nb\r\nc\r\n" + line);
+}
+
+// A NUL stays a NUL in the text, through soft breaks and edits around it; on screen it is a
+// blank, and what is copied is that blank (other programs may cut a text at a NUL).
+TEST(TextArea, NulIsKeptInTheTextAndDrawnAsABlank) {
+  TextArea area(false);
+  const std::string nuls("\0a\0\r\n\0", 6);
+  area.SetText(nuls);
+  EXPECT_EQ(area.Text(), nuls);
+  for (int w : {0, 2, 3}) EXPECT_TRUE(area.document()->characterAt(w).isSpace()) << w;
+
+  std::string longLine = LongLine(5000, 9);
+  for (size_t i = 0; i < longLine.size(); i += 7) longLine[i] = '\0';
+  area.SetText(longLine);
+  ASSERT_GT(area.SoftBreaks().Count(), 0);
+  EXPECT_EQ(area.Text(), longLine);
+
+  area.SetText(nuls);
+  area.SetSelection(1, 0);
+  Type(area, QStringLiteral("x"));
+  QTest::keyClick(&area, Qt::Key_Delete);  // the "a"
+  EXPECT_EQ(area.Text(), std::string("\0x\0\r\n\0", 6));
+
+  area.SetSelection(0, 3);
+  area.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" x "));
+  // A NUL that does arrive from outside is kept as one.
+  QApplication::clipboard()->setText(QString(QChar(0)) + u'y');
+  area.SetText("");
+  area.paste();
+  EXPECT_EQ(area.Text(), std::string("\0y", 2));
+  EXPECT_TRUE(area.document()->characterAt(0).isSpace());
 }
 
 TEST(TextArea, UndoAndRedoKeepTextAndSoftBreaksRight) {

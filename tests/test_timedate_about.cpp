@@ -140,4 +140,9 @@ TEST(AboutText, MinorHasAtLeastTwoDigitsTheOthersNoLeadingZeros) {
     EXPECT_FALSE(text.contains(u'\r'));
     EXPECT_FALSE(text.mid(lineFeed + 1).trimmed().isEmpty());
   }
+  // In Greek the same numbers, in Greek words.
+  const QString greek = AboutText(1, 7, 3, 1);
+  EXPECT_TRUE(greek.startsWith(QStringLiteral("Έκδοση 1.07 (Δόμηση 3)\n"))) << greek.toStdString();
+  EXPECT_EQ(greek.count(u'\n'), 1);
+  EXPECT_NE(greek.mid(greek.indexOf(u'\n') + 1), AboutText(1, 7, 3).mid(AboutText(1, 7, 3).indexOf(u'\n') + 1));
 }

@@ -1,14 +1,19 @@
 #pragma once
 // File-system fixtures for the save tests: small mounts that make a disk full or a folder
-// read-only for real, byte-level file helpers, and a child process with a file-size limit.
+// read-only for real, byte-level file helpers, a child process with a file-size limit and one
+// without root's privileges.
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 inline std::string ReadFileBytes(const QString& path) {
@@ -80,6 +86,31 @@ class ScopedMount {
     return m;
   }
 
+  // A FAT file system of `megabytes` in an image file, mounted through FUSE (fusefat from
+  // dosfstools' companion package): a file system that has neither unnamed files nor modes.
+  static ScopedMount FatImage(const QString& image, const QString& dir, int megabytes) {
+    ScopedMount m(dir);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(megabytes) << 20)) {
+      m.error_ = QStringLiteral("cannot make the image file");
+      return m;
+    }
+    file.close();
+    if (!RunTool(QStringLiteral("mkfs.vfat"), {image}, m.error_)) return m;
+    if (!RunTool(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, dir},
+                 m.error_))
+      return m;
+    // fusefat may report success without mounting anything (no access to /dev/fuse).
+    struct stat inside {}, outside {};
+    if (::stat(m.native_.constData(), &inside) != 0 ||
+        ::stat((m.native_ + "/..").constData(), &outside) != 0 || inside.st_dev == outside.st_dev) {
+      m.error_ = QStringLiteral("fusefat did not mount the image");
+      return m;
+    }
+    m.mounted_ = true;
+    return m;
+  }
+
   ScopedMount(ScopedMount&& other) noexcept
       : native_(other.native_), mounted_(other.mounted_), error_(other.error_) {
     other.mounted_ = false;
@@ -91,6 +122,16 @@ class ScopedMount {
   std::string error() const { return error_.toStdString(); }
 
  private:
+  static bool RunTool(const QString& tool, const QStringList& args, QString& error) {
+    QProcess process;
+    process.start(tool, args);
+    if (process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+      return true;
+    error = tool + QStringLiteral(" failed: ") + process.errorString() + u' ' +
+            QString::fromLocal8Bit(process.readAllStandardError());
+    return false;
+  }
   explicit ScopedMount(const QString& dir) : native_(QFile::encodeName(dir)) {
     QDir().mkpath(dir);
   }
@@ -115,4 +156,52 @@ inline int RunWithFileSizeLimit(rlim_t limitBytes, const std::function<int()>& b
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `body` in a child process; returns the child's wait status (WIFEXITED, WIFSIGNALED...).
+inline int RunInChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) ::_exit(body() & 0xff);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process as the unprivileged user 65534 (group 65534, no other groups).
+// Returns what `body` returned, 253 when the child could not change user, -1 when it did not
+// exit normally. Only root can do this; the tests that need it skip otherwise.
+inline int RunAsNobody(const std::function<int()>& body) {
+  const int status = RunInChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+      return 253;
+    return body();
+  });
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What RunUnprivileged returns when the child could not give up root.
+inline constexpr int kCannotDropPrivileges = 253;
+
+// Runs `body` as a user that file modes apply to: in this process for a normal user; for root,
+// which reads and writes anything, as "nobody" in a child process (RunAsNobody), so a file of
+// mode 000 really cannot be read.
+inline int RunUnprivileged(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body() & 0xff;
+  return RunAsNobody(body);
+}
+
+// 0 when every check holds, else the number (from 1) of the first that does not: how a child
+// process reports which check failed through its exit status.
+inline int FirstFailed(std::initializer_list<bool> checks) {
+  int n = 0;
+  for (bool ok : checks) {
+    ++n;
+    if (!ok) return n;
+  }
+  return 0;
 }

@@ -1,0 +1,72 @@
+#include "forms/ClearOfDialog.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "forms/TextArea.h"
+
+namespace kestrove {
+
+namespace {
+
+// The selection's rectangle on the screen: from its first character to its last.
+QRect SelectionOnScreen(const TextArea& area) {
+  const QTextCursor cursor = area.textCursor();
+  QTextCursor first(cursor);
+  first.setPosition(cursor.selectionStart());
+  QTextCursor last(cursor);
+  last.setPosition(cursor.selectionEnd());
+  const QRect local = area.cursorRect(first).united(area.cursorRect(last));
+  return QRect(area.viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+QRect ViewportOnScreen(const TextArea& area) {
+  const QWidget* viewport = area.viewport();
+  return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+}
+
+bool ShowsClearOf(const TextArea& area, const QRect& cover) {
+  const QRect selection = SelectionOnScreen(area);
+  return ViewportOnScreen(area).contains(selection) && !selection.intersects(cover);
+}
+
+// Room above the text, with the area scrolled to its top, that puts the selection below
+// `covered`; false (and no room) when that does not fit in the area.
+bool MakeRoomAbove(TextArea& area, const QRect& covered) {
+  QScrollBar* bar = area.verticalScrollBar();
+  const int start = bar->value();
+  bar->setValue(bar->minimum());
+  const QRect viewport = ViewportOnScreen(area);
+  const int room = covered.bottom() + 1 - viewport.top();
+  if (room > 0 && room < viewport.height()) {
+    area.SetTopRoom(room);
+    if (ShowsClearOf(area, covered)) return true;
+    area.SetTopRoom(0);
+  }
+  bar->setValue(start);
+  return false;
+}
+
+}  // namespace
+
+void ScrollSelectionClearOf(TextArea& area, const QWidget& cover) {
+  area.SetTopRoom(0);
+  if (!cover.isVisible() || !area.isVisible()) return;
+  const QRect covered = cover.frameGeometry();
+  if (ShowsClearOf(area, covered)) return;
+  QScrollBar* bar = area.verticalScrollBar();
+  const int start = bar->value();
+  // The scroll bar counts lines; the selection can only show within one page of where it is.
+  const int reach = bar->pageStep() + 1;
+  for (int step = 1; step <= reach; ++step) {
+    for (const int value : {start + step, start - step}) {
+      if (value < bar->minimum() || value > bar->maximum()) continue;
+      bar->setValue(value);
+      if (ShowsClearOf(area, covered)) return;
+    }
+  }
+  bar->setValue(start);
+  MakeRoomAbove(area, covered);
+}
+
+}  // namespace kestrove

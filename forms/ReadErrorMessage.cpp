@@ -1,0 +1,14 @@
+#include "forms/ReadErrorMessage.h"
+
+#include "platform/MsgBoxStyle.h"
+#include "platform/Platform.h"
+
+namespace kestrove {
+
+void ShowReadError(Platform& platform, QWidget* owner, const QString& path,
+                   const FileError& error) {
+  platform.MsgBox(owner, path + QStringLiteral("\n\n") + error.description,
+                  MsgBoxStyle::kCritical | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+}
+
+}  // namespace kestrove
