@@ -27,7 +27,7 @@ struct FileError {
 // Maps an errno value to the editor's error number and the system's description.
 FileError FileErrorFromErrno(int err);
 
-// A path as the file system wants it (the user's locale encoding, UTF-8 here).
+// A path as the file system wants it: the bytes the name was read from (FileNameCodec.h).
 QByteArray NativePath(const QString& path);
 
 // Reads the whole file into `out`, one byte per character. On failure `out` is left unchanged.

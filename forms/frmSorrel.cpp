@@ -41,6 +41,8 @@ namespace {
 
 const QString kCaptionSuffix = QStringLiteral(" - Kestrove");
 const QString kApp = QStringLiteral("Sorrelwick");
+// The row that follows a folder's quoted path when the command line names a folder.
+constexpr int kRowIsAFolder = 64;
 
 QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -214,6 +216,13 @@ void frmSorrel::WritePreferences() {
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   CommandLine parsed = ParseCommandLine(commandLine);
+  if (parsed.filePath.isEmpty()) {
+    // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
+    // password has nothing to decrypt and is not kept for a document the user has not named.
+    if (parsed.password) WipeText(*parsed.password);
+    state_.DocTitle = LangText(0, state_.Language);
+    return;
+  }
   Secret password;
   if (parsed.password) {
     // The password passes through two temporary copies; neither may linger in freed memory.
@@ -226,12 +235,14 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
     // A new document that keeps the name and the password it was given.
     state_.FilePath = parsed.filePath;
     state_.DecrPass = password;
-    platform_.MsgBox(this,
-                     LangText(48, state_.Language) + u'"' + state_.FilePath + u'"' +
-                         LangText(49, state_.Language),
-                     MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
-                     LangText(50, state_.Language));
-    state_.DocTitle = LangText(0, state_.Language);
+    const int lang = state_.Language;
+    const QString quoted = u'"' + state_.FilePath + u'"';
+    const QString message = IsFolder(state_.FilePath)
+                                ? quoted + LangText(kRowIsAFolder, lang)
+                                : LangText(48, lang) + quoted + LangText(49, lang);
+    platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
+                     LangText(50, lang));
+    state_.DocTitle = LangText(0, lang);
     return;
   }
   // A file that is there but cannot be read (no permission) stays a new document, without
