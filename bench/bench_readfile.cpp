@@ -55,7 +55,7 @@ int main() {
   for (int r = 0; r < kRounds; ++r) {
     Bytes raw;
     const auto start = Clock::now();
-    if (FileError e = ReadWholeFile(path, raw)) {
+    if (FileError e = ReadWholeFile(path, raw); e.failed()) {
       std::fprintf(stderr, "read failed: %d\n", e.number);
       return 1;
     }

@@ -16,7 +16,7 @@
 #include "core/SafeWrite.h"
 #include "forms/DocumentWindow.h"
 #include "forms/FileCommands.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 
 using namespace kestrove;
 using Clock = std::chrono::steady_clock;
@@ -99,7 +99,7 @@ int main() {
   for (char& c : text) c = char(32 + rng() % 200);
   const QString docPath = dir.filePath(QStringLiteral("big.encr"));
   const QString copySource = dir.filePath(QStringLiteral("source.bin"));
-  if (WriteFileSafely(docPath, text) || WriteFileSafely(copySource, text)) {
+  if (WriteFileSafely(docPath, text).failed() || WriteFileSafely(copySource, text).failed()) {
     std::fprintf(stderr, "cannot write the test files\n");
     return 1;
   }
@@ -130,7 +130,7 @@ int main() {
     t0 = Clock::now();
     EncryptText(state);
     t1 = Clock::now();
-    if (FileError e = WriteFileSafely(docPath, state.EncrText)) {
+    if (FileError e = WriteFileSafely(docPath, state.EncrText); e.failed()) {
       std::fprintf(stderr, "write failed: %d\n", e.number);
       return 1;
     }
@@ -149,7 +149,7 @@ int main() {
     bestSave = std::min(bestSave, Seconds(t0, t1));
   }
   Bytes check;
-  if (ReadWholeFile(docPath, check) || check != state.RawText || check.size() != kSize) {
+  if (ReadWholeFile(docPath, check).failed() || check != state.RawText || check.size() != kSize) {
     std::fprintf(stderr, "the saved file is not what was written\n");
     return 1;
   }

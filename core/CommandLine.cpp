@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/FileNameCodec.h"
 #include "core/Secret.h"
 
 namespace kestrove {
@@ -11,23 +12,45 @@ constexpr char kPasswordKey[] = "password=";
 constexpr qsizetype kPasswordKeyLength = sizeof(kPasswordKey) - 1;
 constexpr QChar kQuote = u'"';
 
-char AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char(c - u'A' + 'a') : char(c); }
+// Whole characters are compared: narrowing a UTF-16 character to a byte first would make every
+// character whose low byte is 0x3D (U+023D, U+043D, ...) read as "=".
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // The path with the blanks around it removed; other white space (a tab, a no-break space) can
 // be part of a file's name and is kept.
-QString TrimBlanks(QStringView text) {
+QStringView TrimBlanks(QStringView text) {
   qsizetype begin = 0, end = text.size();
   while (begin < end && text[begin] == u' ') ++begin;
   while (end > begin && text[end - 1] == u' ') --end;
-  return text.mid(begin, end - begin).toString();
+  return text.mid(begin, end - begin);
+}
+
+// The path as written before "password=" (or the whole command line): blanks around it removed,
+// then the double quotes around it. An opening quote without its closing one wrapped the path
+// and the password in one argument; it closes at the end of the command line.
+QString PathFrom(QStringView written) {
+  QStringView path = TrimBlanks(written);
+  if (path.startsWith(kQuote)) {
+    path = path.mid(1);
+    if (path.endsWith(kQuote)) path.chop(1);
+  }
+  // Nothing but blanks names no file: a launcher that passes an empty field gives a new
+  // document, not a message about a file called "   ".
+  if (TrimBlanks(path).isEmpty()) return {};
+  return path.toString();
+}
+
+bool OpensUnclosedQuote(QStringView written) {
+  const QStringView path = TrimBlanks(written);
+  return path.startsWith(kQuote) && (path.size() == 1 || !path.endsWith(kQuote));
 }
 
 template <typename Char>
 bool KeyStartsAt(const Char* text, qsizetype length, qsizetype at) {
   if (length - at < kPasswordKeyLength) return false;
   for (qsizetype k = 0; k < kPasswordKeyLength; ++k)
-    if (AsciiLower(text[at + k]) != kPasswordKey[k]) return false;
+    if (AsciiLower(text[at + k]) != Char(kPasswordKey[k])) return false;
   return true;
 }
 }  // namespace
@@ -53,7 +76,7 @@ QString JoinArguments(const QStringList& arguments) {
 QString CommandLineFromArguments(int argc, const char* const* argv) {
   QStringList args;
   args.reserve(argc);
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (int i = 1; i < argc; ++i) args << DecodeFileName(argv[i]);
   QString joined = JoinArguments(args);
   for (QString& arg : args) WipeText(arg);
   return joined;
@@ -69,28 +92,19 @@ qsizetype FindPasswordKey(QStringView cmd) {
 CommandLine ParseCommandLine(const QString& cmd) {
   CommandLine result;
   const qsizetype at = FindPasswordKey(cmd);
-  qsizetype pathEnd = cmd.size();  // characters of the command line that hold the path
-  if (at >= 0) {
-    QString password = cmd.mid(at + kPasswordKeyLength);
-    const bool quotedArgument = at > 0 && cmd[at - 1] == kQuote;
-    if (quotedArgument) {
-      // "password=..." written in quotes: the quotes are not part of the password, and the path
-      // ends before the blank in front of the opening quote.
-      if (password.endsWith(kQuote)) password.chop(1);
-      pathEnd = at - 1;
-      if (pathEnd > 0 && cmd[pathEnd - 1] == u' ') --pathEnd;
-    } else {
-      pathEnd = at - 1;  // the blank before "password="
-    }
-    result.password = std::move(password);
+  if (at < 0) {
+    result.filePath = PathFrom(cmd);
+    return result;
   }
-  pathEnd = std::max<qsizetype>(pathEnd, 0);
-  if (!cmd.isEmpty() && cmd[0] == kQuote) {
-    // From the second character up to (not including) the closing quote.
-    result.filePath = cmd.mid(1, std::max<qsizetype>(pathEnd - 2, 0));
-  } else {
-    result.filePath = TrimBlanks(QStringView(cmd).left(pathEnd));
-  }
+  QStringView written = QStringView(cmd).left(at);
+  QString password = cmd.mid(at + kPasswordKeyLength);
+  // "password=..." in quotes of its own, or inside the quotes that opened before the path: the
+  // closing quote at the end belongs to the command line, not to the password.
+  const bool keyQuoted = written.endsWith(kQuote);
+  if (keyQuoted) written.chop(1);
+  if ((keyQuoted || OpensUnclosedQuote(written)) && password.endsWith(kQuote)) password.chop(1);
+  result.filePath = PathFrom(written);
+  result.password = std::move(password);
   return result;
 }
 

@@ -15,8 +15,9 @@ struct CommandLine {
 // joined by one blank, an argument that holds a blank wrapped in double quotes.
 QString JoinArguments(const QStringList& arguments);
 
-// The command line as one text, from the arguments after the program's name (argv[1..]).
-// The argument texts it decodes on the way are wiped: they may hold a password.
+// The command line as one text, from the arguments after the program's name (argv[1..]),
+// each decoded as a file name (FileNameCodec.h) so that a name that is not valid UTF-8 still
+// names its file. The argument texts it decodes on the way are wiped: they may hold a password.
 QString CommandLineFromArguments(int argc, const char* const* argv);
 
 // Where "password=" first starts in `commandLine`, in any letter case; -1 when it is absent.
@@ -25,9 +26,10 @@ QString CommandLineFromArguments(int argc, const char* const* argv);
 qsizetype FindPasswordKey(QStringView commandLine);
 
 // Parses a command line that is not blank. The first "password=" (any letter case) starts the
-// password, which keeps its case and runs to the end; the path before it is taken plain (blanks
-// around it removed) or from between double quotes. The form `"path" "password=secret"` is read
-// as the path and the password without the quotes around them.
+// password, which keeps its case and runs to the end; the path is everything before it, blanks
+// around it removed, then the double quotes around it. The forms `"path" "password=secret"` and
+// `"path password=secret"` (one quoted argument) are read as the path and the password without
+// the quotes. A path of only blanks, or none, is empty: the command line names no file.
 CommandLine ParseCommandLine(const QString& commandLine);
 
 // A password given on the command line would stay readable in the process list (/proc/PID/

@@ -20,11 +20,13 @@ class EditorState {
   Bytes DecrText;    // result of the last DecryptText
   Bytes EncrText;    // result of the last EncryptText; what SaveFile writes
   QString DocTitle;  // caption before " - Kestrove": "Untitled" (row 0) or the file name
+  // No file of its own yet (at start, after New, when the file named on the command line is
+  // missing or unreadable): Save asks for a name, and the title follows the language. A file
+  // that happens to be called "Untitled" is not untitled.
+  bool Untitled = true;
   QString FilePath;  // full path of the current file; empty for a new document
-  QString FileExt;   // lower-case extension of FilePath
   bool Changed = false;
   bool Saved = false;
-  bool SaveCancelled = false;
   bool Closing = false;
   TextBox* ActiveText = nullptr;  // the visible text area, chosen by ApplyWrap
 

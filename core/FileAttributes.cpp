@@ -16,7 +16,7 @@ FileError GetFileAttributes(const QString& path, FileAttributes& attributes) {
 
 FileError SetFileAttributesNormal(const QString& path) {
   FileAttributes attributes = 0;
-  if (FileError error = GetFileAttributes(path, attributes)) return error;
+  if (FileError error = GetFileAttributes(path, attributes); error.failed()) return error;
   if (!IsReadOnly(attributes)) return {};
   return SetFileAttributes(path, attributes | S_IWUSR);
 }

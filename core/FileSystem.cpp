@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 
 #include "core/FileHandle.h"
+#include "core/FileNameCodec.h"
 
 namespace kestrove {
 
@@ -33,7 +33,7 @@ FileError FileErrorFromErrno(int err) {
   return e;
 }
 
-QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+QByteArray NativePath(const QString& path) { return EncodeFileName(path); }
 
 FileError ReadWholeFile(const QString& path, Bytes& out) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);

@@ -16,16 +16,18 @@ inline constexpr int kPathNotFound = 76;     // reserved: a folder of the path i
 inline constexpr int kCancelled = 32755;     // a common dialog was cancelled
 }  // namespace ErrorNumber
 
+// The outcome of a file operation: kNone when it succeeded. Asked with failed(), so a caller
+// reads "if (error.failed())" rather than a conversion that is true on failure.
 struct FileError {
   int number = ErrorNumber::kNone;
   QString description;  // the system's text for the error
-  explicit operator bool() const { return number != ErrorNumber::kNone; }
+  bool failed() const { return number != ErrorNumber::kNone; }
 };
 
 // Maps an errno value to the editor's error number and the system's description.
 FileError FileErrorFromErrno(int err);
 
-// A path as the file system wants it (the user's locale encoding, UTF-8 here).
+// A path as the file system wants it: the bytes the name was read from (FileNameCodec.h).
 QByteArray NativePath(const QString& path);
 
 // Reads the whole file into `out`, one byte per character. On failure `out` is left unchanged.

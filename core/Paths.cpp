@@ -26,4 +26,10 @@ bool FileExists(const QString& path) {
   return !S_ISDIR(st.st_mode);
 }
 
+bool IsFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  struct stat st {};
+  return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace kestrove

@@ -14,5 +14,7 @@ QString GetFileExt(const QString& path);
 // True when the length of `path` can be read: an existing file, empty ones included.
 // A folder has no length and does not count.
 bool FileExists(const QString& path);
+// True when `path` names an existing folder (following symbolic links).
+bool IsFolder(const QString& path);
 
 }  // namespace kestrove

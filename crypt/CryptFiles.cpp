@@ -76,9 +76,9 @@ bool Write(const std::string& path, const Bytes& data, std::string& error) {
     if (err) error = std::string("standard output: ") + std::strerror(err);
     return err == 0;
   }
-  const FileError failed = WriteFileSafely(QFile::decodeName(path.c_str()), data);
-  if (failed) error = path + ": " + failed.description.toStdString();
-  return !failed;
+  const FileError written = WriteFileSafely(QFile::decodeName(path.c_str()), data);
+  if (written.failed()) error = path + ": " + written.description.toStdString();
+  return !written.failed();
 }
 
 }  // namespace kestrove::CryptFiles

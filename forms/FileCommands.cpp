@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/FileAttributes.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
@@ -23,7 +24,6 @@ const QString kFailedToSave = QStringLiteral("Failed to save the file");
 const QString kSaveErrorTitle = QStringLiteral("Save error");
 const QString kErrorNumberPrefix = QStringLiteral("Error #");
 const QString kSaveProcedureTitle = QStringLiteral("SaveFile Procedure");
-const QString kEncryptedExt = QStringLiteral("encr");
 
 // Classic file-dialog flags.
 constexpr int kOverwritePrompt = 2;
@@ -60,7 +60,7 @@ QString FileCommands::DialogFolder() const {
   return state_.FilePath.isEmpty() ? QString() : QFileInfo(state_.FilePath).absolutePath();
 }
 
-void FileCommands::AskSaveAsPath() {
+bool FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.fileName.clear();
   request.title = Row(57);
@@ -74,12 +74,9 @@ void FileCommands::AskSaveAsPath() {
   }
   request.flags = kSaveAsFlags;
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(window_.DialogOwner(), request);
-  if (!chosen) {
-    state_.SaveCancelled = true;
-    return;
-  }
-  state_.SaveCancelled = false;
+  if (!chosen) return false;
   state_.FilePath = chosen->fileName;
+  return true;
 }
 
 bool FileCommands::SaveFile(bool asNew) {
@@ -101,25 +98,21 @@ bool FileCommands::SaveFile(bool asNew) {
     return false;
   };
 
-  if (!asNew && !IsUntitled())
-    state_.SaveCancelled = false;
-  else
-    AskSaveAsPath();
-  if (state_.SaveCancelled) return false;
+  if ((asNew || IsUntitled()) && !AskSaveAsPath()) return false;
 
   FileAttributes attrs = 0;
   FileError attrError = GetFileAttributes(state_.FilePath, attrs);
   if (attrError.number != ErrorNumber::kFileNotFound) {
-    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
     if (!WaitUntilWritable()) return keepDocument();
     attrError = GetFileAttributes(state_.FilePath, attrs);
-    if (attrError && !ReportSaveError(attrError)) return keepDocument();
+    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
   }
-  const bool existed = !attrError;
+  const bool existed = !attrError.failed();
 
   // A file is written in the clear only after the user said so. An empty text reveals nothing
   // either way and is not asked about.
-  const bool encrypted = GetFileExt(state_.FilePath) == kEncryptedExt;
+  const bool encrypted = FormatOfPath(state_.FilePath) == FileFormat::kEncr;
   const bool hasText = !state_.ActiveText->IsEmpty();
   const bool hasPassword = !state_.EncrPass.empty() || !state_.DecrPass.empty();
   if (!encrypted && hasPassword && hasText &&
@@ -134,8 +127,8 @@ bool FileCommands::SaveFile(bool asNew) {
     return keepDocument();
 
   if (existed) {
-    if (const FileError e = SetFileAttributesNormal(state_.FilePath); e && !ReportSaveError(e))
-      return keepDocument();
+    const FileError e = SetFileAttributesNormal(state_.FilePath);
+    if (e.failed() && !ReportSaveError(e)) return keepDocument();
   }
 
   // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
@@ -145,7 +138,7 @@ bool FileCommands::SaveFile(bool asNew) {
     EncryptText(state_);
     writeError = WriteFileSafely(state_.FilePath, state_.EncrText);
   }
-  if (writeError) {
+  if (writeError.failed()) {
     if (existed) SetFileAttributes(state_.FilePath, attrs);
     ShowSaveError(writeError);
     return keepDocument();
@@ -153,8 +146,8 @@ bool FileCommands::SaveFile(bool asNew) {
 
   // The new file already carries the old mode; this only undoes what "normal" added.
   FileAttributes now = 0;
-  if (existed && !GetFileAttributes(state_.FilePath, now) && now != attrs) {
-    if (const FileError e = SetFileAttributes(state_.FilePath, attrs)) {
+  if (existed && !GetFileAttributes(state_.FilePath, now).failed() && now != attrs) {
+    if (const FileError e = SetFileAttributes(state_.FilePath, attrs); e.failed()) {
       // The text is on disk; the mode is the one thing that could not be put back.
       platform_.MsgBox(window_.DialogOwner(),
                        kErrorNumberPrefix + QString::number(e.number) + u'\n' + e.description,
@@ -166,8 +159,8 @@ bool FileCommands::SaveFile(bool asNew) {
   // A file saved in the clear keeps no password: the next save of it must not ask again.
   if (!encrypted) state_.DecrPass.Clear();
   state_.RawText = state_.EncrText;
+  state_.Untitled = false;
   state_.DocTitle = GetFileName(state_.FilePath);
-  state_.FileExt = GetFileExt(state_.FilePath);
   window_.SetCaption();
   state_.Saved = true;
   return true;
@@ -178,7 +171,7 @@ bool FileCommands::WaitUntilWritable() {
     FileAttributes attrs = 0;
     const FileError error = GetFileAttributes(state_.FilePath, attrs);
     bool readOnly = false;
-    if (!error) {
+    if (!error.failed()) {
       readOnly = IsReadOnly(attrs);
     } else if (error.number == ErrorNumber::kFileNotFound) {
       return true;  // gone meanwhile: it is written as a new file
@@ -219,7 +212,7 @@ void FileCommands::ShowSaveError(const FileError& error) {
                    MsgBoxStyle::kCritical, kSaveProcedureTitle);
 }
 
-bool FileCommands::IsUntitled() const { return state_.DocTitle == Row(0); }
+bool FileCommands::IsUntitled() const { return state_.Untitled; }
 
 bool FileCommands::QuerySave() {
   if (IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
@@ -239,6 +232,7 @@ void FileCommands::FileNew() {
   if (!QuerySave()) return;
   window_.ClearTextArea();
   state_.Changed = false;
+  state_.Untitled = true;
   state_.DocTitle = Row(0);
   window_.SetCaption();
   state_.DecrPass.Clear();
@@ -247,7 +241,6 @@ void FileCommands::FileNew() {
   window_.DisableSaveAndPasswordItems();
   state_.Saved = false;
   state_.FilePath.clear();
-  state_.FileExt.clear();
   state_.FindWhat.clear();
 }
 
@@ -262,28 +255,30 @@ void FileCommands::FileOpen() {
   request.filterIndex = 2;
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(window_.DialogOwner(), request);
   if (!chosen) return;
-  LoadOpenedFile(*chosen);
+  // A file opened from the menu starts a new search; a dropped one keeps it.
+  if (LoadFile(chosen->fileName)) state_.FindWhat.clear();
 }
 
-void FileCommands::LoadOpenedFile(const FileDialogResult& chosen) {
+bool FileCommands::LoadFile(const QString& path) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file.
   Bytes raw;
-  if (const FileError error = ReadWholeFile(chosen.fileName, raw)) {
-    ShowReadError(platform_, window_.DialogOwner(), chosen.fileName, error);
-    return;
+  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
+    ShowReadError(platform_, window_.DialogOwner(), path, error);
+    return false;
   }
-  state_.FilePath = chosen.fileName;
+  state_.FilePath = path;
+  state_.Untitled = false;
   state_.RawText = std::move(raw);
+  state_.SetCurText(state_.RawText);
   if (state_.ActiveText) state_.ActiveText->SetText(state_.RawText);
   state_.Changed = false;
   state_.Saved = false;
   state_.DecrPass.Clear();
   state_.EncrPass.Clear();
-  state_.DocTitle = chosen.fileTitle;
-  state_.FileExt = GetFileExt(state_.FilePath);
+  state_.DocTitle = GetFileName(path);
   window_.SetCaption();
-  state_.FindWhat.clear();
+  return true;
 }
 
 void FileCommands::FileExit() { window_.CloseWindow(); }

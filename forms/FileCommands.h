@@ -21,8 +21,8 @@ class FileCommands {
   // the document is exactly as it was: still changed, same path, title, caption and passwords,
   // and the file on disk untouched.
   bool SaveFile(bool asNew);
-  // The Save As dialog: sets SaveCancelled, and FilePath when a file was chosen.
-  void AskSaveAsPath();
+  // The Save As dialog: sets FilePath when a file was chosen; false when it was cancelled.
+  bool AskSaveAsPath();
   // Whether the current document may be replaced or abandoned: asks about unsaved changes.
   // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
   bool QuerySave();
@@ -35,9 +35,15 @@ class FileCommands {
   // The window's close request (Exit, the close box, the system): true when the window may go.
   bool CloseRequest();
 
-  // The tail of Open once the dialog named a file. A file that cannot be read is reported and
-  // leaves the document as it was.
-  void LoadOpenedFile(const FileDialogResult& chosen);
+  // The one way a file becomes the document, for Open, a drop and the command line.
+  // The policy: the file is read first, and a read that fails is reported and changes nothing
+  // (text, name, passwords and the changed mark stay as they were), so the next Save cannot
+  // write the old text over the file that failed. A read that succeeds, in this order: the path
+  // (no longer untitled), the bytes as read, shown in the text area when there is one, not
+  // changed, not saved yet, no passwords (the command line gives its own afterwards), the title
+  // (the file's name), the caption. Asking about unsaved changes comes before
+  // and is the caller's. True when the file was loaded.
+  bool LoadFile(const QString& path);
 
  private:
   // What a failing step of SaveFile does: the message for its error number; true when the save

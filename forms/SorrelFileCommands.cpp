@@ -18,7 +18,6 @@ SorrelFileCommands::SorrelFileCommands(frmSorrel& window)
                    [this] { commands_.FileSaveAs(); });
   QObject::connect(window.mnuFileExit(), &QAction::triggered, &window,
                    [this] { commands_.FileExit(); });
-  window.querySave = [this] { return commands_.QuerySave(); };
 }
 
 QWidget* SorrelFileCommands::DialogOwner() { return &window_; }

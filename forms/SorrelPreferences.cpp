@@ -6,10 +6,12 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
+#include "platform/FontSizes.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
 
@@ -30,8 +32,31 @@ QRect ToPixels(const QWidget& window, const BoundsTwips& b) {
   return TwipsToPixelsRect(b.left, b.top, b.width, b.height, &window);
 }
 
+// The screen whose available area holds most of `rect`; the primary screen when none does.
+const QScreen* ScreenFor(const QRect& rect) {
+  const QScreen* best = QGuiApplication::primaryScreen();
+  qint64 bestArea = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->availableGeometry().intersected(rect);
+    const qint64 area = qint64(common.width()) * common.height();
+    if (area > bestArea) best = screen, bestArea = area;
+  }
+  return best;
+}
+
+// `rect` shrunk to fit `area` and moved, as little as possible, to lie wholly within it: a
+// stored size larger than the screen (or a position that puts the title bar out of reach) would
+// leave the window's own buttons where the user cannot click them.
+QRect FitInto(QRect rect, const QRect& area) {
+  rect.setSize(rect.size().boundedTo(area.size()));
+  rect.moveLeft(std::clamp(rect.left(), area.left(), area.left() + area.width() - rect.width()));
+  rect.moveTop(std::clamp(rect.top(), area.top(), area.top() + area.height() - rect.height()));
+  return rect;
+}
+
 void MoveTo(QWidget& window, const BoundsTwips& b) {
-  const QRect r = ToPixels(window, b);
+  QRect r = ToPixels(window, b);
+  if (const QScreen* screen = ScreenFor(r)) r = FitInto(r, screen->availableGeometry());
   window.move(r.topLeft());
   window.resize(r.size());
 }
@@ -70,7 +95,7 @@ void ApplyStoredFont(QWidget& area, const StoredPreferences& stored) {
   if (const auto italic = stored.FontItalic())
     ChangeFont(area, [&](QFont& f) { f.setItalic(*italic); });
   if (const auto size = stored.FontSize())
-    ChangeFont(area, [&](QFont& f) { f.setPointSizeF(*size); });
+    ChangeFont(area, [&](QFont& f) { f.setPointSizeF(ClampFontSize(*size)); });
   if (const auto underline = stored.FontUnderline())
     ChangeFont(area, [&](QFont& f) { f.setUnderline(*underline); });
   if (const auto strike = stored.FontStrikethrough())

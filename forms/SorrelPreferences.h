@@ -14,14 +14,17 @@ class frmSorrel;
 
 // Moves the window to the stored bounds in one step. Bounds that cannot be read leave the
 // window as it is; bounds that lie wholly outside every screen's available area (a monitor that
-// is gone) give way to the default bounds, so the window never opens out of reach.
+// is gone) give way to the default bounds; and the bounds used are shrunk and moved to lie
+// wholly within the available area of the screen that holds most of them, so the window never
+// opens out of reach.
 void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored);
 // Whether bounds in twips overlap the available area of any screen.
 bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds);
 
 // Sets the stored font name, bold, italic, size, underline and strikethrough of a text area, each
 // as a step of its own, then its text colour. A stored value the area cannot take is passed over
-// and leaves only its own property as it was.
+// and leaves only its own property as it was; a size outside what the font dialog offers is
+// pulled to its nearest end (FontSizes.h).
 void ApplyStoredFont(QWidget& area, const StoredPreferences& stored);
 
 // What the close stores for `window` as it is now.

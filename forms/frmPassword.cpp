@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include "core/CodePage.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "core/Secret.h"
 #include "lang/LangText.h"
@@ -208,7 +209,7 @@ void frmPassword::Load() {
 // Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
 // loaded: only then is the raw text on screen the file's cipher text.
 bool frmPassword::DecryptionLocked() const {
-  return state_.FileExt != QLatin1String("encr") || state_.Changed || state_.Saved;
+  return FormatOfPath(state_.FilePath) != FileFormat::kEncr || state_.Changed || state_.Saved;
 }
 
 // The explanation below the buttons takes more lines in some languages; the string table holds

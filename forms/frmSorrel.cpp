@@ -15,12 +15,10 @@
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
-#include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/ExtraCommands.h"
-#include "forms/ReadErrorMessage.h"
 #include "forms/SearchCommands.h"
 #include "forms/SorrelFileCommands.h"
 #include "forms/SorrelPreferences.h"
@@ -28,7 +26,6 @@
 #include "forms/WindowIcon.h"
 #include "forms/frmPassword.h"
 #include "lang/LangText.h"
-#include "lang/LanguageSwitch.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -43,6 +40,8 @@ namespace {
 
 const QString kCaptionSuffix = QStringLiteral(" - Kestrove");
 const QString kApp = QStringLiteral("Sorrelwick");
+// The row that follows a folder's quoted path when the command line names a folder.
+constexpr int kRowIsAFolder = 64;
 
 QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -78,7 +77,7 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
   setWindowIcon(WindowIcon());
   setAcceptDrops(true);
   // The design-time size; start-up replaces it with the stored one.
-  resize(TwipsToPixelsSize(7455, 5745, this));
+  resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
   txtText_ = new TextView(this);
   txtText_->setFont(DefaultTextFont());
@@ -177,6 +176,7 @@ void frmSorrel::Load(const QString& commandLine) {
           .toInt(&ok);
   if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
 
+  state_.Untitled = true;
   if (!commandLine.trimmed().isEmpty())
     LoadFromCommandLine(commandLine);
   else
@@ -186,7 +186,6 @@ void frmSorrel::Load(const QString& commandLine) {
   ApplyStoredBounds(*this, stored);
   ApplyStoredFont(*txtText_, stored);
 
-  state_.SaveCancelled = false;
   state_.Changed = false;
   state_.Saved = false;
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
@@ -209,37 +208,39 @@ void frmSorrel::WritePreferences() {
 
 void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   CommandLine parsed = ParseCommandLine(commandLine);
+  if (parsed.filePath.isEmpty()) {
+    // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
+    // password has nothing to decrypt and is not kept for a document the user has not named.
+    if (parsed.password) WipeText(*parsed.password);
+    state_.DocTitle = LangText(0, state_.Language);
+    return;
+  }
+  Secret password;
   if (parsed.password) {
     // The password passes through two temporary copies; neither may linger in freed memory.
-    Bytes password = CodePage::Encode(*parsed.password);
-    state_.DecrPass.Assign(password);
-    WipeBytes(password);
+    Bytes bytes = CodePage::Encode(*parsed.password);
+    password.Assign(bytes);
+    WipeBytes(bytes);
     WipeText(*parsed.password);
   }
-  state_.FilePath = parsed.filePath;
-  state_.DocTitle = GetFileName(state_.FilePath);
-  if (!FileExists(state_.FilePath)) {
-    platform_.MsgBox(this,
-                     LangText(48, state_.Language) + u'"' + state_.FilePath + u'"' +
-                         LangText(49, state_.Language),
-                     MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
-                     LangText(50, state_.Language));
-    state_.DocTitle = LangText(0, state_.Language);
+  if (!FileExists(parsed.filePath)) {
+    // A new document that keeps the name and the password it was given.
+    state_.FilePath = parsed.filePath;
+    state_.DecrPass = password;
+    const int lang = state_.Language;
+    const QString quoted = u'"' + state_.FilePath + u'"';
+    const QString message = IsFolder(state_.FilePath)
+                                ? quoted + LangText(kRowIsAFolder, lang)
+                                : LangText(48, lang) + quoted + LangText(49, lang);
+    platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
+                     LangText(50, lang));
+    state_.DocTitle = LangText(0, lang);
     return;
   }
-  // A file that is there but cannot be read (no permission) must not become an empty document
-  // under its name, which the next save would write over it: start with a new document.
-  if (const FileError error = ReadWholeFile(state_.FilePath, state_.RawText)) {
-    ShowReadError(platform_, this, state_.FilePath, error);
-    state_.FilePath.clear();
-    state_.DecrPass.Clear();
-    state_.DocTitle = LangText(0, state_.Language);
-    return;
-  }
-  // The remaining steps are passed over when they fail and the next one runs.
-  state_.SetCurText(state_.RawText);
-  SetCaption();
-  state_.FileExt = GetFileExt(state_.FilePath);
+  // A file that is there but cannot be read (no permission) stays a new document, without
+  // the password, which belonged to that file.
+  if (!Commands().LoadFile(parsed.filePath)) return;
+  state_.DecrPass = password;
   if (!state_.DecrPass.empty()) {
     BusyPointer busy(platform_);
     DecryptText(state_);
@@ -276,7 +277,7 @@ void frmSorrel::OnTextChanged() {
   const bool hasText = !active->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.
-  if (!hasText && state_.DocTitle != LangText(0, state_.Language)) mnuFileSave_->setEnabled(true);
+  if (!hasText && !state_.Untitled) mnuFileSave_->setEnabled(true);
 }
 
 void frmSorrel::EnableTextItems(bool hasText) {
@@ -296,7 +297,7 @@ void frmSorrel::ApplyLanguage() {
   const int lang = state_.Language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
-  state_.DocTitle = DocTitleForLanguage(state_.DocTitle, lang);
+  if (state_.Untitled) state_.DocTitle = LangText(0, lang);
   SetCaption();
   const auto text = [lang](int row) { return LangText(row, lang); };
   mnuFile_->setTitle(text(1));
@@ -322,25 +323,8 @@ void frmSorrel::ApplyLanguage() {
 }
 
 void frmSorrel::LoadDroppedFile(const QString& path) {
-  if (!QuerySave()) return;
-  // The file is read before anything of the document changes: a drop that cannot be read
-  // (a folder, no permission) must not leave the old text pointing at the dropped path, where
-  // the next Save would write it.
-  Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw)) {
-    ShowReadError(platform_, this, path, error);
-    return;
-  }
-  state_.FilePath = path;
-  state_.RawText = std::move(raw);
-  if (TextView* active = ActiveTextArea()) active->SetText(state_.RawText);
-  state_.Changed = false;
-  state_.Saved = false;
-  state_.DecrPass.Clear();
-  state_.EncrPass.Clear();
-  state_.FileExt = GetFileExt(state_.FilePath);
-  state_.DocTitle = GetFileName(state_.FilePath);
-  SetCaption();
+  if (!Commands().QuerySave()) return;
+  Commands().LoadFile(path);
 }
 
 void frmSorrel::OnFilesDropped(const QStringList& paths) {

@@ -2,7 +2,6 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "core/EditorState.h"
@@ -77,10 +76,6 @@ class frmSorrel : public QMainWindow {
   SearchCommands* Search() const { return search_; }
   void ShowFind();
 
-  // Whether the current document may be replaced: false when the user cancelled the prompt for
-  // unsaved changes. The file commands install the real prompt; until then it answers true.
-  std::function<bool()> querySave;
-  bool QuerySave() { return querySave ? querySave() : true; }
 
   // New, Open, Save, Save As, Exit and the close request (installed at construction).
   FileCommands& Commands();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "core/FileNameCodec.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace kestrove;
@@ -12,23 +13,28 @@ namespace {
 
 constexpr size_t kMaxArguments = 12;
 
-bool IsUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toUtf8() ==
-         QByteArray(s.data(), qsizetype(s.size()));
+QString Text(const std::string& s) {
+  return DecodeFileName(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
-// A path as a person or a file manager passes one: something, with no double quote and no
-// "password=" in it, and no blank at either end unless it is quoted.
+// A path as a person or a file manager passes one: any bytes (file names need not be UTF-8),
+// with no double quote and no "password=" in them, and not only blanks.
 bool IsPlainPath(const std::string& arg) {
-  return IsUtf8(arg) && arg.find('"') == std::string::npos && !arg.empty() &&
+  return arg.find('"') == std::string::npos && arg.find_first_not_of(' ') != std::string::npos &&
          FindPasswordKey(Text(arg)) < 0 && arg.find('\0') == std::string::npos;
 }
 
 // "password=" (any case) and a password without double quotes.
 bool IsPasswordArgument(const std::string& arg) {
-  return IsUtf8(arg) && FindPasswordKey(Text(arg)) == 0 && arg.find('"') == std::string::npos;
+  return FindPasswordKey(Text(arg)) == 0 && arg.find('"') == std::string::npos;
+}
+
+CommandLine ParseArguments(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"kestrove"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseCommandLine(CommandLineFromArguments(int(argv.size()), argv.data()));
 }
 
 }  // namespace
@@ -56,15 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CommandLine parsed;
   if (!blank) parsed = ParseCommandLine(commandLine);
 
-  // Whatever the shell handed over as a path and a password comes back exactly.
+  // Whatever the shell handed over as a path and a password comes back exactly, the path as
+  // the very bytes it was given in.
   if (!blank && args.size() == 1 && IsPlainPath(args[0])) {
-    FUZZ_CHECK(parsed.filePath == Text(args[0]));
+    FUZZ_CHECK(EncodeFileName(parsed.filePath) == Bytes(args[0]));
     FUZZ_CHECK(!parsed.password);
   }
   if (args.size() == 2 && IsPlainPath(args[0]) && IsPasswordArgument(args[1])) {
-    FUZZ_CHECK(parsed.filePath == Text(args[0]));
+    FUZZ_CHECK(EncodeFileName(parsed.filePath) == Bytes(args[0]));
     FUZZ_CHECK(parsed.password);
     FUZZ_CHECK(*parsed.password == Text(args[1]).mid(9));
+    // The same path and password in one argument ("path password=..."), as a launcher may pass
+    // them: a blank at the path's end would be taken for the separator.
+    if (args[0].back() != ' ') {
+      const CommandLine joined = ParseArguments({args[0] + ' ' + args[1]});
+      FUZZ_CHECK(EncodeFileName(joined.filePath) == Bytes(args[0]));
+      FUZZ_CHECK(joined.password && *joined.password == *parsed.password);
+    }
   }
 
   // Blanking: nothing before the first "password=" changes, nothing of what follows it stays.

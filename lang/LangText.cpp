@@ -148,6 +148,9 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"αρχείο θα αποθηκευτεί ως απλό κείμενο, αναγνώσιμο από οποιονδήποτε."},
     /* 63 */ {u"Do you want to save it unencrypted and forget the password?",
              u"Θέλετε να αποθηκευτεί χωρίς κρυπτογράφηση και να ξεχαστεί ο κωδικός;"},
+    // Follows a folder's path in double quotes when the command line names a folder.
+    /* 64 */ {u" is a folder, not a file.",
+             u" είναι φάκελος, όχι αρχείο."},
 };
 
 struct Table {

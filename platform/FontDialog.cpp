@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/FontSizes.h"
 #include "platform/TextFont.h"
 #include "platform/UiFont.h"
 
@@ -23,8 +24,6 @@ namespace kestrove {
 namespace {
 // The sizes a classic font dialog offers; any other size, fractional ones too, can be typed.
 const int kListedSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-constexpr double kSmallestSize = 1.0;
-constexpr double kLargestSize = 1638.0;
 
 QIcon Swatch(std::int32_t value) {
   QPixmap pixmap(24, 12);
@@ -42,7 +41,7 @@ float ParseSize(const QString& text) {
   bool ok = false;
   double size = QLocale().toDouble(text.trimmed(), &ok);
   if (!ok) size = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || size < kSmallestSize || size > kLargestSize) return 0.0f;
+  if (!ok || size < kSmallestFontSize || size > kLargestFontSize) return 0.0f;
   return float(size);
 }
 

@@ -60,7 +60,7 @@ bool IniSettingsStore::WriteSettings(const QString& app,
 
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   const QByteArray text = doc.Serialize();
-  return !WriteFileSafely(path, Bytes(text.constData(), size_t(text.size())));
+  return !WriteFileSafely(path, Bytes(text.constData(), size_t(text.size()))).failed();
 }
 
 }  // namespace kestrove

@@ -33,21 +33,21 @@ std::optional<std::int16_t> StoredPreferences::Language() const {
 std::optional<BoundsTwips> StoredPreferences::Bounds() const {
   // The keys are read in the letter case the reader has always used; the store matches them
   // with the writer's "Top", "Width" and "Height".
-  const auto left = PrefsText::ParseNumber(
-      Read(kPositionSection, QStringLiteral("Left"), QStringLiteral("512")), locale_);
-  const auto top = PrefsText::ParseNumber(
-      Read(kPositionSection, QStringLiteral("top"), QStringLiteral("512")), locale_);
-  const auto width = PrefsText::ParseNumber(
-      Read(kPositionSection, QStringLiteral("width"), QStringLiteral("7455")), locale_);
-  const auto height = PrefsText::ParseNumber(
-      Read(kPositionSection, QStringLiteral("height"), QStringLiteral("5745")), locale_);
+  const auto number = [this](const QString& key, double byDefault) {
+    return PrefsText::ParseNumber(Read(kPositionSection, key, QString::number(byDefault)),
+                                  locale_);
+  };
+  const auto left = number(QStringLiteral("Left"), kDefaultBounds.left);
+  const auto top = number(QStringLiteral("top"), kDefaultBounds.top);
+  const auto width = number(QStringLiteral("width"), kDefaultBounds.width);
+  const auto height = number(QStringLiteral("height"), kDefaultBounds.height);
   if (!left || !top || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
   return BoundsTwips{*left, *top, *width, *height};
 }
 
 std::optional<QString> StoredPreferences::FontName() const {
   const QString name =
-      Read(kFontSection, QStringLiteral("Name"), QStringLiteral("Lucida Console")).trimmed();
+      Read(kFontSection, QStringLiteral("Name"), FontPreferences{}.name).trimmed();
   if (name.isEmpty()) return std::nullopt;
   return name;
 }

@@ -12,7 +12,7 @@
 #include "core/TimeDateStamp.h"
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/TextFont.h"
 #include "support/MemorySettingsStore.h"
 

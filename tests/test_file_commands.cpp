@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/DocumentWindow.h"
@@ -20,6 +21,7 @@
 #include "support/EditorFixture.h"
 
 using namespace kestrove;
+using namespace std::string_literals;
 
 namespace {
 
@@ -191,7 +193,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(state->EncrPass.empty());
   EXPECT_TRUE(state->RawText.empty());
   EXPECT_TRUE(state->FilePath.isEmpty());
-  EXPECT_TRUE(state->FileExt.isEmpty());
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
   EXPECT_TRUE(state->FindWhat.isEmpty());
   EXPECT_FALSE(state->Changed);
   EXPECT_FALSE(state->Saved);
@@ -224,7 +226,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(state->CurText(), std::string("a\0b\r\nc", 6));
     EXPECT_EQ(state->FilePath, path);
     EXPECT_EQ(state->DocTitle, "with nuls.encr");
-    EXPECT_EQ(state->FileExt, "encr");
+    EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
     EXPECT_TRUE(state->FindWhat.isEmpty());
     EXPECT_FALSE(state->Changed);
@@ -441,6 +443,57 @@ TEST_P(UnreadableFileTest, IsReportedAndTheDocumentStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loading, UnreadableFileTest,
+                         ::testing::Values(UnreadableCase{"Open", LoadWay::kOpen},
+                                           UnreadableCase{"Drop", LoadWay::kDrop},
+                                           UnreadableCase{"CommandLine", LoadWay::kCommandLine}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The three ways a file is loaded end in the same document: its path, name and bytes, not
+// changed, not saved yet, and none of the passwords of the document it replaced.
+class LoadedFileTest : public FileCommandsTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(LoadedFileTest, EndsInTheSameDocument) {
+  const QString current = Path("current.encr");
+  WriteFileBytes(current, "cipher");
+  Open(current);
+  state->DecrPass.Assign("old decryption");
+  state->EncrPass.Assign("old encryption");
+  Type("edited");
+  const QString path = Path("loaded.txt");
+  WriteFileBytes(path, "line one\r\nline\0two"s);
+  platform.msgBoxes.clear();
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  switch (GetParam().way) {
+    case LoadWay::kOpen:
+      platform.openAnswers.push_back(Chosen(path));
+      window->mnuFileOpen()->trigger();
+      break;
+    case LoadWay::kDrop: window->LoadDroppedFile(path); break;
+    case LoadWay::kCommandLine:
+      platform.msgBoxAnswers.clear();
+      window.reset();
+      state = std::make_unique<EditorState>();
+      window = std::make_unique<frmSorrel>(*state, platform, settings);
+      window->Load(u'"' + path + u'"');
+      break;
+  }
+  EXPECT_EQ(platform.msgBoxes.size(), GetParam().way == LoadWay::kCommandLine ? 0u : 1u);
+  EXPECT_EQ(state->FilePath, path);
+  EXPECT_FALSE(state->Untitled);
+  EXPECT_EQ(state->DocTitle, "loaded.txt");
+  EXPECT_EQ(window->windowTitle(), "loaded.txt - Kestrove");
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
+  EXPECT_EQ(state->RawText, "line one\r\nline\0two"s);
+  EXPECT_EQ(Active()->Text(), "line one\r\nline\0two"s);
+  EXPECT_EQ(state->CurText(), "line one\r\nline\0two"s);
+  EXPECT_FALSE(state->Changed);
+  EXPECT_FALSE(state->Saved);
+  EXPECT_TRUE(state->DecrPass.empty());
+  EXPECT_TRUE(state->EncrPass.empty());
+  EXPECT_EQ(platform.unexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, LoadedFileTest,
                          ::testing::Values(UnreadableCase{"Open", LoadWay::kOpen},
                                            UnreadableCase{"Drop", LoadWay::kDrop},
                                            UnreadableCase{"CommandLine", LoadWay::kCommandLine}),

@@ -104,22 +104,20 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     state.DecrPass.Assign("pw");
     SeenDialog save;
     AnswerNextFileDialog(save, dir.path(), QString());
-    commands.AskSaveAsPath();
+    EXPECT_FALSE(commands.AskSaveAsPath());
     ASSERT_TRUE(save.found);
     EXPECT_EQ(save.title, LangText(57, language));
     EXPECT_EQ(save.filters, QStringList({txt, encr}));
     EXPECT_EQ(save.selectedFilter, LangText(59, language));
     EXPECT_TRUE(save.confirmsOverwrite);
-    EXPECT_TRUE(state.SaveCancelled);
 
     // Without a password: the text filter alone; the chosen name comes back as typed.
     state.DecrPass.Clear();
     SeenDialog plain;
     AnswerNextFileDialog(plain, dir.path(), "typed name");
-    commands.AskSaveAsPath();
+    EXPECT_TRUE(commands.AskSaveAsPath());
     ASSERT_TRUE(plain.found);
     EXPECT_EQ(plain.filters, QStringList({txt}));
-    EXPECT_FALSE(state.SaveCancelled);
     EXPECT_EQ(state.FilePath, dir.filePath("typed name"));
   }
 }

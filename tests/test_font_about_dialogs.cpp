@@ -19,7 +19,7 @@
 #include "forms/textview/TextView.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/FontDialog.h"
 #include "platform/QtPlatform.h"
 #include "platform/TextFont.h"
@@ -175,7 +175,7 @@ TEST_F(FontDialogTest, OkWaitsForAFontThatExistsAndASizeItCanHave) {
   QPushButton* ok = Button(dialog, QDialogButtonBox::Ok);
   QLineEdit* face = Child<QLineEdit>(dialog, "face");
   QLineEdit* size = Child<QLineEdit>(dialog, "size");
-  for (const char* bad : {"0", "-3", "abc", "", "5000"}) {
+  for (const char* bad : {"0", "-3", "abc", "", "5000", "1", "5.9", "1638.5"}) {
     size->setText(QString::fromLatin1(bad));
     EXPECT_FALSE(ok->isEnabled()) << "size " << bad;
   }

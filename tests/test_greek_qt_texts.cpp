@@ -20,7 +20,7 @@
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/AboutBox.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/FontDialog.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/QtPlatform.h"

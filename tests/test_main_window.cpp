@@ -15,12 +15,13 @@
 #include <cerrno>
 #include <cmath>
 
+#include "core/FileFormat.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"
@@ -351,10 +352,9 @@ TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
   const Case cases[] = {
       {nullptr, "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
       {"notes.txt", "notes.txt - Kestrove", "notes.txt - Kestrove"},
-      // A file named exactly like row 0 counts as untitled, in either language...
-      {"Untitled", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
-      {"Ανώνυμο", "Untitled - Kestrove", "Ανώνυμο - Kestrove"},
-      // ...but the comparison is exact.
+      // A file that happens to carry the word for a new document keeps its own name.
+      {"Untitled", "Untitled - Kestrove", "Untitled - Kestrove"},
+      {"Ανώνυμο", "Ανώνυμο - Kestrove", "Ανώνυμο - Kestrove"},
       {"untitled", "untitled - Kestrove", "untitled - Kestrove"},
   };
   for (const Case& c : cases) {
@@ -412,17 +412,14 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     s.FindWhat = "needle";
     s.DecrPass.Assign("a");
     s.EncrPass.Assign("b");
-    int asked = 0;
-    w.querySave = [&asked] {
-      ++asked;
-      return true;
-    };
+    p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
     QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText();
     Drop(widget, {first, second});
 
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
+    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
     EXPECT_EQ(s.FilePath, first);
     EXPECT_EQ(s.RawText, Bytes("one\0two", 7));
     EXPECT_EQ(w.ActiveTextArea()->Text(), Bytes("one\0two", 7));
@@ -431,7 +428,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     EXPECT_FALSE(s.Saved);
     EXPECT_TRUE(s.DecrPass.empty());
     EXPECT_TRUE(s.EncrPass.empty());
-    EXPECT_EQ(s.FileExt, "encr");
+    EXPECT_EQ(FormatOfPath(s.FilePath), FileFormat::kEncr);
     EXPECT_EQ(s.DocTitle, "first.ENCR");
     EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
     EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text
@@ -463,18 +460,18 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
   for (const Case& c : cases) {
     if (c.skip) continue;
     SCOPED_TRACE(c.path.toStdString());
-    window.querySave = [&c] { return c.answer; };
     platform.msgBoxes.clear();
-    platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+    // The prompt about the edit first: No goes on without saving, Cancel stops the drop.
+    platform.msgBoxAnswers = {c.answer ? MsgBoxAnswer::kNo : MsgBoxAnswer::kCancel,
+                              MsgBoxAnswer::kOK};
     Drop(&window, {c.path});
-    if (c.error == 0) {
-      EXPECT_TRUE(platform.msgBoxes.empty());
-    } else {
-      ASSERT_EQ(platform.msgBoxes.size(), 1u);
-      EXPECT_EQ(platform.msgBoxes[0].prompt,
+    ASSERT_EQ(platform.msgBoxes.size(), c.error == 0 ? 1u : 2u);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    if (c.error != 0) {
+      EXPECT_EQ(platform.msgBoxes[1].prompt,
                 c.path + "\n\n" + FileErrorFromErrno(c.error).description);
-      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kCritical);
-      EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
+      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+      EXPECT_EQ(platform.msgBoxes[1].title, "Kestrove");
     }
     EXPECT_EQ(state.FilePath, current);
     EXPECT_EQ(state.DocTitle, "current.txt");
@@ -489,14 +486,10 @@ TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {
   Start();
   QMimeData mime;
   mime.setUrls({QUrl("https://example.invalid/file.txt")});
-  int asked = 0;
-  window.querySave = [&asked] {
-    ++asked;
-    return true;
-  };
+  QTest::keyClicks(Active(), "edited");  // a drop that went ahead would ask about this
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drop);
-  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_TRUE(state.FilePath.isEmpty());
 }
 

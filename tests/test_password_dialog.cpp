@@ -45,7 +45,6 @@ class PasswordDialogTest : public ::testing::Test {
  protected:
   // A freshly opened ".encr" file: decryption is offered.
   void SetUp() override {
-    state.FileExt = QStringLiteral("encr");
     state.FilePath = QStringLiteral("/tmp/x.encr");
     state.DecrPass.Assign("old");
     state.EncrPass.Assign("enc");
@@ -220,7 +219,7 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.FileExt = c.ext;
+    state.FilePath = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
     state.Changed = c.changed;
     state.Saved = c.saved;
     frmPassword dialog(state, nullptr);

@@ -23,7 +23,7 @@
 #include "forms/frmPassword.h"
 #include "platform/MsgBoxStyle.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "prefs/IniSettingsStore.h"
 #include "prefs/StoredPreferences.h"
 #include "support/FileFixtures.h"

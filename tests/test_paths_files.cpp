@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/FileNameCodec.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
+#include "core/SafeWrite.h"
+#include "support/NativeNames.h"
 
 using namespace kestrove;
 
@@ -65,6 +70,83 @@ TEST(Paths, FileExistsForFilesOnly) {
   EXPECT_FALSE(FileExists(dir.filePath("dangling.txt")));
   EXPECT_FALSE(FileExists(empty + "/"));
   EXPECT_FALSE(FileExists(QString()));
+
+  EXPECT_TRUE(IsFolder(folder));
+  EXPECT_TRUE(IsFolder(folder + "/"));
+  EXPECT_FALSE(IsFolder(empty));
+  EXPECT_FALSE(IsFolder(fifo));
+  EXPECT_FALSE(IsFolder(dir.filePath("missing")));
+  EXPECT_FALSE(IsFolder(QString()));
+}
+
+// File names as bytes: whatever the file system holds decodes to a text that encodes back to
+// exactly those bytes.
+struct FileNameCase {
+  const char* name;
+  std::string bytes;
+  const char16_t* text;  // what the bytes decode to
+};
+void PrintTo(const FileNameCase& c, std::ostream* os) { *os << c.name; }
+
+const FileNameCase kFileNameCases[] = {
+    {"Ascii", "/tmp/notes.txt", u"/tmp/notes.txt"},
+    {"Greek", "/tmp/\xCE\xBA\xCE\xB5\xCE\xAF.txt", u"/tmp/κεί.txt"},
+    {"FourBytes", "/tmp/\xF0\x9F\x94\x91.encr", u"/tmp/\U0001F511.encr"},
+    {"Latin1Byte", "/tmp/caf\xE9.txt", u"/tmp/caf\xDCE9.txt"},
+    {"CutSequence", "a\xE2\x82", u"a\xDCE2\xDC82"},
+    {"Overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+    {"EncodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+    {"AboveUnicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+    {"StrayContinuation", "\x80x\xBF", u"\xDC80x\xDCBF"},
+    {"InvalidThenValid", "\xFF\xCE\xB1", u"\xDCFF\x03B1"},
+};
+
+class FileNameCodecTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(FileNameCodecTest, DecodesAndEncodesBack) {
+  const FileNameCase& c = GetParam();
+  const QByteArray bytes(c.bytes.data(), qsizetype(c.bytes.size()));
+  const QString text = DecodeFileName(bytes);
+  EXPECT_EQ(text, QString::fromUtf16(c.text));
+  EXPECT_EQ(EncodeFileName(text), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, FileNameCodecTest, ::testing::ValuesIn(kFileNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileNameCodec, TextsFromElsewhereEncodeAsUtf8) {
+  const QString greek = QStringLiteral("/tmp/σημειώσεις μου.encr");
+  EXPECT_EQ(EncodeFileName(greek), greek.toUtf8());
+  // A lone surrogate that no decoding gives has no byte of its own.
+  EXPECT_EQ(EncodeFileName(QString(QChar(0xD800))), QByteArray("\xEF\xBF\xBD"));
+  EXPECT_EQ(EncodeFileName(QString(QChar(0xDC41))), QByteArray("\xEF\xBF\xBD"));
+}
+
+// A file whose name is not UTF-8 is found, read and written under its own name.
+TEST(FileNameCodec, FileWithALatin1NameIsReadAndWrittenInPlace) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray native = QFile::encodeName(dir.path()) + "/caf\xE9.txt";
+  {
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "old", 3), 3);
+    ::close(fd);
+  }
+  const QString path = DecodeFileName(native);
+  EXPECT_TRUE(FileExists(path));
+  Bytes text;
+  ASSERT_FALSE(ReadWholeFile(path, text).failed());
+  EXPECT_EQ(text, "old");
+  ASSERT_FALSE(WriteFileSafely(path, "new text").failed());
+
+  Bytes written;
+  ASSERT_FALSE(ReadWholeFile(path, written).failed());
+  EXPECT_EQ(written, "new text");
+  // Nothing was written under a look-alike name.
+  const QByteArray folder = QFile::encodeName(dir.path());
+  EXPECT_EQ(NativeNamesIn(folder), std::vector<std::string>{"caf\xE9.txt"});
+  RemoveNativeFiles(folder);
 }
 
 TEST(ReadWholeFile, ReadsEveryByte) {
@@ -76,16 +158,16 @@ TEST(ReadWholeFile, ReadsEveryByte) {
   WriteFile(dir.filePath("empty.txt"), "");
 
   Bytes out = "old";
-  EXPECT_FALSE(ReadWholeFile(dir.filePath("nuls.bin"), out));
+  EXPECT_FALSE(ReadWholeFile(dir.filePath("nuls.bin"), out).failed());
   EXPECT_EQ(out, withNuls);
-  EXPECT_FALSE(ReadWholeFile(dir.filePath("empty.txt"), out));
+  EXPECT_FALSE(ReadWholeFile(dir.filePath("empty.txt"), out).failed());
   EXPECT_EQ(out, "");
 }
 
 TEST(ReadWholeFile, ReadsFilesThatReportNoLength) {
   // Files of /proc report a length of 0 and still have contents.
   Bytes out;
-  EXPECT_FALSE(ReadWholeFile(QStringLiteral("/proc/self/status"), out));
+  EXPECT_FALSE(ReadWholeFile(QStringLiteral("/proc/self/status"), out).failed());
   EXPECT_NE(out.find("Name:"), std::string::npos);
 }
 

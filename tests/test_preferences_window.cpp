@@ -14,7 +14,7 @@
 
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
@@ -217,8 +217,6 @@ TEST_F(PreferencesWindowTest, BoundsOutsideEveryScreenOpenAtTheDefaults) {
       {"far left", {-20000, 600, 6000, 4500}, false},
       {"below", {600, PixelsToTwipsY(screen.bottom() + 1, &probe) + 15, 6000, 4500}, false},
       {"absurdly far", {1e12, 1e12, 6000, 4500}, false},
-      {"one corner on screen", {right - 300, 600, 6000, 4500}, true},
-      {"left edge off screen", {-3000, 600, 6000, 4500}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +233,111 @@ TEST_F(PreferencesWindowTest, BoundsOutsideEveryScreenOpenAtTheDefaults) {
     ExpectBoundsNear(run.window, c.onScreen ? c.stored : kDefaultBounds);
   }
 }
+
+// Stored bounds that reach past the screen's available area: the window is shrunk to fit and
+// moved as little as possible to lie wholly within it, so its title bar and buttons stay in
+// reach. Both the stored and the expected rectangle are in pixels, from the available area `a`.
+struct FitCase {
+  const char* name;
+  QRect (*stored)(const QRect& a);
+  QRect (*expected)(const QRect& a, const QRect& stored);
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+const FitCase kFitCases[] = {
+    // Width=32767 and Height=32767 twips, the largest the store keeps.
+    {"LargestStoredSize",
+     [](const QRect& a) { return QRect(a.topLeft() + QPoint(34, 34), QSize(2184, 2184)); },
+     [](const QRect& a, const QRect&) { return a; }},
+    {"WiderThanTheScreen",
+     [](const QRect& a) { return QRect(a.left(), a.top() + 30, a.width() + 300, 200); },
+     [](const QRect& a, const QRect& s) {
+       return QRect(a.left(), s.top(), a.width(), s.height());
+     }},
+    {"RightEdgePastTheScreen",
+     [](const QRect& a) { return QRect(a.right() - 100, a.top() + 40, 400, 300); },
+     [](const QRect& a, const QRect& s) {
+       return QRect(a.left() + a.width() - s.width(), s.top(), s.width(), s.height());
+     }},
+    {"LeftEdgeBeforeTheScreen",
+     [](const QRect& a) { return QRect(a.left() - 200, a.top() + 40, 400, 300); },
+     [](const QRect& a, const QRect& s) {
+       return QRect(a.left(), s.top(), s.width(), s.height());
+     }},
+    {"BottomPastTheScreen",
+     [](const QRect& a) { return QRect(a.left() + 40, a.bottom() - 100, 400, 300); },
+     [](const QRect& a, const QRect& s) {
+       return QRect(s.left(), a.top() + a.height() - s.height(), s.width(), s.height());
+     }},
+    {"Inside",
+     [](const QRect& a) { return QRect(a.left() + 100, a.top() + 80, 400, 300); },
+     [](const QRect&, const QRect& s) { return s; }},
+};
+
+class BoundsFitTest : public PreferencesWindowTest,
+                      public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(BoundsFitTest, WindowLiesWithinTheAvailableArea) {
+  const FitCase& c = GetParam();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect stored = c.stored(area);
+  QWidget probe;
+  const QLocale locale;
+  settings.WriteSettings(
+      "Sorrelwick",
+      {{"Position & Size", "Left",
+        PrefsText::FormatSingle(float(PixelsToTwipsX(stored.left(), &probe)), locale)},
+       {"Position & Size", "Top",
+        PrefsText::FormatSingle(float(PixelsToTwipsY(stored.top(), &probe)), locale)},
+       {"Position & Size", "Width",
+        PrefsText::FormatInt(std::llround(PixelsToTwipsX(stored.width(), &probe)))},
+       {"Position & Size", "Height",
+        PrefsText::FormatInt(std::llround(PixelsToTwipsY(stored.height(), &probe)))}});
+  Run run(settings);
+  run.window.Load({});
+
+  const QRect shown(run.window.pos(), run.window.size());
+  EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                    << "x" << shown.height();
+  EXPECT_EQ(shown, c.expected(area, stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredBounds, BoundsFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stored font sizes outside what the font dialog offers give its nearest end: a huge one would
+// draw boxes, a tiny one nothing at all.
+struct FontSizeCase {
+  const char* name;
+  const char* stored;
+  double applied;
+};
+void PrintTo(const FontSizeCase& c, std::ostream* os) { *os << c.name; }
+
+const FontSizeCase kFontSizeCases[] = {
+    {"Huge", "99999", 1638},
+    {"JustAbove", "1638.5", 1638},
+    {"Largest", "1638", 1638},
+    {"Tiny", "0.01", 6},
+    {"BelowTheSmallest", "5.5", 6},
+    {"Smallest", "6", 6},
+    {"Usual", "12.5", 12.5},
+};
+
+class FontSizeTest : public PreferencesWindowTest,
+                     public ::testing::WithParamInterface<FontSizeCase> {};
+
+TEST_P(FontSizeTest, StoredSizeIsKeptWithinTheDialogsRange) {
+  settings.WriteSettings("Sorrelwick", {{"Font settings", "Size", GetParam().stored}});
+  Run run(settings);
+  run.window.Load({});
+  for (int i : {0, 1}) {
+    EXPECT_EQ(run.window.txtText(i)->font().pointSizeF(), GetParam().applied);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredSizes, FontSizeTest, ::testing::ValuesIn(kFontSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesWindowTest, PositionRuleAtClose) {
   Run run(settings);

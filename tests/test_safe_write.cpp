@@ -55,7 +55,7 @@ TEST(FileErrorNumbers, MapErrnoAsTheMessagesNumberThem) {
   // Anything else gets a number of its own, never 0, 53 or 75, and the system's text.
   for (int err : {ENOSPC, EFBIG, EIO, ELOOP, ENAMETOOLONG, ENXIO}) {
     const FileError e = FileErrorFromErrno(err);
-    EXPECT_TRUE(e) << strerror(err);
+    EXPECT_TRUE(e.failed()) << strerror(err);
     EXPECT_NE(e.number, 53);
     EXPECT_NE(e.number, 75);
     EXPECT_EQ(e.description, QString::fromLocal8Bit(strerror(err)));
@@ -66,7 +66,7 @@ TEST_F(SafeWriteTest, NewFileGetsTheUsualModeAndNothingElseIsLeftBehind) {
   const mode_t old = ::umask(027);
   const FileError e = WriteFileSafely(Path("new.txt"), "fresh\0bytes"s);
   ::umask(old);
-  ASSERT_FALSE(e) << e.description.toStdString();
+  ASSERT_FALSE(e.failed()) << e.description.toStdString();
   EXPECT_EQ(ReadFileBytes(Path("new.txt")), "fresh\0bytes"s);
   EXPECT_EQ(ModeOf(Path("new.txt")), mode_t(0640));
   EXPECT_EQ(StrayFiles(dir.path(), {"new.txt"}), QStringList{});
@@ -80,7 +80,7 @@ TEST_F(SafeWriteTest, ReplacingKeepsTheWholeModeOfTheOldFile) {
     WriteFileBytes(path, "old contents");
     SetMode(path, mode);
     const FileError e = WriteFileSafely(path, "new");
-    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_FALSE(e.failed()) << e.description.toStdString();
     EXPECT_EQ(ReadFileBytes(path), "new");
     EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
     QFile::remove(path);
@@ -94,7 +94,7 @@ TEST_F(SafeWriteTest, ReplacingKeepsOwnerAndGroupWherePermitted) {
   if (::chown(QFile::encodeName(path).constData(), 4321, 8765) != 0)
     GTEST_SKIP() << "cannot give a file another owner here (not privileged)";
   SetMode(path, 0640);
-  ASSERT_FALSE(WriteFileSafely(path, "new"));
+  ASSERT_FALSE(WriteFileSafely(path, "new").failed());
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
   EXPECT_EQ(st.st_uid, uid_t(4321));
@@ -111,7 +111,7 @@ TEST_F(SafeWriteTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
   ASSERT_EQ(::symlink("real/target.txt", QFile::encodeName(Path("hop.txt")).constData()), 0);
   ASSERT_EQ(::symlink("hop.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
 
-  ASSERT_FALSE(WriteFileSafely(Path("link.txt"), "through the links"));
+  ASSERT_FALSE(WriteFileSafely(Path("link.txt"), "through the links").failed());
   EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
   EXPECT_TRUE(QFileInfo(Path("hop.txt")).isSymLink());
   EXPECT_EQ(ReadFileBytes(Path("real/target.txt")), "through the links");
@@ -121,14 +121,14 @@ TEST_F(SafeWriteTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
 
   // A link whose target does not exist yet creates the target, not a file in the link's place.
   ASSERT_EQ(::symlink("real/later.txt", QFile::encodeName(Path("dangling")).constData()), 0);
-  ASSERT_FALSE(WriteFileSafely(Path("dangling"), "created"));
+  ASSERT_FALSE(WriteFileSafely(Path("dangling"), "created").failed());
   EXPECT_TRUE(QFileInfo(Path("dangling")).isSymLink());
   EXPECT_EQ(ReadFileBytes(Path("real/later.txt")), "created");
 
   // A loop of links is an error, and nothing is written.
   ASSERT_EQ(::symlink("loop2", QFile::encodeName(Path("loop1")).constData()), 0);
   ASSERT_EQ(::symlink("loop1", QFile::encodeName(Path("loop2")).constData()), 0);
-  EXPECT_TRUE(WriteFileSafely(Path("loop1"), "x"));
+  EXPECT_TRUE(WriteFileSafely(Path("loop1"), "x").failed());
   EXPECT_TRUE(QFileInfo(Path("loop1")).isSymLink());
 }
 
@@ -140,7 +140,7 @@ TEST_F(SafeWriteTest, HardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheNewText) {
             0);
   const ino_t inode = Inode(Path("a.txt"));
   for (const std::string text : {"longer shared new contents, longer than before", "short"}) {
-    ASSERT_FALSE(WriteFileSafely(Path("a.txt"), text));
+    ASSERT_FALSE(WriteFileSafely(Path("a.txt"), text).failed());
     EXPECT_EQ(ReadFileBytes(Path("a.txt")), text);
     EXPECT_EQ(ReadFileBytes(Path("b.txt")), text);
     EXPECT_EQ(Inode(Path("a.txt")), inode);
@@ -205,7 +205,7 @@ TEST_F(SafeWriteTest, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(StrayFiles(Path("small"), {"doc.txt", "doc-link.txt"}), QStringList{});
 
   // With room enough, the same mount takes a save.
-  ASSERT_FALSE(WriteFileSafely(file, "fits"));
+  ASSERT_FALSE(WriteFileSafely(file, "fits").failed());
   EXPECT_EQ(ReadFileBytes(shared), "fits");
 }
 
@@ -249,7 +249,7 @@ TEST_F(SafeWriteTest, AttributesAreThePermissionBits) {
   WriteFileBytes(path, "x");
   SetMode(path, 0444);
   FileAttributes attrs = 0;
-  ASSERT_FALSE(GetFileAttributes(path, attrs));
+  ASSERT_FALSE(GetFileAttributes(path, attrs).failed());
   EXPECT_EQ(attrs, FileAttributes(0444));
   // Read-only is the bit, whatever this process may do (root can write the file anyway).
   EXPECT_TRUE(IsReadOnly(attrs));
@@ -258,10 +258,10 @@ TEST_F(SafeWriteTest, AttributesAreThePermissionBits) {
 
   // Normal adds owner-write and takes nothing away; restoring puts back every bit.
   SetMode(path, 02450);
-  ASSERT_FALSE(GetFileAttributes(path, attrs));
-  ASSERT_FALSE(SetFileAttributesNormal(path));
+  ASSERT_FALSE(GetFileAttributes(path, attrs).failed());
+  ASSERT_FALSE(SetFileAttributesNormal(path).failed());
   EXPECT_EQ(ModeOf(path), mode_t(02650));
-  ASSERT_FALSE(SetFileAttributes(path, attrs));
+  ASSERT_FALSE(SetFileAttributes(path, attrs).failed());
   EXPECT_EQ(ModeOf(path), mode_t(02450));
 
   EXPECT_EQ(GetFileAttributes(Path("missing"), attrs).number, 53);
@@ -306,7 +306,7 @@ TEST_F(SafeWriteTest, SaveRemovesOnlyStaleTemporariesOfItsOwn) {
   else
     QFile::remove(foreign);
 
-  ASSERT_FALSE(WriteFileSafely(Path("other.txt"), "saved"));
+  ASSERT_FALSE(WriteFileSafely(Path("other.txt"), "saved").failed());
   QStringList left = StrayFiles(dir.path(), {});
   left.sort();
   kept.sort();

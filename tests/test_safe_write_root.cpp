@@ -131,9 +131,9 @@ TEST_P(KilledSaveTest, TargetKeepsItsBytesAndNothingOutlivesTheNextSave) {
   SafeWriteHooks hooks;
   hooks.refuseUnnamedFiles = Refuses();
   SetSafeWriteHooks(hooks);
-  ASSERT_FALSE(WriteFileSafely(File("other.txt"), "another file in the same folder"));
+  ASSERT_FALSE(WriteFileSafely(File("other.txt"), "another file in the same folder").failed());
   EXPECT_EQ(StrayFiles(folder, {"doc.txt", "other.txt"}), QStringList{});
-  ASSERT_FALSE(WriteFileSafely(File("doc.txt"), text));
+  ASSERT_FALSE(WriteFileSafely(File("doc.txt"), text).failed());
   EXPECT_EQ(ReadFileBytes(File("doc.txt")), text);
   EXPECT_EQ(StrayFiles(folder, {"doc.txt", "other.txt"}), QStringList{});
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -136,10 +137,9 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
   EXPECT_FALSE(state->Changed);
   EXPECT_TRUE(state->Saved);
-  EXPECT_FALSE(state->SaveCancelled);
   EXPECT_EQ(state->RawText, "hello\r\nworld");
   EXPECT_EQ(state->DocTitle, "note.txt");
-  EXPECT_EQ(state->FileExt, "txt");
+  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
   EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
   EXPECT_EQ(platform.busyDepth, 0);
   EXPECT_EQ(platform.unexpected, 0);
@@ -149,6 +149,45 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   window->mnuFileSave()->trigger();
   EXPECT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "second");
+}
+
+// A file whose name is the word for a new document is still that file: Save writes it without
+// asking for a name, however it was loaded and after the language was switched either way.
+TEST_F(SaveFileTest, FileNamedLikeANewDocumentSavesUnderItsOwnName) {
+  enum class LoadedBy { kOpen, kDrop, kCommandLine };
+  const std::pair<LoadedBy, const char*> loads[] = {
+      {LoadedBy::kOpen, "open"}, {LoadedBy::kDrop, "drop"}, {LoadedBy::kCommandLine, "command line"}};
+  for (const char* name : {"Untitled", "Ανώνυμο"}) {
+    for (const auto& [loadedBy, how] : loads) {
+      for (int language : {kEnglish, kGreek}) {
+        SCOPED_TRACE(std::string(name) + ", " + how + ", language " + std::to_string(language));
+        MakeWindow(language);
+        platform.msgBoxes.clear();
+        platform.saveRequests.clear();
+        const QString path = Path(QString::fromUtf8(name));
+        WriteFileBytes(path, "old");
+        if (loadedBy == LoadedBy::kOpen) Open(path);
+        if (loadedBy == LoadedBy::kDrop) window->LoadDroppedFile(path);
+        if (loadedBy == LoadedBy::kCommandLine) {
+          window.reset();
+          state = std::make_unique<EditorState>();
+          window = std::make_unique<frmSorrel>(*state, platform, settings);
+          window->Load(u'"' + path + u'"');
+          window->SelectLanguage(language);
+        }
+        window->SelectLanguage(1 - language);
+        window->SelectLanguage(language);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(name) + " - Kestrove");
+
+        Type("new");
+        window->mnuFileSave()->trigger();
+        EXPECT_TRUE(platform.saveRequests.empty());
+        EXPECT_TRUE(platform.msgBoxes.empty());
+        EXPECT_EQ(ReadFileBytes(path), "new");
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(name) + " - Kestrove");
+      }
+    }
+  }
 }
 
 TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
@@ -187,7 +226,7 @@ TEST_F(SaveFileTest, CancelledSaveAsWritesNothingAndAsksAgainNextTime) {
   const DocumentSnapshot before = Snapshot(*state, *window);
   platform.saveAnswers.push_back(std::nullopt);
   EXPECT_FALSE(Commands().SaveFile(false));
-  EXPECT_TRUE(state->SaveCancelled);
+  EXPECT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(Snapshot(*state, *window), before);
   EXPECT_EQ(StrayFiles(dir.path(), {}), QStringList{});
 

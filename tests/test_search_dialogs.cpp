@@ -25,7 +25,7 @@
 #include "forms/frmGoTo.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"

@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,14 +15,18 @@
 #include <QThread>
 
 #include "core/Cipher.h"
+#include "core/CommandLine.h"
+#include "core/FileFormat.h"
+#include "core/FileNameCodec.h"
 #include "core/FileText.h"
 #include "core/ProcessHardening.h"
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
 #include "lang/LangText.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "prefs/IniSettingsStore.h"
+#include "support/NativeNames.h"
 
 using namespace kestrove;
 
@@ -96,7 +102,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_EQ(Shown(), plain);
   EXPECT_FALSE(state_.Changed);
   EXPECT_FALSE(state_.Saved);
-  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
   EXPECT_EQ(state_.DocTitle, "path with blank.encr");
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
   EXPECT_EQ(state_.FindDir, 1);
@@ -113,7 +119,7 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(state_.RawText, cipher);
   EXPECT_EQ(Shown(), cipher);
-  EXPECT_EQ(state_.FileExt, "encr");
+  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
   EXPECT_FALSE(state_.Changed);
 }
 
@@ -129,20 +135,134 @@ TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
   EXPECT_NE(state_.DecrText, plain);
 }
 
-TEST_F(StartUp, BlankCommandLineGivesAnUntitledDocument) {
-  StoreLanguage(kGreek);
-  for (const QString& commandLine : {QString(), QStringLiteral("   ")}) {
+TEST_F(StartUp, FolderIsReportedAsAFolder) {
+  for (int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    StoreLanguage(language);
     platform_ = FakePlatform{};
+    platform_.msgBoxAnswers = {MsgBoxAnswer::kOK};
     state_ = EditorState{};
-    Load(commandLine);
-    EXPECT_TRUE(platform_.msgBoxes.empty());
-    EXPECT_EQ(state_.DocTitle, LangText(0, kGreek));
-    EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + QStringLiteral(" - Kestrove"));
-    EXPECT_TRUE(state_.FilePath.isEmpty());
+    const QString folder = files_.filePath("notes.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Load(folder);
+
+    ASSERT_EQ(platform_.msgBoxes.size(), 1u);
+    const FakePlatform::MsgBoxCall& box = platform_.msgBoxes[0];
+    EXPECT_EQ(box.prompt, u'"' + folder + u'"' + LangText(64, language));
+    EXPECT_EQ(box.title, LangText(50, language));
+    EXPECT_EQ(box.style, 48);  // warning icon, OK button
+    EXPECT_EQ(state_.DocTitle, LangText(0, language));
     EXPECT_TRUE(Shown().empty());
-    EXPECT_FALSE(state_.Changed);
+    EXPECT_EQ(platform_.unexpected, 0);
   }
+  EXPECT_EQ(LangText(64, kEnglish), QStringLiteral(" is a folder, not a file."));
+  EXPECT_EQ(LangText(64, kGreek), QStringLiteral(" είναι φάκελος, όχι αρχείο."));
 }
+
+// Command lines that name no file start a new, untitled document without a message; a password
+// given without a file is not kept.
+struct NoFileCase {
+  const char* name;
+  const char16_t* commandLine;
+};
+void PrintTo(const NoFileCase& c, std::ostream* os) { *os << c.name; }
+
+const NoFileCase kNoFileCases[] = {
+    {"Empty", u""},
+    {"Blanks", u"   "},
+    {"ArgumentOfBlanks", u"\"   \""},
+    {"PasswordOnly", u"password=abc"},
+    {"BlanksAndPassword", u"\"  \" \"password=a b\""},
+};
+
+class StartWithoutFile : public StartUp, public ::testing::WithParamInterface<NoFileCase> {};
+
+TEST_P(StartWithoutFile, GivesAnUntitledDocument) {
+  StoreLanguage(kGreek);
+  Load(QString::fromUtf16(GetParam().commandLine));
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(state_.DocTitle, LangText(0, kGreek));
+  EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + QStringLiteral(" - Kestrove"));
+  EXPECT_TRUE(state_.FilePath.isEmpty());
+  EXPECT_TRUE(state_.DecrPass.empty());
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(state_.Changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, StartWithoutFile, ::testing::ValuesIn(kNoFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments as the shell hands them over open the file they name, in the folder `files_`.
+struct ArgumentsCase {
+  const char* name;
+  std::string fileName;              // bytes
+  std::vector<std::string> args;     // after the folder's path is put before the first one
+  std::string password;              // the file is encrypted with it when not empty
+};
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+const ArgumentsCase kArgumentsCases[] = {
+    // U+023D, whose low byte is "=", after "password".
+    {"LowByteEquals", "password\xC8\xBDnote.txt", {"password\xC8\xBDnote.txt"}, ""},
+    {"CyrillicEn", "\xD0\xBFpassword\xD0\xBD.txt", {"\xD0\xBFpassword\xD0\xBD.txt"}, ""},
+    // kestrove "/x/notes.encr password=8052": one argument.
+    {"PathAndPasswordInOneArgument", "notes.encr", {"notes.encr password=8052"}, "8052"},
+    {"NotUtf8", "caf\xE9.txt", {"caf\xE9.txt"}, ""},
+    {"NotUtf8Encrypted", "\xFF.encr", {"\xFF.encr", "password=pw"}, "pw"},
+};
+
+class StartWithArguments : public StartUp, public ::testing::WithParamInterface<ArgumentsCase> {
+ protected:
+  QByteArray Native(const std::string& name) const {
+    return QFile::encodeName(files_.path()) + '/' + QByteArray::fromStdString(name);
+  }
+  void WriteNative(const std::string& name, const std::string& bytes) {
+    const int fd = ::open(Native(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+  }
+  std::string ReadNative(const std::string& name) const {
+    std::string bytes(4096, '\0');
+    const int fd = ::open(Native(name).constData(), O_RDONLY);
+    if (fd < 0) return "<missing>";
+    bytes.resize(size_t(std::max<ssize_t>(::read(fd, bytes.data(), bytes.size()), 0)));
+    ::close(fd);
+    return bytes;
+  }
+  void LoadArguments(std::vector<std::string> args) {
+    args[0] = Native(args[0]).toStdString();
+    std::vector<const char*> argv{"kestrove"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    Load(CommandLineFromArguments(int(argv.size()), argv.data()));
+  }
+};
+
+TEST_P(StartWithArguments, OpenAndSaveTheNamedFile) {
+  const ArgumentsCase& c = GetParam();
+  const Bytes plain = "hello from the command line";
+  const Bytes stored = c.password.empty() ? plain : AddKeyStream(plain, c.password);
+  WriteNative(c.fileName, stored);
+
+  LoadArguments(c.args);
+
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(EncodeFileName(state_.FilePath), Native(c.fileName));
+  EXPECT_EQ(EncodeFileName(state_.DocTitle), QByteArray::fromStdString(c.fileName));
+  EXPECT_EQ(state_.RawText, stored);
+  EXPECT_EQ(state_.DecrPass.bytes(), c.password);
+  EXPECT_EQ(Shown(), plain);
+
+  // Save writes back to the same name: the same bytes, nothing beside them.
+  window_->mnuFileSave()->trigger();
+  EXPECT_EQ(ReadNative(c.fileName), stored);
+  EXPECT_EQ(NativeNamesIn(QFile::encodeName(files_.path())), std::vector{c.fileName});
+  EXPECT_EQ(platform_.unexpected, 0);
+  RemoveNativeFiles(QFile::encodeName(files_.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, StartWithArguments, ::testing::ValuesIn(kArgumentsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProcessHardening, NoCoreDumpsAndNotDumpable) {
   // In a child, so the test runner itself keeps its settings.

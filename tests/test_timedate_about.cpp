@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "core/AboutText.h"
+#include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
 #include "forms/ExtraCommands.h"
 
@@ -27,22 +28,58 @@ TEST(TimeFormatWithoutZone, DropsTheZoneFieldAndKeepsQuotedLetters) {
   }
 }
 
-TEST(TimeDateStamp, TimeThenOneBlankThenShortDateInTheLocalesFormats) {
+struct StampCase {
+  const char* name;
+  const char* locale;
+  const char* expected;
+};
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
+const StampCase kStampCases[] = {
+    {"UnitedStates", "en_US", "9:05:09 PM 3/4/26"},
+    {"Germany", "de_DE", "21:05:09 04.03.26"},
+    {"Greece", "el_GR", "9:05:09 Μ.Μ. 4/3/26"},
+    {"Britain", "en_GB", "21:05:09 04/03/2026"},
+    // Forms the code page cannot hold: Korean words in the time ("오후 9시 5분 9초") give the C
+    // locale's time; the Korean date is digits already.
+    {"Korea", "ko_KR", "21:05:09 26. 3. 4."},
+    // Arabic-Indic digits, the Arabic PM and bidirectional marks: the same order in 0-9.
+    {"SaudiArabia", "ar_SA", "9:05:09 PM 4/3/2026"},
+    {"Egypt", "ar_EG", "9:05:09 PM 4/3/2026"},
+    {"Japan", "ja_JP", "21:05:09 2026/03/04"},
+};
+
+class TimeDateStampTest : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(TimeDateStampTest, TimeThenOneBlankThenShortDateInTheLocalesFormats) {
   const QDateTime evening(QDate(2026, 3, 4), QTime(21, 5, 9));
-  const std::pair<const char*, const char*> cases[] = {
-      {"en_US", "9:05:09 PM 3/4/26"},
-      {"de_DE", "21:05:09 04.03.26"},
-      {"el_GR", "9:05:09 Μ.Μ. 4/3/26"},
-      {"en_GB", "21:05:09 04/03/2026"},
-  };
-  for (const auto& [locale, expected] : cases) {
-    EXPECT_EQ(TimeDateStamp(evening, QLocale(QString::fromLatin1(locale))),
-              QString::fromUtf8(expected))
-        << locale;
-  }
+  const StampCase& c = GetParam();
+  EXPECT_EQ(TimeDateStamp(evening, QLocale(QString::fromLatin1(c.locale))),
+            QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TimeDateStampTest, ::testing::ValuesIn(kStampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeDateStamp, CarriesNoZoneName) {
   // A time stamped in UTC still carries no zone name.
   EXPECT_EQ(TimeDateStamp(QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3), Qt::UTC), QLocale("de_DE")),
             QStringLiteral("01:02:03 04.03.26"));
+}
+
+TEST(TimeDateStamp, EveryLocaleGivesAStampTheCodePageHolds) {
+  const QDateTime morning(QDate(2026, 12, 31), QTime(9, 5, 9));
+  const QList<QLocale> locales =
+      QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+  ASSERT_GT(locales.size(), 100);
+  for (const QLocale& locale : locales) {
+    const QString stamp = TimeDateStamp(morning, locale);
+    const Bytes written = CodePage::Encode(stamp);
+    EXPECT_EQ(written.find(CodePage::kUnmappable), std::string::npos)
+        << locale.name().toStdString() << ": " << stamp.toStdString();
+    // The minute is always there, in the digits 0-9 (the only ones the code page has).
+    EXPECT_TRUE(stamp.contains(u'5')) << locale.name().toStdString();
+  }
 }
 
 TEST(TimeDateStamp, FollowsTheSystemLocaleNotTheInterfaceLanguage) {

@@ -69,3 +69,35 @@ case_readonly_target_cancel() {
   # The document still holds the edit and the window is still there.
   wait_window '^ro\.txt - Kestrove$' >/dev/null
 }
+
+# The path and the password in one argument, as a launcher may pass them: the whole path opens
+# and the file decrypts, so saving writes back the same bytes.
+case_path_and_password_in_one_argument() {
+  local data; data="$(dirname "$KESTROVE_E2E_DIR")/data"
+  cp "$data/greek.encr" "$WORK/doc.encr"
+  local password; password=$(iconv -f CP1253 -t UTF-8 "$data/greek.key")
+  start_editor "$WORK/doc.encr password=$password"
+  local win; win=$(wait_window '^doc\.encr - Kestrove$')
+  local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.encr")
+  focus "$win"
+  keys ctrl+s
+  wait_file_replaced "$WORK/doc.encr" "$before"
+  cmp "$data/greek.encr" "$WORK/doc.encr" || fail "the saved file differs from the original"
+}
+
+# A file whose name is not UTF-8 opens, and Ctrl+S writes it under the same name.
+case_latin1_name_start_and_save() {
+  local name="$WORK/caf"$'\xe9'".txt"
+  printf 'old' >"$name"
+  start_editor "$name"
+  local win; win=$(wait_window '^caf.*\.txt - Kestrove$')
+  local before; before=$(stat -c '%i:%Y.%y' "$name")
+  focus "$win"
+  keys ctrl+End
+  type_text " new"
+  keys ctrl+s
+  wait_file_replaced "$name" "$before"
+  [ "$(cat "$name")" = "old new" ] || fail "the file holds '$(cat "$name")'"
+  local files; files=$(find "$WORK" -maxdepth 1 -type f -name 'caf*' | wc -l)
+  [ "$files" -eq 1 ] || fail "$files files named caf* after the save"
+}

@@ -12,7 +12,7 @@
 #include "forms/FileCommands.h"
 #include "forms/textview/TextView.h"
 #include "forms/frmSorrel.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"
 #include "support/FileFixtures.h"
 
