@@ -331,9 +331,7 @@ TEST_P(FontSizeTest, StoredSizeIsKeptWithinTheDialogsRange) {
   settings.WriteSettings("Sorrelwick", {{"Font settings", "Size", GetParam().stored}});
   Run run(settings);
   run.window.Load({});
-  for (int i : {0, 1}) {
-    EXPECT_EQ(run.window.txtText(i)->font().pointSizeF(), GetParam().applied);
-  }
+  EXPECT_EQ(run.window.txtText()->font().pointSizeF(), GetParam().applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredSizes, FontSizeTest, ::testing::ValuesIn(kFontSizeCases),
