@@ -5,7 +5,7 @@
 #include "core/EditorState.h"
 #include "core/ProcessHardening.h"
 #include "core/Secret.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
 #include "platform/UiFont.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   kestrove::EditorState state;
   kestrove::QtPlatform platform;
   kestrove::IniSettingsStore settings;
-  kestrove::frmSorrel window(state, platform, settings);
+  kestrove::MainWindow window(state, platform, settings);
   window.Load(commandLine);
   kestrove::WipeText(commandLine);
   window.show();

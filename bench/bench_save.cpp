@@ -14,8 +14,8 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "core/SafeWrite.h"
-#include "forms/DocumentWindow.h"
-#include "forms/FileCommands.h"
+#include "forms/commands/DocumentWindow.h"
+#include "forms/commands/FileCommands.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;

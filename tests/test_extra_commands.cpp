@@ -11,7 +11,7 @@
 #include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "platform/TextFont.h"
 #include "support/MemorySettingsStore.h"
@@ -57,7 +57,7 @@ class ExtraCommandsTest : public ::testing::Test {
   EditorState state;
   FakePlatform platform;
   MemorySettingsStore settings;
-  frmSorrel window{state, platform, settings};
+  MainWindow window{state, platform, settings};
 };
 
 TEST_F(ExtraCommandsTest, StampReplacesTheSelectionLineBreaksIncluded) {

@@ -14,7 +14,7 @@
 #include "core/FileFormat.h"
 #include "core/FileSystem.h"
 #include "core/FileText.h"
-#include "forms/DocumentWindow.h"
+#include "forms/commands/DocumentWindow.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/QtPlatform.h"
@@ -400,7 +400,7 @@ class UnreadableFileTest : public FileCommandsTest,
   // put over the file.
   int StartWith(const QString& locked) {
     EditorState fresh;
-    frmSorrel started(fresh, platform, settings);
+    MainWindow started(fresh, platform, settings);
     platform.msgBoxes.clear();
     platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
     started.Load(u'"' + locked + QStringLiteral("\" password=pw"));
@@ -473,7 +473,7 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
       platform.msgBoxAnswers.clear();
       window.reset();
       state = std::make_unique<EditorState>();
-      window = std::make_unique<frmSorrel>(*state, platform, settings);
+      window = std::make_unique<MainWindow>(*state, platform, settings);
       window->Load(u'"' + path + u'"');
       break;
   }

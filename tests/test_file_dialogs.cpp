@@ -9,8 +9,8 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "forms/DocumentWindow.h"
-#include "forms/FileCommands.h"
+#include "forms/commands/DocumentWindow.h"
+#include "forms/commands/FileCommands.h"
 #include "forms/textview/TextView.h"
 #include "lang/LangText.h"
 #include "platform/QtPlatform.h"

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "core/AboutText.h"
-#include "forms/ExtraCommands.h"
+#include "forms/commands/ExtraCommands.h"
 #include "forms/textview/TextView.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"

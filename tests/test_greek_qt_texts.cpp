@@ -16,7 +16,7 @@
 
 #include "core/AboutText.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/AboutBox.h"
@@ -97,7 +97,7 @@ class GreekQtTexts : public ::testing::Test {
   EditorState state;
   FakePlatform platform;
   MemorySettingsStore settings;
-  frmSorrel window{state, platform, settings};
+  MainWindow window{state, platform, settings};
 };
 
 TEST_F(GreekQtTexts, FollowTheLanguageBothWays) {

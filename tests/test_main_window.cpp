@@ -19,7 +19,7 @@
 #include "core/FileSystem.h"
 #include "core/FileText.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
@@ -72,7 +72,7 @@ class MainWindowTest : public ::testing::Test {
   EditorState state;
   FakePlatform platform;
   MemorySettingsStore settings;
-  frmSorrel window{state, platform, settings};
+  MainWindow window{state, platform, settings};
 };
 
 // ---- Menu bar -------------------------------------------------------------------------------
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
     SCOPED_TRACE(c.fileName ? c.fileName : "(new)");
     EditorState caseState;
     FakePlatform casePlatform;
-    frmSorrel w(caseState, casePlatform, settings);
+    MainWindow w(caseState, casePlatform, settings);
     w.Load({});
     if (c.fileName) w.LoadDroppedFile(WriteFile(QString::fromUtf8(c.fileName), "text"));
     w.mnuHelpLanguageSelect(1)->trigger();
@@ -405,7 +405,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     SCOPED_TRACE(target);
     EditorState s;
     FakePlatform p;
-    frmSorrel w(s, p, settings);
+    MainWindow w(s, p, settings);
     w.Load({});
     if (target == 2) w.mnuFormatWrap()->trigger();  // the view with word wrap
     QTest::keyClicks(w.ActiveTextArea(), "old");

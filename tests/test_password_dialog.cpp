@@ -12,7 +12,7 @@
 
 #include "core/CodePage.h"
 #include "core/EditorState.h"
-#include "forms/frmPassword.h"
+#include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 
@@ -55,7 +55,7 @@ class PasswordDialogTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PasswordDialogTest, EveryControlAtItsPlaceAndSize) {
-  frmPassword dialog(state, nullptr);
+  PasswordDialog dialog(state, nullptr);
   struct Place {
     const char* name;
     TwipsRect rect;
@@ -121,7 +121,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
   for (const Expected& e : {Expected{kEnglish, 675, 4380, 5820}, Expected{kGreek, 855, 4560, 6015}}) {
     SCOPED_TRACE(e.language);
     state.Language = std::int16_t(e.language);
-    frmPassword dialog(state, nullptr);
+    PasswordDialog dialog(state, nullptr);
     const double px = OnePixel(&dialog);
 
     EXPECT_EQ(dialog.OuterHeightTwips(), e.outerHeight);
@@ -162,7 +162,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
 TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
   state.HidePass = 1;
   {
-    frmPassword dialog(state, nullptr);
+    PasswordDialog dialog(state, nullptr);
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -185,7 +185,7 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
   EXPECT_EQ(state.DecrPass.bytes(), "old");  // Cancel changed nothing else
   EXPECT_EQ(state.EncrPass.bytes(), "enc");
 
-  frmPassword again(state, nullptr);
+  PasswordDialog again(state, nullptr);
   EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
   Control<QCheckBox>(again, "chkHide")->click();
@@ -195,7 +195,7 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
 
 TEST_F(PasswordDialogTest, BoxesStartWithThePasswordsSelected) {
   state.DecrPass.Assign(CodePage::Encode(u"κλειδί"));
-  frmPassword dialog(state, nullptr);
+  PasswordDialog dialog(state, nullptr);
   auto* d = Control<QLineEdit>(dialog, "txtDPassword");
   auto* e = Control<QLineEdit>(dialog, "txtEPassword");
   EXPECT_EQ(d->text(), QStringLiteral("κλειδί"));
@@ -222,7 +222,7 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
     state.FilePath = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
     state.Changed = c.changed;
     state.Saved = c.saved;
-    frmPassword dialog(state, nullptr);
+    PasswordDialog dialog(state, nullptr);
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
     EXPECT_EQ(d->isReadOnly(), c.locked);
@@ -242,7 +242,7 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
 
 TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
   {
-    frmPassword dialog(state, nullptr);
+    PasswordDialog dialog(state, nullptr);
     dialog.show();
     QTest::keyClicks(Control(dialog, "txtEPassword"), "new");
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Return);
@@ -250,7 +250,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     EXPECT_EQ(state.EncrPass.bytes(), "new");  // typed over the selected old one
   }
   {
-    frmPassword dialog(state, nullptr);
+    PasswordDialog dialog(state, nullptr);
     dialog.show();
     QTest::keyClicks(Control(dialog, "txtEPassword"), "other");
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Escape);
@@ -264,7 +264,7 @@ TEST_F(PasswordDialogTest, OpensCentredOnTheMainWindow) {
   QWidget owner;
   owner.setGeometry(40, 30, 700, 560);
   owner.show();
-  frmPassword dialog(state, &owner);
+  PasswordDialog dialog(state, &owner);
   dialog.show();
   QTest::qWait(0);
   const QPoint ownerCentre = owner.frameGeometry().center();

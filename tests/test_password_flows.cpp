@@ -18,11 +18,11 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "lang/LangText.h"
-#include "forms/FileCommands.h"
+#include "forms/commands/FileCommands.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmPassword.h"
+#include "forms/windows/PasswordDialog.h"
 #include "platform/MsgBoxStyle.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "prefs/IniSettingsStore.h"
 #include "prefs/StoredPreferences.h"
@@ -48,11 +48,11 @@ class PasswordFlowTest : public ::testing::Test {
 
   // Edit > Password...: `work` gets the open dialog, then `button` is pressed (none: `work`
   // closes it).
-  void UsePasswordDialog(const std::function<void(frmPassword&)>& work,
+  void UsePasswordDialog(const std::function<void(PasswordDialog&)>& work,
                          const char* button = "cmdOK") {
     bool opened = false;
     QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<frmPassword*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
       if (!dialog) {
         if (QWidget* other = QApplication::activeModalWidget()) other->close();
         return;
@@ -67,10 +67,10 @@ class PasswordFlowTest : public ::testing::Test {
     EXPECT_TRUE(opened) << "the password dialog did not open";
   }
 
-  static QLineEdit* Box(frmPassword& dialog, const char* name) {
+  static QLineEdit* Box(PasswordDialog& dialog, const char* name) {
     return dialog.findChild<QLineEdit*>(QLatin1String(name));
   }
-  static void Type(frmPassword& dialog, const char* box, const Bytes& password) {
+  static void Type(PasswordDialog& dialog, const char* box, const Bytes& password) {
     Box(dialog, box)->setText(CodePage::Decode(password));
   }
 
@@ -90,7 +90,7 @@ class PasswordFlowTest : public ::testing::Test {
   EditorState state;
   FakePlatform platform;
   IniSettingsStore settings{dir.filePath(QStringLiteral("config"))};
-  frmSorrel window{state, platform, settings};
+  MainWindow window{state, platform, settings};
 
   const Bytes plain = ReadTestData("greek.plain");
   const Bytes key = ReadTestData("greek.key");
@@ -104,7 +104,7 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
   Start(WriteFile("letter.encr", cipher));
   EXPECT_EQ(Shown(), cipher);
 
-  UsePasswordDialog([&](frmPassword& d) {
+  UsePasswordDialog([&](PasswordDialog& d) {
     // The decryption box is open and has the focus, so typing and Enter would do.
     EXPECT_FALSE(Box(d, "txtDPassword")->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtDPassword"));
@@ -125,14 +125,14 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
 
 TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   Start(WriteFile("letter.encr", cipher));
-  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", "wrong"); });
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", "wrong"); });
   const Bytes wrong = Shown();
   EXPECT_EQ(wrong.size(), plain.size());
   EXPECT_NE(wrong, plain);
   EXPECT_EQ(wrong, SubtractKeyStream(cipher, "wrong"));
   EXPECT_FALSE(state.Changed);
 
-  UsePasswordDialog([&](frmPassword& d) {
+  UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_FALSE(Box(d, "txtDPassword")->isReadOnly());
     EXPECT_EQ(Box(d, "txtDPassword")->text(), "wrong");
     Type(d, "txtDPassword", key);
@@ -145,7 +145,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
 
 TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
   Start(WriteFile("letter.encr", cipher));
-  UsePasswordDialog([&](frmPassword& d) {
+  UsePasswordDialog([&](PasswordDialog& d) {
     Type(d, "txtDPassword", key);
     Type(d, "txtEPassword", "other");
   });
@@ -159,14 +159,14 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
 
 TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
   Start(WriteFile("letter.encr", cipher));
-  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   TextView* area = window.ActiveTextArea();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   ASSERT_TRUE(state.Changed);
   const Bytes edited = plain + "!";
 
-  UsePasswordDialog([&](frmPassword& d) {
+  UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());  // edited
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
     Type(d, "txtEPassword", "fresh");
@@ -191,7 +191,7 @@ class UnchangedDialogTest : public PasswordFlowTest,
  public:
   void DecryptWithKey() {
     Start(WriteFile("letter.encr", cipher));
-    UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+    UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   }
   void TypeIntoText(const char* typed) {
     TextView* area = window.ActiveTextArea();
@@ -215,7 +215,7 @@ TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
   ASSERT_FALSE(decrPass.empty());
 
   UsePasswordDialog(
-      [&](frmPassword& d) {
+      [&](PasswordDialog& d) {
         EXPECT_EQ(Box(d, "txtDPassword")->isReadOnly(), GetParam().decryptionLocked);
         EXPECT_EQ(Box(d, "txtDPassword")->echoMode(), QLineEdit::Password);  // the dots
         // Typed and taken back again: the box holds what it was opened with.
@@ -258,12 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
 // its password and nothing is asked.
 TEST_F(PasswordFlowTest, EditedFileSavedAfterAnUnchangedDialogStaysEncrypted) {
   Start(WriteFile("letter.encr", cipher));
-  UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", key); });
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   TextView* area = window.ActiveTextArea();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   UsePasswordDialog(
-      [&](frmPassword& d) {
+      [&](PasswordDialog& d) {
         EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
         EXPECT_TRUE(Box(d, "txtEPassword")->text().isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -278,7 +278,7 @@ TEST_F(PasswordFlowTest, PlainFileWithCommandLinePasswordKeepsItThroughTheDialog
   const Bytes decrypted = SubtractKeyStream(text, "abc");
   EXPECT_EQ(Shown(), decrypted);
 
-  UsePasswordDialog([&](frmPassword& d) {
+  UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
     EXPECT_EQ(Box(d, "txtDPassword")->text(), "abc");
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
@@ -325,7 +325,7 @@ class NulBytesTest : public PasswordFlowTest, public ::testing::WithParamInterfa
     window.Commands().FileOpen();
   }
   void Decrypt(const Bytes& password) {
-    UsePasswordDialog([&](frmPassword& d) { Type(d, "txtDPassword", password); });
+    UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", password); });
   }
   void StartWith(const QString& path, const Bytes& password) {
     Start(path, QStringLiteral(" password=") + CodePage::Decode(password));
@@ -401,7 +401,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   Start(WriteFile("letter.encr", cipher));
   EXPECT_EQ(state.HidePass, 1);  // nothing stored: hidden
   UsePasswordDialog(
-      [&](frmPassword& d) {
+      [&](PasswordDialog& d) {
         auto* hide = d.findChild<QCheckBox*>(QStringLiteral("chkHide"));
         EXPECT_TRUE(hide->isChecked());
         EXPECT_EQ(Box(d, "txtDPassword")->echoMode(), QLineEdit::Password);
@@ -414,7 +414,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   EXPECT_EQ(Shown(), cipher);
 
   UsePasswordDialog(
-      [&](frmPassword& d) {
+      [&](PasswordDialog& d) {
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkHide"))->isChecked());
         EXPECT_EQ(Box(d, "txtEPassword")->echoMode(), QLineEdit::Normal);
       },
@@ -423,7 +423,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   window.WritePreferences();
   EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Settings", "HidePass", "?"), "0");
   EditorState nextState;
-  frmSorrel next(nextState, platform, settings);
+  MainWindow next(nextState, platform, settings);
   next.Load({});
   EXPECT_EQ(nextState.HidePass, 0);
 }

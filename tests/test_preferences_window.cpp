@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/TextFont.h"
@@ -71,7 +71,7 @@ class PreferencesWindowTest : public ::testing::Test {
     explicit Run(SettingsStore& store) : window(state, platform, store) {}
     EditorState state;
     FakePlatform platform;
-    frmSorrel window;
+    MainWindow window;
   };
 
   // The store the program writes for these values, everywhere unlike the defaults.

@@ -34,7 +34,7 @@ struct DocumentSnapshot {
   bool operator==(const DocumentSnapshot&) const = default;
 };
 
-DocumentSnapshot Snapshot(const EditorState& s, const frmSorrel& w) {
+DocumentSnapshot Snapshot(const EditorState& s, const MainWindow& w) {
   return {s.Changed, s.Saved, s.RawText, s.DocTitle, s.FilePath, w.windowTitle(),
           s.EncrPass.bytes()};
 }
@@ -171,7 +171,7 @@ TEST_F(SaveFileTest, FileNamedLikeANewDocumentSavesUnderItsOwnName) {
         if (loadedBy == LoadedBy::kCommandLine) {
           window.reset();
           state = std::make_unique<EditorState>();
-          window = std::make_unique<frmSorrel>(*state, platform, settings);
+          window = std::make_unique<MainWindow>(*state, platform, settings);
           window->Load(u'"' + path + u'"');
           window->SelectLanguage(language);
         }

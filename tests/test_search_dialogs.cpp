@@ -18,12 +18,12 @@
 #include <QTimer>
 
 #include "core/CodePage.h"
-#include "forms/BalloonTip.h"
-#include "forms/SearchCommands.h"
+#include "forms/windows/BalloonTip.h"
+#include "forms/commands/SearchCommands.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmFind.h"
-#include "forms/frmGoTo.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/FindDialog.h"
+#include "forms/windows/GoToDialog.h"
+#include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
@@ -54,7 +54,7 @@ class SearchTest : public ::testing::Test {
   }
 
   TextView* Active() { return window.ActiveTextArea(); }
-  frmFind* FindDialog() { return window.Search()->FindDialog(); }
+  FindDialog* OpenFind() { return window.Search()->OpenFindDialog(); }
   Span Selection() {
     return {Active()->SelStart(), Active()->SelLength()};
   }
@@ -68,7 +68,7 @@ class SearchTest : public ::testing::Test {
   EditorState state;
   FakePlatform platform;
   MemorySettingsStore settings;
-  frmSorrel window{state, platform, settings};
+  MainWindow window{state, platform, settings};
 };
 
 // ---- Find ------------------------------------------------------------------------------------
@@ -76,7 +76,7 @@ class SearchTest : public ::testing::Test {
 TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
   SetText("some text");
   window.mnuEditFindNext()->trigger();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isModal());
@@ -92,10 +92,10 @@ TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
   EXPECT_EQ(state.FindWhat, "   ");
   dialog->close();
   Settle();
-  EXPECT_EQ(FindDialog(), nullptr);
+  EXPECT_EQ(OpenFind(), nullptr);
   window.mnuEditFindNext()->trigger();
-  ASSERT_NE(FindDialog(), nullptr);
-  EXPECT_EQ(FindDialog()->txtFind()->text(), "   ");
+  ASSERT_NE(OpenFind(), nullptr);
+  EXPECT_EQ(OpenFind()->txtFind()->text(), "   ");
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
   state.Language = kGreek;
   SetText("x");
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle(), LangText(20, kGreek));
   EXPECT_EQ(dialog->fraDirection()->title(), LangText(23, kGreek));
@@ -128,7 +128,7 @@ TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
 TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog) {
   SetText("aaaa");
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "aa");
   EXPECT_TRUE(dialog->cmdFind()->isEnabled());
   dialog->cmdFind()->click();
@@ -150,13 +150,13 @@ TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog
   Active()->SetSelection(1, 0);
   window.mnuEditFindNext()->trigger();
   EXPECT_EQ(Selection(), Sel(1, 2));
-  EXPECT_EQ(FindDialog(), nullptr);
+  EXPECT_EQ(OpenFind(), nullptr);
 }
 
 TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
   SetText("abcabc", 6);
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "abc");
   dialog->optDirection(0)->click();
   EXPECT_EQ(state.FindDir, 0);
@@ -170,14 +170,14 @@ TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
   EXPECT_EQ(platform.msgBoxes.size(), 1u);
   // The next opening shows Up.
   window.ShowFind();
-  EXPECT_TRUE(FindDialog()->optDirection(0)->isChecked());
-  EXPECT_EQ(FindDialog()->txtFind()->selectedText(), "abc");
+  EXPECT_TRUE(OpenFind()->optDirection(0)->isChecked());
+  EXPECT_EQ(OpenFind()->txtFind()->selectedText(), "abc");
 }
 
 TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   SetText("xx Hello");
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
   dialog->chkCase()->setChecked(true);
   dialog->cmdCancel()->click();
@@ -189,7 +189,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   // Checked and searched from the dialog: now the case counts, for F3 as well.
   Active()->SetSelection(0, 0);
   window.ShowFind();
-  dialog = FindDialog();
+  dialog = OpenFind();
   EXPECT_FALSE(dialog->chkCase()->isChecked());
   dialog->chkCase()->setChecked(true);
   dialog->cmdFind()->click();
@@ -203,7 +203,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
 TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
   SetText("one two one");
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "two");
   // The menu takes FindWhat, which File > New empties even while the dialog shows a text.
   dialog->chkCase()->setChecked(true);
@@ -212,7 +212,7 @@ TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
   EXPECT_EQ(Selection(), Sel(0, 3));
   // Find... again puts FindWhat back into the open dialog, wholly selected.
   window.ShowFind();
-  EXPECT_EQ(FindDialog(), dialog);
+  EXPECT_EQ(OpenFind(), dialog);
   EXPECT_EQ(dialog->txtFind()->text(), "one");
   EXPECT_EQ(dialog->txtFind()->selectedText(), "one");
 }
@@ -250,13 +250,13 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
 TEST_F(SearchTest, FindButtonSearchesForWhatTheBoxShowsAfterNew) {
   SetText("say hello");
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
   // File > New empties FindWhat and the text; the open dialog still shows "hello".
   state.Changed = false;
   window.mnuFileNew()->trigger();
   EXPECT_TRUE(state.FindWhat.isEmpty());
-  ASSERT_EQ(FindDialog(), dialog);
+  ASSERT_EQ(OpenFind(), dialog);
   QTest::keyClicks(Active(), "hello there");
   Active()->SetSelection(0, 0);
   dialog->cmdFind()->click();
@@ -272,7 +272,7 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
   for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
   SetText(text);
   window.ShowFind();
-  frmFind* dialog = FindDialog();
+  FindDialog* dialog = OpenFind();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   const QPoint placed = dialog->pos();
   const auto selectionOnScreen = [&] {
@@ -337,14 +337,14 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
 class GoToTest : public SearchTest {
  protected:
   // Opens the dialog without a nested loop of its own and waits for the count.
-  std::unique_ptr<frmGoTo> Open() {
-    auto dialog = std::make_unique<frmGoTo>(state, platform, &window);
+  std::unique_ptr<GoToDialog> Open() {
+    auto dialog = std::make_unique<GoToDialog>(state, platform, &window);
     dialog->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->CountDone(); }, 5000));
     return dialog;
   }
 
-  void EnterAndOK(frmGoTo& dialog, const QString& entry) {
+  void EnterAndOK(GoToDialog& dialog, const QString& entry) {
     dialog.txtLine()->setText(entry);  // as a paste would, past the key filter
     dialog.cmdOK()->click();
   }
@@ -488,7 +488,7 @@ TEST_F(GoToTest, DeleteAsX11DeliversItEdits) {
 
 TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {
   // The last size takes more than one slice after the first.
-  for (const size_t length : {size_t(3999), size_t(4000), frmGoTo::kSliceSize + 5000}) {
+  for (const size_t length : {size_t(3999), size_t(4000), GoToDialog::kSliceSize + 5000}) {
     SCOPED_TRACE(length);
     Bytes text;
     while (text.size() < length) text += std::string(78, 'x') + "\r\n";
@@ -508,7 +508,7 @@ TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
   SetText(Bytes(5000, 'x'));
   state.LineCount = 77;
   {
-    frmGoTo dialog(state, platform, &window);
+    GoToDialog dialog(state, platform, &window);
     EXPECT_EQ(platform.busyDepth, 1);
     dialog.show();
     // Runs while the count lets events run, after its first slice.
@@ -525,7 +525,7 @@ TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
   EXPECT_EQ(platform.busyDepth, 0);
 
   // Even a dialog destroyed in the middle of its count is left alone.
-  QPointer<frmGoTo> dialog = new frmGoTo(state, platform, &window);
+  QPointer<GoToDialog> dialog = new GoToDialog(state, platform, &window);
   dialog->show();
   QTimer::singleShot(0, dialog, [&] { delete dialog.data(); });
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
@@ -538,7 +538,7 @@ TEST_F(GoToTest, MenuOpensTheDialogModally) {
   SetText("ab\r\ncd\r\nef");
   bool seen = false;
   QTimer::singleShot(0, &window, [&] {
-    auto* dialog = window.findChild<frmGoTo*>();
+    auto* dialog = window.findChild<GoToDialog*>();
     ASSERT_NE(dialog, nullptr);
     seen = true;
     EXPECT_TRUE(dialog->isModal());
@@ -550,7 +550,7 @@ TEST_F(GoToTest, MenuOpensTheDialogModally) {
   window.mnuEditGoTo()->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(Selection(), Sel(8, 0));
-  EXPECT_EQ(window.findChild<frmGoTo*>(), nullptr);
+  EXPECT_EQ(window.findChild<GoToDialog*>(), nullptr);
   EXPECT_EQ(platform.busyDepth, 0);
 }
 

@@ -21,7 +21,7 @@
 #include "core/FileText.h"
 #include "core/ProcessHardening.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "platform/MsgBoxStyle.h"
@@ -47,7 +47,7 @@ class StartUp : public ::testing::Test {
               "[Settings]\nLanguage=" + std::to_string(language) + "\n");
   }
   void Load(const QString& commandLine) {
-    window_ = std::make_unique<frmSorrel>(state_, platform_, settings_);
+    window_ = std::make_unique<MainWindow>(state_, platform_, settings_);
     window_->Load(commandLine);
   }
   Bytes Shown() const { return state_.ActiveText->Text(); }
@@ -57,7 +57,7 @@ class StartUp : public ::testing::Test {
   IniSettingsStore settings_{config_.path()};
   FakePlatform platform_;
   EditorState state_;
-  std::unique_ptr<frmSorrel> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {

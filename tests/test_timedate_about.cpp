@@ -8,7 +8,7 @@
 #include "core/AboutText.h"
 #include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
-#include "forms/ExtraCommands.h"
+#include "forms/commands/ExtraCommands.h"
 
 using namespace kestrove;
 

@@ -9,9 +9,9 @@
 
 #include "core/EditorState.h"
 #include "core/Paths.h"
-#include "forms/FileCommands.h"
+#include "forms/commands/FileCommands.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"
 #include "support/FileFixtures.h"
@@ -52,7 +52,7 @@ class EditorFixture : public ::testing::Test {
   void MakeWindow(int language = 0) {
     window.reset();
     state = std::make_unique<kestrove::EditorState>();
-    window = std::make_unique<kestrove::frmSorrel>(*state, platform, settings);
+    window = std::make_unique<kestrove::MainWindow>(*state, platform, settings);
     window->Load(QString());
     if (language != 0) window->SelectLanguage(language);
   }
@@ -85,5 +85,5 @@ class EditorFixture : public ::testing::Test {
   ScriptedPlatform platform;
   NoSettings settings;
   std::unique_ptr<kestrove::EditorState> state;
-  std::unique_ptr<kestrove::frmSorrel> window;
+  std::unique_ptr<kestrove::MainWindow> window;
 };

@@ -1,16 +1,16 @@
 #pragma once
-#include "forms/DocumentWindow.h"
-#include "forms/FileCommands.h"
+#include "forms/commands/DocumentWindow.h"
+#include "forms/commands/FileCommands.h"
 
 namespace kestrove {
 
-class frmSorrel;
+class MainWindow;
 
 // The file commands installed in the main window: its File menu items, its prompt for unsaved
 // changes (used by a drop too) and its close request run FileCommands on its state.
-class SorrelFileCommands : private DocumentWindow {
+class MainWindowFileCommands : private DocumentWindow {
  public:
-  explicit SorrelFileCommands(frmSorrel& window);
+  explicit MainWindowFileCommands(MainWindow& window);
 
   FileCommands& Commands() { return commands_; }
 
@@ -23,7 +23,7 @@ class SorrelFileCommands : private DocumentWindow {
   void HideWindow() override;
   void WritePreferences() override;
 
-  frmSorrel& window_;
+  MainWindow& window_;
   FileCommands commands_;
 };
 

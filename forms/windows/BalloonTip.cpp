@@ -1,4 +1,4 @@
-#include "forms/BalloonTip.h"
+#include "forms/windows/BalloonTip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

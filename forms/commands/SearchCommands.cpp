@@ -1,13 +1,13 @@
-#include "forms/SearchCommands.h"
+#include "forms/commands/SearchCommands.h"
 
 #include <QLineEdit>
 
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
-#include "forms/ClearOfDialog.h"
+#include "forms/windows/ClearOfDialog.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmFind.h"
-#include "forms/frmGoTo.h"
+#include "forms/windows/FindDialog.h"
+#include "forms/windows/GoToDialog.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -27,13 +27,13 @@ bool InCodePage(const QString& text) {
 SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow)
     : QObject(mainWindow), state_(state), platform_(platform), mainWindow_(mainWindow) {}
 
-frmFind* SearchCommands::FindDialog() const { return find_; }
+FindDialog* SearchCommands::OpenFindDialog() const { return find_; }
 
 void SearchCommands::ShowFind() {
   if (!find_) {
-    find_ = new frmFind(state_, mainWindow_);
-    frmFind* dialog = find_;
-    connect(dialog, &frmFind::findNextClicked, this, [this, dialog] { FindNext(dialog); });
+    find_ = new FindDialog(state_, mainWindow_);
+    FindDialog* dialog = find_;
+    connect(dialog, &FindDialog::findNextClicked, this, [this, dialog] { FindNext(dialog); });
     // Room made above the text for the dialog goes with it.
     connect(dialog, &QObject::destroyed, this, [this] { TakeRoomAway(); });
   }
@@ -48,7 +48,7 @@ void SearchCommands::ShowFind() {
 }
 
 void SearchCommands::MenuFindNext() {
-  if (frmFind::IsBlank(state_.FindWhat))
+  if (FindDialog::IsBlank(state_.FindWhat))
     ShowFind();
   else
     FindNext(mainWindow_);
@@ -86,7 +86,7 @@ void SearchCommands::TakeRoomAway() {
 }
 
 void SearchCommands::ShowGoTo() {
-  frmGoTo dialog(state_, platform_, mainWindow_);
+  GoToDialog dialog(state_, platform_, mainWindow_);
   dialog.exec();
 }
 

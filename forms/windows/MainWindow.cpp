@@ -1,4 +1,4 @@
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,13 +18,13 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
-#include "forms/ExtraCommands.h"
-#include "forms/SearchCommands.h"
-#include "forms/SorrelFileCommands.h"
-#include "forms/SorrelPreferences.h"
+#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/SearchCommands.h"
+#include "forms/commands/MainWindowFileCommands.h"
+#include "forms/windows/MainWindowPreferences.h"
 #include "forms/textview/TextView.h"
-#include "forms/WindowIcon.h"
-#include "forms/frmPassword.h"
+#include "forms/windows/WindowIcon.h"
+#include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
@@ -69,7 +69,7 @@ QStringList DroppedPaths(const QMimeData* data) {
 
 }  // namespace
 
-frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& settings,
+MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& settings,
                      QWidget* parent)
     : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
   setFont(WindowFont());
@@ -81,21 +81,21 @@ frmSorrel::frmSorrel(EditorState& state, Platform& platform, SettingsStore& sett
 
   txtText_ = new TextView(this);
   txtText_->setFont(DefaultTextFont());
-  connect(txtText_, &TextView::contentChanged, this, &frmSorrel::OnTextChanged);
-  connect(txtText_, &TextView::filesDropped, this, &frmSorrel::OnFilesDropped);
+  connect(txtText_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
+  connect(txtText_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   setCentralWidget(txtText_);
   CreateMenus();
   InstallExtraCommands(*this, platform_);
-  fileCommands_ = std::make_unique<SorrelFileCommands>(*this);
-  connect(mnuEditPass_, &QAction::triggered, this, &frmSorrel::ShowPasswordDialog);
+  fileCommands_ = std::make_unique<MainWindowFileCommands>(*this);
+  connect(mnuEditPass_, &QAction::triggered, this, &MainWindow::ShowPasswordDialog);
 }
 
-frmSorrel::~frmSorrel() = default;
+MainWindow::~MainWindow() = default;
 
-FileCommands& frmSorrel::Commands() { return fileCommands_->Commands(); }
+FileCommands& MainWindow::Commands() { return fileCommands_->Commands(); }
 
 // QuerySave, then hide and store the preferences; a cancelled prompt keeps the window open.
-void frmSorrel::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (fileCommands_->Commands().CloseRequest())
     event->accept();
   else
@@ -103,7 +103,7 @@ void frmSorrel::closeEvent(QCloseEvent* event) {
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
-void frmSorrel::CreateMenus() {
+void MainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
 
   mnuFile_ = bar->addMenu(QStringLiteral("&File"));
@@ -151,7 +151,7 @@ void frmSorrel::CreateMenus() {
   // Only text commands are disabled at start; they follow the text from the first change on.
   EnableTextItems(false);
 
-  connect(mnuFormatWrap_, &QAction::triggered, this, &frmSorrel::OnWordWrap);
+  connect(mnuFormatWrap_, &QAction::triggered, this, &MainWindow::OnWordWrap);
 
   search_ = new SearchCommands(state_, platform_, this);
   connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
@@ -159,15 +159,15 @@ void frmSorrel::CreateMenus() {
   connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
 }
 
-void frmSorrel::ShowFind() { search_->ShowFind(); }
+void MainWindow::ShowFind() { search_->ShowFind(); }
 
-TextView* frmSorrel::ActiveTextArea() const {
+TextView* MainWindow::ActiveTextArea() const {
   return static_cast<TextBox*>(txtText_) == state_.ActiveText ? txtText_ : nullptr;
 }
 
-void frmSorrel::SetCaption() { setWindowTitle(state_.DocTitle + kCaptionSuffix); }
+void MainWindow::SetCaption() { setWindowTitle(state_.DocTitle + kCaptionSuffix); }
 
-void frmSorrel::Load(const QString& commandLine) {
+void MainWindow::Load(const QString& commandLine) {
   bool ok = false;
   const int language =
       settings_.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("Language"),
@@ -195,18 +195,18 @@ void frmSorrel::Load(const QString& commandLine) {
   SelectLanguage(state_.Language);
 }
 
-void frmSorrel::ShowPasswordDialog() {
-  frmPassword dialog(state_, this);
+void MainWindow::ShowPasswordDialog() {
+  PasswordDialog dialog(state_, this);
   dialog.exec();
 }
 
-void frmSorrel::WritePreferences() {
+void MainWindow::WritePreferences() {
   // A store that cannot be written keeps its previous file whole; the window is already gone
   // and nothing else is lost, so the close goes on without a message.
   kestrove::WritePreferences(settings_, PreferencesOf(*this));
 }
 
-void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
+void MainWindow::LoadFromCommandLine(const QString& commandLine) {
   CommandLine parsed = ParseCommandLine(commandLine);
   if (parsed.filePath.isEmpty()) {
     // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
@@ -247,7 +247,7 @@ void frmSorrel::LoadFromCommandLine(const QString& commandLine) {
   }
 }
 
-void frmSorrel::ApplyWrap(bool showDecrypted) {
+void MainWindow::ApplyWrap(bool showDecrypted) {
   const bool changed = state_.Changed;
   const bool first = state_.ActiveText != static_cast<TextBox*>(txtText_);
   state_.ActiveText = txtText_;
@@ -262,13 +262,13 @@ void frmSorrel::ApplyWrap(bool showDecrypted) {
   state_.Changed = changed;
 }
 
-void frmSorrel::OnWordWrap() {
+void MainWindow::OnWordWrap() {
   // The action has already inverted its check mark.
   if (TextView* active = ActiveTextArea()) active->SetSelection(0, 0);
   ApplyWrap(false);
 }
 
-void frmSorrel::OnTextChanged() {
+void MainWindow::OnTextChanged() {
   TextView* active = ActiveTextArea();
   if (!active) return;
   // The text is taken from the area the moment someone reads CurText, not on every keystroke.
@@ -280,20 +280,20 @@ void frmSorrel::OnTextChanged() {
   if (!hasText && !state_.Untitled) mnuFileSave_->setEnabled(true);
 }
 
-void frmSorrel::EnableTextItems(bool hasText) {
+void MainWindow::EnableTextItems(bool hasText) {
   for (QAction* item :
        {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_})
     item->setEnabled(hasText);
 }
 
-void frmSorrel::SelectLanguage(int index) {
+void MainWindow::SelectLanguage(int index) {
   state_.Language = std::int16_t(index);
   mnuHelpLanguageSelect_[size_t(1 - index)]->setChecked(false);
   mnuHelpLanguageSelect_[size_t(index)]->setChecked(true);
   ApplyLanguage();
 }
 
-void frmSorrel::ApplyLanguage() {
+void MainWindow::ApplyLanguage() {
   const int lang = state_.Language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
@@ -322,39 +322,39 @@ void frmSorrel::ApplyLanguage() {
   mnuHelpLanguageSelect_[1]->setText(text(19));
 }
 
-void frmSorrel::LoadDroppedFile(const QString& path) {
+void MainWindow::LoadDroppedFile(const QString& path) {
   if (!Commands().QuerySave()) return;
   Commands().LoadFile(path);
 }
 
-void frmSorrel::OnFilesDropped(const QStringList& paths) {
+void MainWindow::OnFilesDropped(const QStringList& paths) {
   if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
   LoadDroppedFile(paths.constFirst());
 }
 
-void frmSorrel::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void frmSorrel::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void frmSorrel::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList paths = DroppedPaths(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   OnFilesDropped(paths);
 }
 
-void frmSorrel::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (state_.Closing) return;
   // The text view is the central widget: the main window gives it the whole client area.
   RememberBounds();
 }
 
-void frmSorrel::RememberBounds() {
+void MainWindow::RememberBounds() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   const QPoint pos = this->pos();
   const QSize size = this->size();

@@ -18,10 +18,10 @@ namespace kestrove {
 // is open. It keeps nothing of its own: the search text follows every change into FindWhat,
 // the direction is written at the click, and Match case only when a search starts from here.
 // It is deleted when closed.
-class frmFind : public QDialog {
+class FindDialog : public QDialog {
   Q_OBJECT
  public:
-  frmFind(EditorState& state, QWidget* owner);
+  FindDialog(EditorState& state, QWidget* owner);
 
   QLabel* lblFindWhat() const { return lblFindWhat_; }
   QLineEdit* txtFind() const { return txtFind_; }

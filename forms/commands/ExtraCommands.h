@@ -7,7 +7,7 @@ namespace kestrove {
 
 class Platform;
 class TextBox;
-class frmSorrel;
+class MainWindow;
 
 // The main window's small commands: Edit > Insert Time/Date, Format > Font... and Help > About.
 
@@ -27,6 +27,6 @@ void ChooseFont(Platform& platform, QWidget* owner, QWidget& view);
 void ShowAboutBox(Platform& platform, QWidget* owner, int language = 0);
 
 // Connects Insert Time/Date, Font... and About to their menu items.
-void InstallExtraCommands(frmSorrel& window, Platform& platform);
+void InstallExtraCommands(MainWindow& window, Platform& platform);
 
 }  // namespace kestrove

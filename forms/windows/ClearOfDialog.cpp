@@ -1,4 +1,4 @@
-#include "forms/ClearOfDialog.h"
+#include "forms/windows/ClearOfDialog.h"
 
 #include <QScrollBar>
 

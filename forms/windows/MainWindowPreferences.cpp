@@ -1,4 +1,4 @@
-#include "forms/SorrelPreferences.h"
+#include "forms/windows/MainWindowPreferences.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "platform/FontSizes.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
@@ -103,7 +103,7 @@ void ApplyStoredFont(QWidget& area, const StoredPreferences& stored) {
   if (const auto value = stored.FontColor()) SetTextColor(area, *value);
 }
 
-PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale) {
+PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   PreferencesAtClose p;
   const NormalBounds& normal = window.Bounds();
   const bool normalState =

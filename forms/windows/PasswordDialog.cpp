@@ -1,4 +1,4 @@
-#include "forms/frmPassword.h"
+#include "forms/windows/PasswordDialog.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -72,12 +72,12 @@ QFrame* NewLine(QWidget* parent, const char* name, QPalette::ColorRole colour) {
 
 }  // namespace
 
-frmPassword::frmPassword(EditorState& state, QWidget* owner)
+PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state) {
   RegisterPasswordPictures();
-  setObjectName(QStringLiteral("frmPassword"));
+  setObjectName(QStringLiteral("PasswordDialog"));
   setModal(true);
   setFont(DialogFont());
   setWindowTitle(QStringLiteral("Set Password"));
@@ -86,7 +86,7 @@ frmPassword::frmPassword(EditorState& state, QWidget* owner)
 }
 
 // Every control at its place and size, with its design-time text.
-void frmPassword::CreateControls() {
+void PasswordDialog::CreateControls() {
   imgLockKeys_ = NewPicture(this, "imgLockKeys", QStringLiteral(":/password/lock-keys.png"));
   Place(imgLockKeys_, 30, 180, 480, 480);
   lblNote1_ = NewLabel(this, "lblNote1",
@@ -166,13 +166,13 @@ void frmPassword::CreateControls() {
 
   setFixedSize(TwipsToPixelsSize(kClientWidth, 5340, this));
 
-  connect(chkHide_, &QCheckBox::toggled, this, &frmPassword::ApplyHideChoice);
-  connect(cmdOK_, &QPushButton::clicked, this, &frmPassword::OnOK);
+  connect(chkHide_, &QCheckBox::toggled, this, &PasswordDialog::ApplyHideChoice);
+  connect(cmdOK_, &QPushButton::clicked, this, &PasswordDialog::OnOK);
   // Cancel, Esc and the close box all leave without any change.
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmPassword::Load() {
+void PasswordDialog::Load() {
   const int lang = state_.Language;
   const auto text = [lang](int row) { return LangText(row, lang); };
   setWindowTitle(text(26));
@@ -208,13 +208,13 @@ void frmPassword::Load() {
 
 // Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
 // loaded: only then is the raw text on screen the file's cipher text.
-bool frmPassword::DecryptionLocked() const {
+bool PasswordDialog::DecryptionLocked() const {
   return FormatOfPath(state_.FilePath) != FileFormat::kEncr || state_.Changed || state_.Saved;
 }
 
 // The explanation below the buttons takes more lines in some languages; the string table holds
 // the height, the place of the example and the window's height for each.
-void frmPassword::LayOutForLanguage() {
+void PasswordDialog::LayOutForLanguage() {
   const int lang = state_.Language;
   const double infoHeight = LangText(33, lang).toDouble();
   const double exampleTop = LangText(35, lang).toDouble();
@@ -241,7 +241,7 @@ void frmPassword::LayOutForLanguage() {
 
 // Checked: both boxes show a dot for every character; unchecked: the text as typed. The choice
 // lasts from the moment it is made, whether the dialog then ends with OK or Cancel.
-void frmPassword::ApplyHideChoice() {
+void PasswordDialog::ApplyHideChoice() {
   const bool hide = chkHide_->isChecked();
   const QLineEdit::EchoMode mode = hide ? QLineEdit::Password : QLineEdit::Normal;
   txtDPassword_->setEchoMode(mode);
@@ -249,7 +249,7 @@ void frmPassword::ApplyHideChoice() {
   state_.HidePass = hide ? 1 : 0;
 }
 
-void frmPassword::OnOK() {
+void PasswordDialog::OnOK() {
   // OK on boxes as the dialog filled them changes no password. Taken as typed, a locked
   // decryption box over an empty encryption box would throw the password away, and the next
   // save would write the secret in the clear.
@@ -281,7 +281,7 @@ void frmPassword::OnOK() {
   accept();
 }
 
-bool frmPassword::BoxesUnchanged() const {
+bool PasswordDialog::BoxesUnchanged() const {
   const auto holds = [](const QLineEdit& box, const Secret& password) {
     QString text = box.text();
     Bytes bytes = CodePage::Encode(text);
@@ -295,22 +295,22 @@ bool frmPassword::BoxesUnchanged() const {
 
 // Decryption always starts from the raw text, so a wrong password can be followed by the right
 // one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
-void frmPassword::ShowDecryptedText() {
+void PasswordDialog::ShowDecryptedText() {
   DecryptText(state_);
   if (state_.ActiveText) state_.ActiveText->SetText(state_.DecrText);
   state_.Changed = false;
 }
 
-void frmPassword::Place(QWidget* control, double left, double top, double width, double height) {
+void PasswordDialog::Place(QWidget* control, double left, double top, double width, double height) {
   control->setGeometry(TwipsToPixelsRect(left, top, width, height, this));
 }
 
-void frmPassword::showEvent(QShowEvent* event) {
+void PasswordDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) CentreOnOwner();
 }
 
-void frmPassword::CentreOnOwner() {
+void PasswordDialog::CentreOnOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   if (!owner) return;
   const QRect area = owner->frameGeometry();
@@ -318,7 +318,7 @@ void frmPassword::CentreOnOwner() {
   move(area.center() - QPoint(mine.width() / 2, mine.height() / 2));
 }
 
-void frmPassword::done(int result) {
+void PasswordDialog::done(int result) {
   WipeLineEdit(*txtDPassword_);
   WipeLineEdit(*txtEPassword_);
   QDialog::done(result);

@@ -1,4 +1,4 @@
-#include "forms/ExtraCommands.h"
+#include "forms/commands/ExtraCommands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -9,7 +9,7 @@
 #include "core/TextBox.h"
 #include "core/TimeDateStamp.h"
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/TextFont.h"
 
@@ -35,7 +35,7 @@ void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
   platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
 }
 
-void InstallExtraCommands(frmSorrel& window, Platform& platform) {
+void InstallExtraCommands(MainWindow& window, Platform& platform) {
   QObject::connect(window.mnuEditTimeDate(), &QAction::triggered, &window, [&window] {
     if (TextView* active = window.ActiveTextArea())
       InsertTimeDate(*active, CurrentTimeDateStamp());

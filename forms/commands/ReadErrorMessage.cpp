@@ -1,4 +1,4 @@
-#include "forms/ReadErrorMessage.h"
+#include "forms/commands/ReadErrorMessage.h"
 
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"

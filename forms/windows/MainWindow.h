@@ -15,7 +15,7 @@ class FileCommands;
 class Platform;
 class SearchCommands;
 class SettingsStore;
-class SorrelFileCommands;
+class MainWindowFileCommands;
 class TextView;
 
 // The main window's last position and size in the normal state (neither minimised nor
@@ -31,12 +31,12 @@ struct NormalBounds {
 
 // The editor's main window: a menu bar over one text view that fills the client area. Format >
 // Word Wrap switches the view's mode; the text, caret, selection and undo history stay.
-class frmSorrel : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  frmSorrel(EditorState& state, Platform& platform, SettingsStore& settings,
+  MainWindow(EditorState& state, Platform& platform, SettingsStore& settings,
             QWidget* parent = nullptr);
-  ~frmSorrel() override;
+  ~MainWindow() override;
 
   // The start-up sequence: language, command line and its file, stored preferences, word wrap,
   // interface language. `commandLine` is the argument part of the process command line.
@@ -154,7 +154,7 @@ class frmSorrel : public QMainWindow {
   QMenu* mnuHelpLanguage_ = nullptr;
   std::array<QAction*, 2> mnuHelpLanguageSelect_{};
 
-  std::unique_ptr<SorrelFileCommands> fileCommands_;
+  std::unique_ptr<MainWindowFileCommands> fileCommands_;
 };
 
 }  // namespace kestrove

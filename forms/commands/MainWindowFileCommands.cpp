@@ -1,13 +1,13 @@
-#include "forms/SorrelFileCommands.h"
+#include "forms/commands/MainWindowFileCommands.h"
 
 #include <QAction>
 
 #include "forms/textview/TextView.h"
-#include "forms/frmSorrel.h"
+#include "forms/windows/MainWindow.h"
 
 namespace kestrove {
 
-SorrelFileCommands::SorrelFileCommands(frmSorrel& window)
+MainWindowFileCommands::MainWindowFileCommands(MainWindow& window)
     : window_(window), commands_(window.State(), window.GetPlatform(), *this) {
   QObject::connect(window.mnuFileNew(), &QAction::triggered, &window, [this] { commands_.FileNew(); });
   QObject::connect(window.mnuFileOpen(), &QAction::triggered, &window,
@@ -20,24 +20,24 @@ SorrelFileCommands::SorrelFileCommands(frmSorrel& window)
                    [this] { commands_.FileExit(); });
 }
 
-QWidget* SorrelFileCommands::DialogOwner() { return &window_; }
+QWidget* MainWindowFileCommands::DialogOwner() { return &window_; }
 
-void SorrelFileCommands::SetCaption() { window_.SetCaption(); }
+void MainWindowFileCommands::SetCaption() { window_.SetCaption(); }
 
-void SorrelFileCommands::ClearTextArea() {
+void MainWindowFileCommands::ClearTextArea() {
   window_.txtText()->SetText({});
 }
 
-void SorrelFileCommands::DisableSaveAndPasswordItems() {
+void MainWindowFileCommands::DisableSaveAndPasswordItems() {
   window_.mnuFileSave()->setEnabled(false);
   window_.mnuFileSaveAs()->setEnabled(false);
   window_.mnuEditPass()->setEnabled(false);
 }
 
-void SorrelFileCommands::CloseWindow() { window_.close(); }
+void MainWindowFileCommands::CloseWindow() { window_.close(); }
 
-void SorrelFileCommands::HideWindow() { window_.hide(); }
+void MainWindowFileCommands::HideWindow() { window_.hide(); }
 
-void SorrelFileCommands::WritePreferences() { window_.WritePreferences(); }
+void MainWindowFileCommands::WritePreferences() { window_.WritePreferences(); }
 
 }  // namespace kestrove

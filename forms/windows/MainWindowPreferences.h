@@ -7,7 +7,7 @@ class QWidget;
 
 namespace kestrove {
 
-class frmSorrel;
+class MainWindow;
 
 // The stored preferences meet the main window here: start-up applies them, the close collects
 // them.
@@ -28,6 +28,6 @@ bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds);
 void ApplyStoredFont(QWidget& area, const StoredPreferences& stored);
 
 // What the close stores for `window` as it is now.
-PreferencesAtClose PreferencesOf(frmSorrel& window, const QLocale& locale = QLocale());
+PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale = QLocale());
 
 }  // namespace kestrove

@@ -1,4 +1,4 @@
-#include "forms/WindowIcon.h"
+#include "forms/windows/WindowIcon.h"
 
 #include "platform/AppIcon.h"
 

@@ -7,8 +7,8 @@
 namespace kestrove {
 
 class Platform;
-class frmFind;
-class frmGoTo;
+class FindDialog;
+class GoToDialog;
 class TextView;
 
 // The Edit menu's Find..., Find Next and Go To... for one main window: it opens the find dialog
@@ -31,7 +31,7 @@ class SearchCommands : public QObject {
   void ShowGoTo();
 
   // The open find dialog, or null.
-  frmFind* FindDialog() const;
+  FindDialog* OpenFindDialog() const;
 
  private:
   // Takes away the room a search made above the text for the find dialog.
@@ -40,7 +40,7 @@ class SearchCommands : public QObject {
   EditorState& state_;
   Platform& platform_;
   QWidget* mainWindow_;
-  QPointer<frmFind> find_;
+  QPointer<FindDialog> find_;
   QPointer<TextView> roomArea_;
 };
 

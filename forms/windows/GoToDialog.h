@@ -16,11 +16,11 @@ class Platform;
 // events run between slices so it stays painted and can be closed; then it proposes the line
 // that holds the caret. Only digits can be typed into the line box; OK checks the number and
 // moves the caret to the start of that line.
-class frmGoTo : public QDialog {
+class GoToDialog : public QDialog {
   Q_OBJECT
  public:
-  frmGoTo(EditorState& state, Platform& platform, QWidget* owner);
-  ~frmGoTo() override;
+  GoToDialog(EditorState& state, Platform& platform, QWidget* owner);
+  ~GoToDialog() override;
 
   QLabel* lblLineNumber() const { return lblLineNumber_; }
   QLineEdit* txtLine() const { return txtLine_; }

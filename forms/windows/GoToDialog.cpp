@@ -1,4 +1,4 @@
-#include "forms/frmGoTo.h"
+#include "forms/windows/GoToDialog.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "core/LineIndex.h"
-#include "forms/BalloonTip.h"
-#include "forms/DialogPlacement.h"
-#include "forms/FitText.h"
+#include "forms/windows/BalloonTip.h"
+#include "forms/windows/DialogPlacement.h"
+#include "forms/windows/FitText.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -48,7 +48,7 @@ QString TypedCharacter(const QKeyEvent* key) {
 
 }  // namespace
 
-frmGoTo::frmGoTo(EditorState& state, Platform& platform, QWidget* owner)
+GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
@@ -64,9 +64,9 @@ frmGoTo::frmGoTo(EditorState& state, Platform& platform, QWidget* owner)
   PlaceDialog(this, owner);
 }
 
-frmGoTo::~frmGoTo() { EndBusy(); }
+GoToDialog::~GoToDialog() { EndBusy(); }
 
-void frmGoTo::CreateControls() {
+void GoToDialog::CreateControls() {
   // In tab order; every control is hidden until the count is done.
   lblLineNumber_ = Place(new QLabel(QStringLiteral("Line Number:"), this), 165, 225, 1140, 255);
   txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
@@ -78,11 +78,11 @@ void frmGoTo::CreateControls() {
   lblWait_->setAlignment(Qt::AlignCenter);
 
   txtLine_->installEventFilter(this);
-  connect(cmdOK_, &QPushButton::clicked, this, &frmGoTo::OnOK);
+  connect(cmdOK_, &QPushButton::clicked, this, &GoToDialog::OnOK);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmGoTo::LoadTexts() {
+void GoToDialog::LoadTexts() {
   const int lang = state_.Language;
   setWindowTitle(LangText(38, lang));
   lblLineNumber_->setText(LangText(39, lang));
@@ -93,21 +93,21 @@ void frmGoTo::LoadTexts() {
     FitCaption(control);
 }
 
-void frmGoTo::showEvent(QShowEvent* event) {
+void GoToDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (countStarted_) return;
   countStarted_ = true;
   // After the show, so the dialog is on screen with its caption while it counts.
-  QTimer::singleShot(0, this, &frmGoTo::CountLines);
+  QTimer::singleShot(0, this, &GoToDialog::CountLines);
 }
 
-void frmGoTo::CountLines() {
+void GoToDialog::CountLines() {
   if (closed_) return;
   counting_ = true;
   const Bytes& text = state_.CurText();
   LineIndexBuilder builder(text);
   builder.ScanTo(kNoticeFrom - 1);
-  QPointer<frmGoTo> self(this);
+  QPointer<GoToDialog> self(this);
   while (!builder.Done()) {
     lblWait_->show();
     waitNoticeShown_ = true;
@@ -134,14 +134,14 @@ void frmGoTo::CountLines() {
   emit ready();
 }
 
-void frmGoTo::ShowControls() {
+void GoToDialog::ShowControls() {
   lblWait_->hide();
   for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, txtLine_, cmdOK_, cmdCancel_})
     control->show();
   txtLine_->setFocus();
 }
 
-void frmGoTo::OnOK() {
+void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
   if (line < 1 || line > state_.LineCount) {
     platform_.MsgBox(this, LangText(42, state_.Language), MsgBoxStyle::kOKOnly,
@@ -154,12 +154,12 @@ void frmGoTo::OnOK() {
   accept();
 }
 
-void frmGoTo::RefuseCharacter() {
+void GoToDialog::RefuseCharacter() {
   ShowBalloonTip(txtLine_, LangText(52, state_.Language), LangText(51, state_.Language),
                  BalloonIcon::kError);
 }
 
-bool frmGoTo::eventFilter(QObject* watched, QEvent* event) {
+bool GoToDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched != txtLine_) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -191,13 +191,13 @@ bool frmGoTo::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmGoTo::done(int result) {
+void GoToDialog::done(int result) {
   closed_ = true;
   EndBusy();
   QDialog::done(result);
 }
 
-void frmGoTo::EndBusy() {
+void GoToDialog::EndBusy() {
   if (!busy_) return;
   busy_ = false;
   platform_.SetBusy(false);

@@ -1,4 +1,4 @@
-#include "forms/FileCommands.h"
+#include "forms/commands/FileCommands.h"
 
 #include <QFileInfo>
 
@@ -7,8 +7,8 @@
 #include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
-#include "forms/DocumentWindow.h"
-#include "forms/ReadErrorMessage.h"
+#include "forms/commands/DocumentWindow.h"
+#include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 

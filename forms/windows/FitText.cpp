@@ -1,4 +1,4 @@
-#include "forms/FitText.h"
+#include "forms/windows/FitText.h"
 
 #include <QLabel>
 #include <QPushButton>

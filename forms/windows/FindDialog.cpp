@@ -1,4 +1,4 @@
-#include "forms/frmFind.h"
+#include "forms/windows/FindDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "forms/DialogPlacement.h"
-#include "forms/FitText.h"
+#include "forms/windows/DialogPlacement.h"
+#include "forms/windows/FitText.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
@@ -27,13 +27,13 @@ W* Place(W* control, double left, double top, double width, double height) {
 
 }  // namespace
 
-bool frmFind::IsBlank(const QString& findWhat) {
+bool FindDialog::IsBlank(const QString& findWhat) {
   for (QChar c : findWhat)
     if (c != u' ') return false;
   return true;
 }
 
-frmFind::frmFind(EditorState& state, QWidget* owner)
+FindDialog::FindDialog(EditorState& state, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state) {
@@ -49,7 +49,7 @@ frmFind::frmFind(EditorState& state, QWidget* owner)
   PlaceDialog(this, owner);
 }
 
-void frmFind::CreateControls() {
+void FindDialog::CreateControls() {
   // In tab order.
   lblFindWhat_ = Place(new QLabel(QStringLiteral("Fi&nd what:"), this), 90, 195, 945, 195);
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
@@ -69,16 +69,16 @@ void frmFind::CreateControls() {
   cmdCancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), 4320, 555, 1485, 345);
   cmdCancel_->setAutoDefault(false);
 
-  connect(txtFind_, &QLineEdit::textChanged, this, &frmFind::OnTextChanged);
+  connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (checked) state_.FindDir = std::int16_t(id);
   });
-  connect(cmdFind_, &QPushButton::clicked, this, &frmFind::OnFindClicked);
+  connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // The table's rows carry no access-key marks, so the loaded dialog shows none.
-void frmFind::LoadTexts() {
+void FindDialog::LoadTexts() {
   const int lang = state_.Language;
   setWindowTitle(LangText(20, lang));
   lblFindWhat_->setText(LangText(21, lang));
@@ -93,12 +93,12 @@ void frmFind::LoadTexts() {
     FitCaption(control);
 }
 
-void frmFind::OnTextChanged(const QString& text) {
+void FindDialog::OnTextChanged(const QString& text) {
   state_.FindWhat = text;
   cmdFind_->setEnabled(!IsBlank(text));
 }
 
-void frmFind::OnFindClicked() {
+void FindDialog::OnFindClicked() {
   // The button searches for what the box shows, even where File > New or Open has emptied
   // FindWhat behind the open dialog's back.
   state_.FindWhat = txtFind_->text();

@@ -18,10 +18,10 @@ namespace kestrove {
 // afresh at every opening; what lasts is written into the EditorState.
 //
 // Controls carry their names as object names (txtDPassword, cmdOK, ...).
-class frmPassword : public QDialog {
+class PasswordDialog : public QDialog {
   Q_OBJECT
  public:
-  frmPassword(EditorState& state, QWidget* owner);
+  PasswordDialog(EditorState& state, QWidget* owner);
 
   // The window's outer height, frame and caption included, in twips, as the language sets it.
   int OuterHeightTwips() const { return outerHeightTwips_; }

@@ -1,4 +1,4 @@
-#include "forms/DialogPlacement.h"
+#include "forms/windows/DialogPlacement.h"
 
 #include <QMainWindow>
 #include <QWidget>
