@@ -13,8 +13,81 @@ inline constexpr int kGreek = 1;
 // folder named on the command line).
 inline constexpr int kLangRowCount = 65;
 
+// The rows of the string table by name, in table order.
+enum class TextRow : int {
+  kUntitled = 0,
+  kMenuFile,
+  kMenuNew,
+  kMenuOpen,
+  kMenuSave,
+  kMenuSaveAs,
+  kMenuExit,
+  kMenuEdit,
+  kMenuPassword,
+  kMenuFind,
+  kMenuGoTo,
+  kMenuTimeDate,
+  kMenuFormat,
+  kMenuWordWrap,
+  kMenuFont,
+  kMenuHelp,
+  kMenuAbout,
+  kMenuLanguageSelect,
+  kMenuEnglish,
+  kMenuGreek,
+  kFindCaption,
+  kFindWhatLabel,
+  kMatchCase,
+  kDirectionFrame,
+  kDirectionUp,
+  kDirectionDown,
+  kPasswordCaption,
+  kPasswordIntro,
+  kPasswordWrongNote,
+  kDecryptionPassword,
+  kEncryptionPassword,
+  kHidePasswordText,
+  kPasswordShortcutHint,
+  kPasswordShortcutHintTop,
+  kPasswordShortcutExample,
+  kPasswordShortcutExampleTop,
+  kPasswordShortcutRisk,
+  kPasswordShortcutRiskTop,
+  kGoToCaption,
+  kLineNumberLabel,
+  kCounting,
+  kCannotFind,
+  kLineOutOfRange,
+  kSaveChangesBefore,
+  kSaveChangesAfter,
+  kSaveChangesQuestion,
+  kNothingToSave,
+  kReadOnlyFile,
+  kFileNotFoundBefore,
+  kFileNotFoundAfter,
+  kFileNotFoundTitle,
+  kUnacceptableCharacter,
+  kOnlyNumbers,
+  kOK,
+  kCancel,
+  kFindNext,
+  kOpenFileTitle,
+  kSaveFileAsTitle,
+  kTextFilesFilter,
+  kEncryptedFilesFilter,
+  kNoEncryptionPassword,
+  kSaveUnencryptedQuestion,
+  kPasswordButPlainName,
+  kSavePlainForgetPasswordQuestion,
+  kIsFolderNotFile,
+};
+static_assert(static_cast<int>(TextRow::kIsFolderNotFile) + 1 == kLangRowCount);
+
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.
 const QString& LangText(int row, int language);
+inline const QString& LangText(TextRow row, int language) {
+  return LangText(static_cast<int>(row), language);
+}
 
 }  // namespace kestrove

@@ -40,19 +40,13 @@ constexpr int kSaveChangesStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExcl
 constexpr int kUnencryptedStyle =
     MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;  // 308
 
-// Rows of the string table that the unencrypted-save warnings add after the original 60: an
-// ".encr" name without a password, and another name while a password is set.
-constexpr int kRowNoEncryptionPassword = 60;
-constexpr int kRowSaveUnencrypted = 61;
-constexpr int kRowPasswordButPlainName = 62;
-constexpr int kRowSavePlainForgetPassword = 63;
 
 }  // namespace
 
 FileCommands::FileCommands(EditorState& state, Platform& platform, DocumentWindow& window)
     : state_(state), platform_(platform), window_(window) {}
 
-QString FileCommands::Row(int row) const { return LangText(row, state_.Language); }
+QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
 
 // Open and Save As start beside the current file; an untitled document leaves the choice to the
 // dialog (the folder last used).
@@ -63,13 +57,13 @@ QString FileCommands::DialogFolder() const {
 bool FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.fileName.clear();
-  request.title = Row(57);
+  request.title = Row(TextRow::kSaveFileAsTitle);
   request.folder = DialogFolder();
   if (!state_.EncrPass.empty() || !state_.DecrPass.empty()) {
-    request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
+    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
     request.filterIndex = 2;
   } else {
-    request.filter = Row(58) + QStringLiteral("|*.txt");
+    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt");
     request.filterIndex = 1;
   }
   request.flags = kSaveAsFlags;
@@ -116,14 +110,14 @@ bool FileCommands::SaveFile(bool asNew) {
   const bool hasText = !state_.ActiveText->IsEmpty();
   const bool hasPassword = !state_.EncrPass.empty() || !state_.DecrPass.empty();
   if (!encrypted && hasPassword && hasText &&
-      !ConfirmPlainSave(kRowPasswordButPlainName, kRowSavePlainForgetPassword))
+      !ConfirmPlainSave(TextRow::kPasswordButPlainName, TextRow::kSavePlainForgetPasswordQuestion))
     return keepDocument();
   if (!encrypted)
     state_.EncrPass.Clear();
   else if (state_.EncrPass.empty())
     state_.EncrPass = state_.DecrPass;
   if (encrypted && state_.EncrPass.empty() && hasText &&
-      !ConfirmPlainSave(kRowNoEncryptionPassword, kRowSaveUnencrypted))
+      !ConfirmPlainSave(TextRow::kNoEncryptionPassword, TextRow::kSaveUnencryptedQuestion))
     return keepDocument();
 
   if (existed) {
@@ -181,13 +175,13 @@ bool FileCommands::WaitUntilWritable() {
     }
     if (!readOnly) return true;
     const int answer = platform_.MsgBox(window_.DialogOwner(),
-                                        state_.FilePath + QStringLiteral("\n\n") + Row(47),
+                                        state_.FilePath + QStringLiteral("\n\n") + Row(TextRow::kReadOnlyFile),
                                         kReadOnlyStyle, kProgramTitle);
     if (answer != MsgBoxAnswer::kRetry) return false;
   }
 }
 
-bool FileCommands::ConfirmPlainSave(int statementRow, int questionRow) {
+bool FileCommands::ConfirmPlainSave(TextRow statementRow, TextRow questionRow) {
   const QString prompt = state_.FilePath + QStringLiteral("\n\n") + Row(statementRow) +
                          QStringLiteral("\n\n") + Row(questionRow);
   return platform_.MsgBox(window_.DialogOwner(), prompt, kUnencryptedStyle, kProgramTitle) ==
@@ -219,7 +213,7 @@ bool FileCommands::QuerySave() {
     return true;
   if (!state_.Changed) return true;
   const QString prompt =
-      Row(43) + state_.DocTitle + Row(44) + QStringLiteral("\r\r") + Row(45);
+      Row(TextRow::kSaveChangesBefore) + state_.DocTitle + Row(TextRow::kSaveChangesAfter) + QStringLiteral("\r\r") + Row(TextRow::kSaveChangesQuestion);
   switch (platform_.MsgBox(window_.DialogOwner(), prompt, kSaveChangesStyle, kPromptTitle)) {
     case MsgBoxAnswer::kNo: return true;
     // Going on is only safe when the text really reached the disk.
@@ -233,7 +227,7 @@ void FileCommands::FileNew() {
   window_.ClearTextArea();
   state_.Changed = false;
   state_.Untitled = true;
-  state_.DocTitle = Row(0);
+  state_.DocTitle = Row(TextRow::kUntitled);
   window_.SetCaption();
   state_.DecrPass.Clear();
   state_.EncrPass.Clear();
@@ -248,10 +242,10 @@ void FileCommands::FileOpen() {
   if (!QuerySave()) return;
   FileDialogRequest request;
   request.fileName.clear();
-  request.title = Row(56);
+  request.title = Row(TextRow::kOpenFileTitle);
   request.folder = DialogFolder();
   request.flags = kOpenFlags;
-  request.filter = Row(58) + QStringLiteral("|*.txt|") + Row(59) + QStringLiteral("|*.encr");
+  request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
   request.filterIndex = 2;
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(window_.DialogOwner(), request);
   if (!chosen) return;

@@ -3,6 +3,7 @@
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
+#include "lang/LangText.h"
 #include "platform/Platform.h"
 
 namespace kestrove {
@@ -54,10 +55,10 @@ class FileCommands {
   bool WaitUntilWritable();
   // Asks before the text is written without encryption although the name or a password promised
   // it: FilePath, then the two rows of the string table. True on Yes.
-  bool ConfirmPlainSave(int statementRow, int questionRow);
+  bool ConfirmPlainSave(TextRow statementRow, TextRow questionRow);
   // A document that has no file of its own yet: its title is "Untitled".
   bool IsUntitled() const;
-  QString Row(int row) const;
+  QString Row(TextRow row) const;
   QString DialogFolder() const;
 
   EditorState& state_;

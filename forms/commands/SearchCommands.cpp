@@ -76,7 +76,7 @@ void SearchCommands::FindNext(QWidget* messageOwner) {
     return;
   }
   platform_.MsgBox(messageOwner,
-                   LangText(41, state_.Language) + QStringLiteral(" \"") + what + u'"',
+                   LangText(TextRow::kCannotFind, state_.Language) + QStringLiteral(" \"") + what + u'"',
                    MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
 }
 

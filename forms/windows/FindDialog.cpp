@@ -80,14 +80,14 @@ void FindDialog::CreateControls() {
 // The table's rows carry no access-key marks, so the loaded dialog shows none.
 void FindDialog::LoadTexts() {
   const int lang = state_.Language;
-  setWindowTitle(LangText(20, lang));
-  lblFindWhat_->setText(LangText(21, lang));
-  chkCase_->setText(LangText(22, lang));
-  fraDirection_->setTitle(LangText(23, lang));
-  optDirection_[0]->setText(LangText(24, lang));
-  optDirection_[1]->setText(LangText(25, lang));
-  cmdFind_->setText(LangText(55, lang));
-  cmdCancel_->setText(LangText(54, lang));
+  setWindowTitle(LangText(TextRow::kFindCaption, lang));
+  lblFindWhat_->setText(LangText(TextRow::kFindWhatLabel, lang));
+  chkCase_->setText(LangText(TextRow::kMatchCase, lang));
+  fraDirection_->setTitle(LangText(TextRow::kDirectionFrame, lang));
+  optDirection_[0]->setText(LangText(TextRow::kDirectionUp, lang));
+  optDirection_[1]->setText(LangText(TextRow::kDirectionDown, lang));
+  cmdFind_->setText(LangText(TextRow::kFindNext, lang));
+  cmdCancel_->setText(LangText(TextRow::kCancel, lang));
   for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, optDirection_[0],
                                                           optDirection_[1], cmdFind_, cmdCancel_})
     FitCaption(control);

@@ -84,11 +84,11 @@ void GoToDialog::CreateControls() {
 
 void GoToDialog::LoadTexts() {
   const int lang = state_.Language;
-  setWindowTitle(LangText(38, lang));
-  lblLineNumber_->setText(LangText(39, lang));
-  cmdOK_->setText(LangText(53, lang));
-  cmdCancel_->setText(LangText(54, lang));
-  lblWait_->setText(LangText(40, lang));
+  setWindowTitle(LangText(TextRow::kGoToCaption, lang));
+  lblLineNumber_->setText(LangText(TextRow::kLineNumberLabel, lang));
+  cmdOK_->setText(LangText(TextRow::kOK, lang));
+  cmdCancel_->setText(LangText(TextRow::kCancel, lang));
+  lblWait_->setText(LangText(TextRow::kCounting, lang));
   for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_, lblWait_})
     FitCaption(control);
 }
@@ -144,8 +144,8 @@ void GoToDialog::ShowControls() {
 void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
   if (line < 1 || line > state_.LineCount) {
-    platform_.MsgBox(this, LangText(42, state_.Language), MsgBoxStyle::kOKOnly,
-                     LangText(38, state_.Language));
+    platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.Language), MsgBoxStyle::kOKOnly,
+                     LangText(TextRow::kGoToCaption, state_.Language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;
@@ -155,7 +155,7 @@ void GoToDialog::OnOK() {
 }
 
 void GoToDialog::RefuseCharacter() {
-  ShowBalloonTip(txtLine_, LangText(52, state_.Language), LangText(51, state_.Language),
+  ShowBalloonTip(txtLine_, LangText(TextRow::kOnlyNumbers, state_.Language), LangText(TextRow::kUnacceptableCharacter, state_.Language),
                  BalloonIcon::kError);
 }
 

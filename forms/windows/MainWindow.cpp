@@ -40,8 +40,6 @@ namespace {
 
 const QString kCaptionSuffix = QStringLiteral(" - Kestrove");
 const QString kApp = QStringLiteral("Sorrelwick");
-// The row that follows a folder's quoted path when the command line names a folder.
-constexpr int kRowIsAFolder = 64;
 
 QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -180,7 +178,7 @@ void MainWindow::Load(const QString& commandLine) {
   if (!commandLine.trimmed().isEmpty())
     LoadFromCommandLine(commandLine);
   else
-    state_.DocTitle = LangText(0, state_.Language);
+    state_.DocTitle = LangText(TextRow::kUntitled, state_.Language);
 
   const StoredPreferences stored(settings_);
   ApplyStoredBounds(*this, stored);
@@ -212,7 +210,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
     // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
     // password has nothing to decrypt and is not kept for a document the user has not named.
     if (parsed.password) WipeText(*parsed.password);
-    state_.DocTitle = LangText(0, state_.Language);
+    state_.DocTitle = LangText(TextRow::kUntitled, state_.Language);
     return;
   }
   Secret password;
@@ -230,11 +228,11 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
     const int lang = state_.Language;
     const QString quoted = u'"' + state_.FilePath + u'"';
     const QString message = IsFolder(state_.FilePath)
-                                ? quoted + LangText(kRowIsAFolder, lang)
-                                : LangText(48, lang) + quoted + LangText(49, lang);
+                                ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
+                                : LangText(TextRow::kFileNotFoundBefore, lang) + quoted + LangText(TextRow::kFileNotFoundAfter, lang);
     platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
-                     LangText(50, lang));
-    state_.DocTitle = LangText(0, lang);
+                     LangText(TextRow::kFileNotFoundTitle, lang));
+    state_.DocTitle = LangText(TextRow::kUntitled, lang);
     return;
   }
   // A file that is there but cannot be read (no permission) stays a new document, without
@@ -297,29 +295,29 @@ void MainWindow::ApplyLanguage() {
   const int lang = state_.Language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
-  if (state_.Untitled) state_.DocTitle = LangText(0, lang);
+  if (state_.Untitled) state_.DocTitle = LangText(TextRow::kUntitled, lang);
   SetCaption();
-  const auto text = [lang](int row) { return LangText(row, lang); };
-  mnuFile_->setTitle(text(1));
-  mnuFileNew_->setText(text(2));
-  mnuFileOpen_->setText(text(3));
-  mnuFileSave_->setText(text(4));
-  mnuFileSaveAs_->setText(text(5));
-  mnuFileExit_->setText(text(6));
-  mnuEdit_->setTitle(text(7));
-  mnuEditPass_->setText(text(8));
-  mnuEditFind_->setText(text(9));
-  mnuEditFindNext_->setText(text(55));
-  mnuEditGoTo_->setText(text(10));
-  mnuEditTimeDate_->setText(text(11));
-  mnuFormat_->setTitle(text(12));
-  mnuFormatWrap_->setText(text(13));
-  mnuFormatFont_->setText(text(14));
-  mnuHelp_->setTitle(text(15));
-  mnuHelpAbout_->setText(text(16));
-  mnuHelpLanguage_->setTitle(text(17));
-  mnuHelpLanguageSelect_[0]->setText(text(18));
-  mnuHelpLanguageSelect_[1]->setText(text(19));
+  const auto text = [lang](TextRow row) { return LangText(row, lang); };
+  mnuFile_->setTitle(text(TextRow::kMenuFile));
+  mnuFileNew_->setText(text(TextRow::kMenuNew));
+  mnuFileOpen_->setText(text(TextRow::kMenuOpen));
+  mnuFileSave_->setText(text(TextRow::kMenuSave));
+  mnuFileSaveAs_->setText(text(TextRow::kMenuSaveAs));
+  mnuFileExit_->setText(text(TextRow::kMenuExit));
+  mnuEdit_->setTitle(text(TextRow::kMenuEdit));
+  mnuEditPass_->setText(text(TextRow::kMenuPassword));
+  mnuEditFind_->setText(text(TextRow::kMenuFind));
+  mnuEditFindNext_->setText(text(TextRow::kFindNext));
+  mnuEditGoTo_->setText(text(TextRow::kMenuGoTo));
+  mnuEditTimeDate_->setText(text(TextRow::kMenuTimeDate));
+  mnuFormat_->setTitle(text(TextRow::kMenuFormat));
+  mnuFormatWrap_->setText(text(TextRow::kMenuWordWrap));
+  mnuFormatFont_->setText(text(TextRow::kMenuFont));
+  mnuHelp_->setTitle(text(TextRow::kMenuHelp));
+  mnuHelpAbout_->setText(text(TextRow::kMenuAbout));
+  mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
+  mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
+  mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
 }
 
 void MainWindow::LoadDroppedFile(const QString& path) {

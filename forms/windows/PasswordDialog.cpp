@@ -174,18 +174,18 @@ void PasswordDialog::CreateControls() {
 
 void PasswordDialog::Load() {
   const int lang = state_.Language;
-  const auto text = [lang](int row) { return LangText(row, lang); };
-  setWindowTitle(text(26));
-  lblNote1_->setText(text(27));
-  lblNote2_->setText(text(28));
-  fraDecrPass_->setTitle(text(29));
-  fraEncrPass_->setTitle(text(30));
-  chkHide_->setText(text(31));
-  lblPassInfo_->setText(text(32));
-  lblPassInfoExample_->setText(text(34));
-  lblPassWarn_->setText(text(36));
-  cmdOK_->setText(text(53));
-  cmdCancel_->setText(text(54));
+  const auto text = [lang](TextRow row) { return LangText(row, lang); };
+  setWindowTitle(text(TextRow::kPasswordCaption));
+  lblNote1_->setText(text(TextRow::kPasswordIntro));
+  lblNote2_->setText(text(TextRow::kPasswordWrongNote));
+  fraDecrPass_->setTitle(text(TextRow::kDecryptionPassword));
+  fraEncrPass_->setTitle(text(TextRow::kEncryptionPassword));
+  chkHide_->setText(text(TextRow::kHidePasswordText));
+  lblPassInfo_->setText(text(TextRow::kPasswordShortcutHint));
+  lblPassInfoExample_->setText(text(TextRow::kPasswordShortcutExample));
+  lblPassWarn_->setText(text(TextRow::kPasswordShortcutRisk));
+  cmdOK_->setText(text(TextRow::kOK));
+  cmdCancel_->setText(text(TextRow::kCancel));
 
   chkHide_->setChecked(state_.HidePass == 1);
   LayOutForLanguage();
@@ -216,9 +216,9 @@ bool PasswordDialog::DecryptionLocked() const {
 // the height, the place of the example and the window's height for each.
 void PasswordDialog::LayOutForLanguage() {
   const int lang = state_.Language;
-  const double infoHeight = LangText(33, lang).toDouble();
-  const double exampleTop = LangText(35, lang).toDouble();
-  outerHeightTwips_ = LangText(37, lang).toInt();
+  const double infoHeight = LangText(TextRow::kPasswordShortcutHintTop, lang).toDouble();
+  const double exampleTop = LangText(TextRow::kPasswordShortcutExampleTop, lang).toDouble();
+  outerHeightTwips_ = LangText(TextRow::kPasswordShortcutRiskTop, lang).toInt();
 
   const QRect info = lblPassInfo_->geometry();
   lblPassInfo_->setGeometry(info.x(), info.y(), info.width(), TwipsToPixelsY(infoHeight, this));
