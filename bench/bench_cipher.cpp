@@ -11,13 +11,8 @@
 using namespace kestrove;
 using bench::BestSeconds;
 
-namespace {
-
-constexpr size_t kSize = 100u * 1000u * 1000u;
-
-}  // namespace
-
 int main() {
+  constexpr size_t kSize = 100u * 1000u * 1000u;
   const Bytes text = bench::RandomBytes(kSize);
   const bench::AgainstMemcpy figures(text, 46);
   // What a transform that returns a new text must pay at least: a fresh buffer and one copy.
