@@ -80,7 +80,6 @@ class PasswordDialog : public QDialog {
   bool DecryptionLocked() const;
   // Read-only, on the button-face colour.
   static void LockBox(QLineEdit& box);
-  void Place(QWidget* control, double left, double top, double width, double height);
   void CentreOnOwner();
 
   EditorState& state_;
