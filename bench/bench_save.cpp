@@ -31,6 +31,8 @@ class MemoryText : public TextBox {
   Bytes Text() const override { return text_; }
   void SetText(const Bytes& text) override { text_ = text; }
   std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
+  bool IsModified() const override { return true; }
+  void SetModified(bool) override {}
   std::int64_t SelStart() const override { return 0; }
   std::int64_t SelLength() const override { return 0; }
   void SetSelection(std::int64_t, std::int64_t) override {}

@@ -52,7 +52,7 @@ class ExtraCommandsTest : public ::testing::Test {
 
   void Type(const Bytes& text) {
     Active()->SetText(text);
-    state.document.SetChanged(false);
+    Active()->SetModified(false);
   }
 
   EditorState state;

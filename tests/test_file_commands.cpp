@@ -42,9 +42,7 @@ class FileCommandsTest : public EditorFixture {
     WriteFileBytes(path, AddKeyStream(plain, key));
     Open(path);
     // Edit > Password... with the key typed into the decryption box, as the user decrypts it.
-    state->document.DecryptionPassword().Assign(key);
-    Active()->SetText(state->document.DecryptedText());
-    state->document.SetChanged(false);
+    DecryptWith(key);
     state->FindWhat = "needle";
   }
 };

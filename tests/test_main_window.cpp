@@ -207,6 +207,36 @@ TEST_F(MainWindowTest, TheWindowKeepsNoCopyOfTheTextASaveWritesWhatTheViewHolds)
   EXPECT_EQ(saved.readAll(), "replaced");
 }
 
+// The changed mark is the view's own: an undo back to the file as loaded or saved clears it, and
+// an edit made after undoing past that point can never come back to it.
+TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
+  const QString path = WriteFile("doc.txt", "file");
+  Start(path);
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->SetSelection(4, 0);
+  QTest::keyClicks(Active(), " more");
+  EXPECT_TRUE(state.document.IsChanged());
+  Active()->undo();
+  EXPECT_EQ(Active()->Text(), "file");
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->redo();
+  EXPECT_TRUE(state.document.IsChanged());
+
+  Action(window, "mnuFileSave")->trigger();
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->undo();
+  EXPECT_TRUE(state.document.IsChanged());  // "file" is no longer what the file holds
+  Active()->redo();
+  EXPECT_FALSE(state.document.IsChanged());
+
+  Active()->undo();
+  QTest::keyClicks(Active(), "x");
+  Active()->undo();
+  EXPECT_EQ(Active()->Text(), "file");
+  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
 // ---- Word wrap ------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToTheStart) {
@@ -216,7 +246,7 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
   Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
-    state.document.SetChanged(changed);
+    Active()->SetModified(changed);
     const bool wasWrapped = Action(window, "mnuFormatWrap")->isChecked();
     Action(window, "mnuFormatWrap")->trigger();
     EXPECT_EQ(Action(window, "mnuFormatWrap")->isChecked(), !wasWrapped);

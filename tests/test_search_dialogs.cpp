@@ -257,7 +257,7 @@ TEST_F(SearchTest, FindButtonSearchesForWhatTheBoxShowsAfterNew) {
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
   // File > New empties FindWhat and the text; the open dialog still shows "hello".
-  state.document.SetChanged(false);
+  Active()->SetModified(false);  // nothing to ask about
   Action(window, "mnuFileNew")->trigger();
   EXPECT_TRUE(state.FindWhat.isEmpty());
   ASSERT_EQ(OpenFind(), dialog);

@@ -63,7 +63,10 @@ bool FileCommands::LoadFile(const QString& path) {
     ShowReadError(platform_, dialogOwner_, path, error);
     return false;
   }
-  if (state_.ActiveText) state_.ActiveText->SetText(raw);
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText(raw);
+    text->SetModified(false);  // the text is the file's
+  }
   document_.Load(path, std::move(raw));
   return true;
 }
@@ -131,6 +134,7 @@ bool FileCommands::SaveFile(bool asNew) {
   }
 
   document_.Saved(path, format, password, std::move(written));
+  text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }
 
@@ -212,7 +216,10 @@ bool FileCommands::QuerySave() {
 }
 
 void FileCommands::NewDocument() {
-  if (state_.ActiveText) state_.ActiveText->SetText({});
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText({});
+    text->SetModified(false);
+  }
   document_.Reset();
   state_.FindWhat.clear();
 }

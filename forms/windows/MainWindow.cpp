@@ -78,6 +78,10 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   txtText_->setObjectName(QStringLiteral("txtText"));
   txtText_->setFont(DefaultTextFont());
   connect(txtText_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
+  // The document's changed mark follows the view's: set by edits, cleared where the text is
+  // marked as the file's (load, save, New, a decryption).
+  connect(txtText_, &TextView::modificationChanged, this,
+          [this](bool modified) { state_.document.SetChanged(modified); });
   connect(txtText_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   setCentralWidget(txtText_);
   state_.ActiveText = txtText_;
@@ -256,7 +260,7 @@ void MainWindow::Load(const QString& commandLine) {
   ApplyStoredFont(*txtText_, stored);
 
   // Whatever start-up put into the view was put there by program, not typed.
-  state_.document.SetChanged(false);
+  txtText_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
   state_.Find.FindDir = 1;
@@ -321,7 +325,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
 void MainWindow::ApplyWordWrap() { txtText_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
-  state_.document.SetChanged(true);
+  state_.document.SetChanged(txtText_->IsModified());
   const bool hasText = !txtText_->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.

@@ -295,8 +295,10 @@ bool PasswordDialog::BoxesUnchanged() const {
 // Decryption always starts from the raw text, so a wrong password can be followed by the right
 // one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
 void PasswordDialog::ShowDecryptedText() {
-  if (state_.ActiveText) state_.ActiveText->SetText(state_.document.DecryptedText());
-  state_.document.SetChanged(false);
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText(state_.document.DecryptedText());
+    text->SetModified(false);
+  }
 }
 
 void PasswordDialog::Place(QWidget* control, double left, double top, double width, double height) {

@@ -80,7 +80,7 @@ class EditorFixture : public ::testing::Test {
   void DecryptWith(const kestrove::Bytes& key) {
     Doc().DecryptionPassword().Assign(key);
     Active()->SetText(Doc().DecryptedText());
-    Doc().SetChanged(false);
+    Active()->SetModified(false);
   }
   // A file dragged from a file manager and dropped on the window.
   void Drop(const QString& path) {
