@@ -51,6 +51,10 @@ Secret Document::PasswordToWrite(FileFormat format) const {
   return encryptionPassword_.empty() ? decryptionPassword_ : encryptionPassword_;
 }
 
+bool Document::HoldsTextAsIs(FileFormat format, const Secret& password) {
+  return format == FileFormat::kPlain || (format == FileFormat::kEncr && password.empty());
+}
+
 Bytes Document::BytesToWrite(Bytes text, FileFormat format, const Secret& password) {
   if (format == FileFormat::kEncr) AddKeyStream(text, password.bytes(), text);
   return text;

@@ -39,7 +39,7 @@ class Document {
   void SetFormat(FileFormat format, bool armored = false);
 
   // The file as read, kept only for an encrypted format (empty for a plain file, whose text is
-  // the view's).
+  // the view's); after a save, the bytes written when they are not the text's own.
   const Bytes& LoadedBytes() const { return loaded_; }
 
   // The password to decrypt the loaded bytes with, and the one to encrypt the next save with.
@@ -58,12 +58,16 @@ class Document {
   // The password a save in `format` encrypts with: the encryption password, else the
   // decryption one, for an encrypted format; none for a plain one.
   Secret PasswordToWrite(FileFormat format) const;
+  // Whether a file in `format`, written with `password`, holds the text's bytes as they are: then
+  // the save writes them straight from where they are, without a copy.
+  static bool HoldsTextAsIs(FileFormat format, const Secret& password);
   // What a file in `format` holds for `text`, encrypted with `password` (reusing the text's
   // buffer). An empty password leaves the text as it is.
   static Bytes BytesToWrite(Bytes text, FileFormat format, const Secret& password);
-  // `written` are now the file at `path`, in `format`, encrypted with `password`: the document
-  // is that file, not changed, saved. A file saved in the clear keeps no password, so the next
-  // save of it does not ask again.
+  // The file at `path` now holds the text, in `format`, encrypted with `password`; `written` are
+  // its bytes when they are not the text's own (kept as the loaded bytes for an encrypted
+  // format). The document is that file, not changed, saved. A file saved in the clear keeps no
+  // password, so the next save of it does not ask again.
   void Saved(const QString& path, FileFormat format, const Secret& password, Bytes written);
 
   // The text differs from the file (or, untitled, was typed).

@@ -13,6 +13,8 @@ class TextBox {
   virtual ~TextBox() = default;
 
   virtual Bytes Text() const = 0;
+  // The whole text without a copy, valid until the next change.
+  virtual std::string_view Contents() = 0;
   // Replaces the whole text; raises the change handler as typing does.
   virtual void SetText(const Bytes& text) = 0;
   virtual std::int64_t TextLength() const = 0;

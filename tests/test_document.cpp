@@ -75,6 +75,10 @@ TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
   const Secret password = document.PasswordToWrite(FileFormat::kEncr);
   EXPECT_EQ(password.bytes(), "enc");
 
+  // Only what the cipher changes needs a copy of the text; the rest is written as it is.
+  EXPECT_FALSE(Document::HoldsTextAsIs(FileFormat::kEncr, password));
+  EXPECT_TRUE(Document::HoldsTextAsIs(FileFormat::kEncr, Secret()));
+  EXPECT_TRUE(Document::HoldsTextAsIs(FileFormat::kPlain, password));
   const Bytes written = Document::BytesToWrite(kText, FileFormat::kEncr, password);
   EXPECT_EQ(written, AddKeyStream(kText, "enc"));
   EXPECT_EQ(Document::BytesToWrite(kText, FileFormat::kPlain, password), kText);

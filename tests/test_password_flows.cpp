@@ -364,9 +364,10 @@ TEST_P(NulBytesTest, UneditedFileIsSavedByteForByte) {
   EXPECT_EQ(platform.unexpected, 0);
   EXPECT_TRUE(state.document.IsSaved());
   EXPECT_EQ(ReadFileBytes(path), kCipher);
-  // What an encrypted file holds is kept as written; a plain file's text is the view's alone.
-  EXPECT_EQ(state.document.LoadedBytes(),
-            state.document.Format() == FileFormat::kPlain ? Bytes() : kCipher);
+  // What an encrypted file holds is kept as written; text written as it is stays the view's alone.
+  const bool asIs = Document::HoldsTextAsIs(state.document.Format(),
+                                            state.document.EncryptionPassword());
+  EXPECT_EQ(state.document.LoadedBytes(), asIs ? Bytes() : kCipher);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -109,12 +109,14 @@ bool FileCommands::SaveFile(bool asNew) {
   }
 
   // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
-  Bytes written;
+  // Text that the file holds as it is goes from the view to the disk without a copy.
+  Bytes encoded;
   FileError writeError;
   {
     BusyPointer busy(platform_);
-    written = Document::BytesToWrite(text->Text(), format, password);
-    writeError = WriteFileSafely(path, written);
+    const bool asIs = Document::HoldsTextAsIs(format, password);
+    if (!asIs) encoded = Document::BytesToWrite(text->Text(), format, password);
+    writeError = WriteFileSafely(path, asIs ? text->Contents() : std::string_view(encoded));
   }
   if (writeError.failed()) {
     if (existed) SetFileAttributes(path, attrs);
@@ -133,7 +135,7 @@ bool FileCommands::SaveFile(bool asNew) {
     }
   }
 
-  document_.Saved(path, format, password, std::move(written));
+  document_.Saved(path, format, password, std::move(encoded));
   text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }

@@ -62,7 +62,7 @@ void SearchCommands::FindNext(QWidget* messageOwner) {
   // encoding it would turn it into "?" and find question marks instead.
   std::int64_t found = 0;
   if (InCodePage(what)) {
-    found = kestrove::FindNext(active->Text(), active->SelStart(), active->SelLength(),
+    found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(),
                                CodePage::Encode(what), state_.Find);
   }
   if (found > 0) {

@@ -32,6 +32,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   // TextBox. Text() copies the bytes; Bytes() gives them without a copy.
   kestrove::Bytes Text() const override;
+  std::string_view Contents() override { return doc_.Contiguous(); }
   // Replaces the text and forgets the undo history; raises contentChanged once.
   void SetText(const kestrove::Bytes& text) override;
   std::int64_t TextLength() const override { return doc_.Size(); }
