@@ -13,7 +13,7 @@ namespace kestrove {
 class EditorState {
  public:
   Document document;
-  TextBox* ActiveText = nullptr;  // the text view, once start-up has filled it
+  TextBox* ActiveText = nullptr;  // the text view that shows the document (the main window's)
 
   QString FindWhat;    // the search text, as typed in the find dialog
   FindSettings Find;  // its direction and case
