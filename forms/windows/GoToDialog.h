@@ -54,7 +54,6 @@ class GoToDialog : public QDialog {
 
  private:
   void CreateControls();
-  void LoadTexts();
   void CountLines();
   void ShowControls();
   void OnOK();

@@ -12,6 +12,7 @@
 #include "core/CodePage.h"
 #include "core/FileFormat.h"
 #include "core/Secret.h"
+#include "forms/windows/DialogPlacement.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
 #include "platform/Twips.h"
@@ -299,10 +300,6 @@ void PasswordDialog::ShowDecryptedText() {
     text->SetText(state_.document.DecryptedText());
     text->SetModified(false);
   }
-}
-
-void PasswordDialog::Place(QWidget* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsRect(left, top, width, height, this));
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
