@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <string_view>
+
 #include "core/Bytes.h"
 #include "core/FileSystem.h"
 
@@ -31,6 +33,6 @@ namespace kestrove {
 //   is named in the error's description (or the description says the old contents are lost).
 // - A device or pipe is written in place (there is no file to replace).
 // - A folder is refused with EISDIR.
-FileError WriteFileSafely(const QString& path, const Bytes& data);
+FileError WriteFileSafely(const QString& path, std::string_view data);
 
 }  // namespace kestrove

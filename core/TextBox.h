@@ -13,9 +13,17 @@ class TextBox {
   virtual ~TextBox() = default;
 
   virtual Bytes Text() const = 0;
+  // The whole text without a copy, valid until the next change.
+  virtual std::string_view Contents() = 0;
   // Replaces the whole text; raises the change handler as typing does.
   virtual void SetText(const Bytes& text) = 0;
   virtual std::int64_t TextLength() const = 0;
+  // Whether the text differs from the point last marked unmodified (the file as loaded or
+  // saved): every edit, SetText included, makes it modified; undoing back to that point
+  // unmodified again.
+  virtual bool IsModified() const = 0;
+  // Marks the text as it is now as the file's (false), or as modified (true).
+  virtual void SetModified(bool modified) = 0;
   bool IsEmpty() const { return TextLength() == 0; }
 
   virtual std::int64_t SelStart() const = 0;

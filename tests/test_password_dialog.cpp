@@ -13,6 +13,7 @@
 
 #include "core/CodePage.h"
 #include "core/EditorState.h"
+#include "core/FileFormat.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
@@ -47,9 +48,9 @@ class PasswordDialogTest : public ::testing::Test {
  protected:
   // A freshly opened ".encr" file: decryption is offered.
   void SetUp() override {
-    state.FilePath = QStringLiteral("/tmp/x.encr");
-    state.DecrPass.Assign("old");
-    state.EncrPass.Assign("enc");
+    state.document.Load(QStringLiteral("/tmp/x.encr"), Bytes());
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
   }
   EditorState state;
 };
@@ -162,7 +163,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
 }
 
 TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
-  state.HidePass = 1;
+  state.HidePass = true;
   {
     PasswordDialog dialog(state, nullptr);
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
@@ -179,24 +180,24 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
     EXPECT_EQ(d->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(d->displayText(), "old");
-    EXPECT_EQ(state.HidePass, 0);  // at once, before OK or Cancel
+    EXPECT_FALSE(state.HidePass);  // at once, before OK or Cancel
     Control<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(state.HidePass, 0);
-  EXPECT_EQ(state.DecrPass.bytes(), "old");  // Cancel changed nothing else
-  EXPECT_EQ(state.EncrPass.bytes(), "enc");
+  EXPECT_FALSE(state.HidePass);
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");  // Cancel changed nothing else
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
 
   PasswordDialog again(state, nullptr);
   EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
   Control<QCheckBox>(again, "chkHide")->click();
-  EXPECT_EQ(state.HidePass, 1);
+  EXPECT_TRUE(state.HidePass);
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(PasswordDialogTest, BoxesStartWithThePasswordsSelected) {
-  state.DecrPass.Assign(CodePage::Encode(u"κλειδί"));
+  state.document.DecryptionPassword().Assign(CodePage::Encode(u"κλειδί"));
   PasswordDialog dialog(state, nullptr);
   auto* d = Control<QLineEdit>(dialog, "txtDPassword");
   auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -221,9 +222,12 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.FilePath = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
-    state.Changed = c.changed;
-    state.Saved = c.saved;
+    const QString path = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
+    state.document.Load(path, Bytes());
+    if (c.saved) state.document.Saved(path, FormatOfPath(path), Secret(), Bytes());
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
+    state.document.SetChanged(c.changed);
     PasswordDialog dialog(state, nullptr);
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -249,7 +253,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClicks(Control(dialog, "txtEPassword"), "new");
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state.EncrPass.bytes(), "new");  // typed over the selected old one
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");  // typed over the selected old one
   }
   {
     PasswordDialog dialog(state, nullptr);
@@ -258,7 +262,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(state.EncrPass.bytes(), "new");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");
   }
 }
 
@@ -295,8 +299,10 @@ class AgePasswordDialogTest : public PasswordDialogTest {
 
 TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocumentAlone) {
   // The document open now is another one, with passwords of its own.
-  state.FilePath = QStringLiteral("/tmp/other.txt");
-  state.Changed = true;
+  state.document.Load(QStringLiteral("/tmp/other.txt"), Bytes("text"));
+  state.document.DecryptionPassword().Assign("old");
+  state.document.EncryptionPassword().Assign("enc");
+  state.document.SetChanged(true);
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "Cancel" : "OK");
     PasswordDialog dialog(state, nullptr, PasswordPurpose::kOpenAge);
@@ -318,8 +324,8 @@ TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocu
     EXPECT_EQ(dialog.result(), cancel ? QDialog::Rejected : QDialog::Accepted);
     EXPECT_EQ(dialog.TypedPassword().bytes(), cancel ? Bytes() : CodePage::Encode(u"κλειδί 1"));
     EXPECT_TRUE(d->text().isEmpty());  // wiped on the way out
-    EXPECT_EQ(state.DecrPass.bytes(), "old");
-    EXPECT_EQ(state.EncrPass.bytes(), "enc");
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
   }
 }
 
@@ -337,8 +343,8 @@ TEST_F(AgePasswordDialogTest, AfterAWrongPasswordItComesBackSelected) {
 }
 
 TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
-  state.DecrPass.Clear();
-  state.EncrPass.Clear();
+  state.document.DecryptionPassword().Clear();
+  state.document.EncryptionPassword().Clear();
   PasswordDialog dialog(state, nullptr, PasswordPurpose::kNewAge);
   dialog.show();
   QTest::qWait(0);
@@ -364,7 +370,7 @@ TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.TypedPassword().bytes(), CodePage::Encode(u"Σεπτέμβριος"));
   // The caller saves with it; the document gets it only once the file is written.
-  EXPECT_TRUE(state.EncrPass.empty());
+  EXPECT_TRUE(state.document.EncryptionPassword().empty());
   EXPECT_TRUE(c->text().isEmpty());
 }
 
@@ -372,7 +378,7 @@ TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
     state.Language = std::int16_t(language);
-    state.HidePass = 1;
+    state.HidePass = true;
     PasswordDialog plain(state, nullptr, PasswordPurpose::kEdit);
     PasswordDialog age(state, nullptr, PasswordPurpose::kNewAge);
     EXPECT_TRUE(Control(plain, "fraConfirmPass")->isHidden());
@@ -413,8 +419,8 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.DecrPass.Assign("old");
-    state.EncrPass.Assign("enc");
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
     PasswordDialog dialog(state, nullptr, PasswordPurpose::kEditAge);
     EXPECT_TRUE(Box(dialog, "txtDPassword")->isReadOnly());
     EXPECT_EQ(Box(dialog, "txtCPassword")->text(), "enc");
@@ -422,7 +428,7 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
     Box(dialog, "txtCPassword")->setText(QString::fromLatin1(c.confirmation));
     OK(dialog)->click();
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-    EXPECT_EQ(state.DecrPass.bytes(), c.decrAfter);
-    EXPECT_EQ(state.EncrPass.bytes(), c.encrAfter);
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), c.decrAfter);
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), c.encrAfter);
   }
 }

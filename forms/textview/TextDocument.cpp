@@ -9,7 +9,16 @@ void TextDocument::Assign(std::string_view text) {
   bytes_.Assign(text);
   lines_.Assign(text);
   history_.Clear();
+  modifiedBeyondHistory_ = true;
   if (onChange) onChange({0, old, std::int64_t(text.size()), true});
+}
+
+void TextDocument::SetModified(bool modified) {
+  modifiedBeyondHistory_ = modified;
+  if (modified) return;
+  // Typing on after this point starts a step of its own, so undo can come back to it.
+  history_.CloseRun();
+  cleanState_ = history_.State();
 }
 
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {

@@ -25,8 +25,14 @@ class TextDocument {
   // text as replaced.
   std::function<void(const Change&)> onChange;
 
-  // Replaces the whole text and forgets the undo history.
+  // Replaces the whole text and forgets the undo history. The new text counts as modified until
+  // SetModified(false) says it is what the file holds.
   void Assign(std::string_view text);
+
+  // Whether the text differs from the point last marked unmodified (a file loaded or saved): an
+  // edit makes it modified, undoing back to that point makes it unmodified again.
+  bool IsModified() const { return modifiedBeyondHistory_ || history_.State() != cleanState_; }
+  void SetModified(bool modified);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
                Selection before, Selection after);
@@ -68,6 +74,8 @@ class TextDocument {
   GapBuffer bytes_;
   LineStarts lines_;
   EditHistory history_;
+  std::uint64_t cleanState_ = 0;
+  bool modifiedBeyondHistory_ = false;  // set by Assign and SetModified(true)
 };
 
 }  // namespace kestrove

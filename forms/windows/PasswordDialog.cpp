@@ -11,7 +11,6 @@
 
 #include "core/CodePage.h"
 #include "core/FileFormat.h"
-#include "core/FileText.h"
 #include "core/Secret.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/windows/DialogPlacement.h"
@@ -223,23 +222,24 @@ void PasswordDialog::Load() {
   cmdOK_->setText(text(TextRow::kOK));
   cmdCancel_->setText(text(TextRow::kCancel));
 
-  chkHide_->setChecked(state_.HidePass == 1);
+  chkHide_->setChecked(state_.HidePass);
   LayOutForLanguage();
   ApplyHideChoice();
 
   // The password of a file being opened belongs to no document yet; the new one of a save as
   // age is typed afresh.
+  const Document& document = state_.document;
   if (purpose_ != PasswordPurpose::kOpenAge) {
-    txtDPassword_->setText(CodePage::Decode(state_.DecrPass.bytes()));
+    txtDPassword_->setText(CodePage::Decode(document.DecryptionPassword().bytes()));
     txtDPassword_->selectAll();
   }
   if (purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge) {
-    txtEPassword_->setText(CodePage::Decode(state_.EncrPass.bytes()));
+    txtEPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
     txtEPassword_->selectAll();
   }
   // The password the document has needs no confirming: only a new one must be typed twice.
   if (purpose_ == PasswordPurpose::kEditAge) {
-    txtCPassword_->setText(CodePage::Decode(state_.EncrPass.bytes()));
+    txtCPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
     txtCPassword_->selectAll();
   }
   // A wrong age password does not show other text: the note that says it would is left out.
@@ -271,7 +271,8 @@ double PasswordDialog::ConfirmationShift() const {
 bool PasswordDialog::DecryptionLocked() const {
   if (purpose_ == PasswordPurpose::kOpenAge) return false;
   if (ForAge()) return true;
-  return FormatOfPath(state_.FilePath) != FileFormat::kEncr || state_.Changed || state_.Saved;
+  const Document& document = state_.document;
+  return document.Format() != FileFormat::kEncr || document.IsChanged() || document.IsSaved();
 }
 
 // The explanation below the buttons takes more lines in Greek: its height, the place of the
@@ -309,7 +310,7 @@ void PasswordDialog::ApplyHideChoice() {
   txtDPassword_->setEchoMode(mode);
   txtEPassword_->setEchoMode(mode);
   txtCPassword_->setEchoMode(mode);
-  state_.HidePass = hide ? 1 : 0;
+  state_.HidePass = hide;
 }
 
 void PasswordDialog::OnOK() {
@@ -325,18 +326,18 @@ void PasswordDialog::OnOK() {
   Bytes encryption = CodePage::Encode(typed);
   WipeText(typed);
   if (!encryption.empty()) {
-    state_.EncrPass.Assign(encryption);
+    state_.document.EncryptionPassword().Assign(encryption);
   } else if (DecryptionLocked()) {
     // With both boxes empty for the user to fill, OK means "no password": the decryption
     // password goes too. An edited ".encr" file then has none to be saved with, and the save
     // asks before it writes that file in the clear.
-    state_.DecrPass.Clear();
-    if (!state_.Changed && !state_.Saved) ShowDecryptedText();
+    state_.document.DecryptionPassword().Clear();
+    if (!state_.document.IsChanged() && !state_.document.IsSaved()) ShowDecryptedText();
   } else {
     typed = txtDPassword_->text();
     Bytes decryption = CodePage::Encode(typed);
     WipeText(typed);
-    state_.DecrPass.Assign(decryption);
+    state_.document.DecryptionPassword().Assign(decryption);
     WipeBytes(decryption);
     ShowDecryptedText();
   }
@@ -362,12 +363,12 @@ void PasswordDialog::OnAgeOK() {
   if (purpose_ == PasswordPurpose::kNewAge) {
     typed_.Assign(bytes);
   } else if (!bytes.empty()) {
-    state_.EncrPass.Assign(bytes);
+    state_.document.EncryptionPassword().Assign(bytes);
   } else if (!BoxesUnchanged()) {
     // Both boxes emptied: no password. The next save of the document asks for a new one
     // rather than writing it with none.
-    state_.DecrPass.Clear();
-    state_.EncrPass.Clear();
+    state_.document.DecryptionPassword().Clear();
+    state_.document.EncryptionPassword().Clear();
   }
   WipeBytes(bytes);
   accept();
@@ -412,15 +413,16 @@ bool PasswordDialog::BoxesUnchanged() const {
     WipeBytes(bytes);
     return same;
   };
-  return holds(*txtDPassword_, state_.DecrPass) && holds(*txtEPassword_, state_.EncrPass);
+  return holds(*txtDPassword_, state_.document.DecryptionPassword()) && holds(*txtEPassword_, state_.document.EncryptionPassword());
 }
 
 // Decryption always starts from the raw text, so a wrong password can be followed by the right
 // one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
 void PasswordDialog::ShowDecryptedText() {
-  DecryptText(state_);
-  if (state_.ActiveText) state_.ActiveText->SetText(state_.DecrText);
-  state_.Changed = false;
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText(state_.document.DecryptedText());
+    text->SetModified(false);
+  }
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
