@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -47,6 +48,8 @@ class PasswordDialogScript {
 
   std::vector<Seen> seen;
   int unexpected = 0;
+  // Runs as each dialog opens, before it is answered: what the window shows meanwhile.
+  std::function<void()> whileOpen;
   bool AllAnswered() const { return answers_.empty(); }
 
  private:
@@ -62,6 +65,7 @@ class PasswordDialogScript {
     auto* confirmFrame = dialog->findChild<QGroupBox*>(QStringLiteral("fraConfirmPass"));
     what.confirmationShown = confirmFrame && !confirmFrame->isHidden();
     seen.push_back(what);
+    if (whileOpen) whileOpen();
     if (answers_.empty()) {
       ++unexpected;
       dialog->reject();
