@@ -126,7 +126,7 @@ int CopyOwnershipAndMode(int fd, const struct stat& old) {
 
 // Writes the new contents into the save's fresh file and gives it what the old file had (a new
 // file: 0666 less the umask), all on disk before the file gets the target's name.
-int FillNewFile(int fd, const struct stat* old, const Bytes& data) {
+int FillNewFile(int fd, const struct stat* old, std::string_view data) {
   if (int err = WriteAll(fd, data.data(), data.size())) return err;
   if (int err = old ? CopyOwnershipAndMode(fd, *old) : SetMode(fd, 0666 & ~CurrentUmask()))
     return err;
@@ -156,7 +156,7 @@ int OpenUnnamedFile(const QByteArray& folder, FileHandle& file) {
 // The new contents in a file that has no name until they are complete, so that a save killed
 // before the link leaves nothing in the folder. Sets `refused` where this file system or process
 // cannot have such a file; the caller then writes a named one.
-int WriteUnnamedFile(const QByteArray& target, const struct stat* old, const Bytes& data,
+int WriteUnnamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
                      QByteArray& temp, bool& refused) {
   FileHandle file;
   int err = OpenUnnamedFile(FolderOf(target), file);
@@ -174,7 +174,7 @@ int WriteUnnamedFile(const QByteArray& target, const struct stat* old, const Byt
 }
 
 // The same in a named temporary file, removed again on failure.
-int WriteNamedFile(const QByteArray& target, const struct stat* old, const Bytes& data,
+int WriteNamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
                    QByteArray& temp) {
   FileHandle file;
   if (int err = CreateSiblingFile(target, "save", file, temp)) return err;
@@ -185,7 +185,7 @@ int WriteNamedFile(const QByteArray& target, const struct stat* old, const Bytes
 }
 
 // The usual case: a complete new file, renamed over the old one.
-int ReplaceByRename(const QByteArray& target, const struct stat* old, const Bytes& data) {
+int ReplaceByRename(const QByteArray& target, const struct stat* old, std::string_view data) {
   const QByteArray folder = FolderOf(target);
   RemoveStaleTemporaries(folder);
   QByteArray temp;
@@ -202,7 +202,7 @@ int ReplaceByRename(const QByteArray& target, const struct stat* old, const Byte
 }
 
 // Writes `data` over the file open as `fd` from its start and cuts it to that length.
-int OverwriteInPlace(int fd, const Bytes& data) {
+int OverwriteInPlace(int fd, std::string_view data) {
   if (int err = WriteAll(fd, data.data(), data.size(), 0)) return err;
   if (::ftruncate(fd, off_t(data.size())) != 0) return errno;
   if (::fsync(fd) != 0) return errno;
@@ -240,7 +240,7 @@ struct InPlaceResult {
 // cannot be replaced (a folder this user may not write). The old contents are kept in memory and
 // put back if the new ones cannot be written whole; with `wantBackup` also in a backup file, so
 // that a crash half way leaves them on disk too.
-InPlaceResult WriteInPlace(const QByteArray& target, const Bytes& data, bool wantBackup) {
+InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool wantBackup) {
   InPlaceResult result;
   FileHandle file(::open(target.constData(), O_RDWR | O_CLOEXEC));
   if (!file.valid()) {
@@ -286,7 +286,7 @@ FileError InPlaceError(const InPlaceResult& result) {
 
 // A device or a pipe: there is nothing to replace, so the bytes go straight to it. Opening
 // without blocking keeps a pipe with no reader from hanging the editor.
-int WriteToSpecialFile(const QByteArray& target, const Bytes& data) {
+int WriteToSpecialFile(const QByteArray& target, std::string_view data) {
   FileHandle file(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) return errno;
   const int flags = ::fcntl(file.get(), F_GETFL);
@@ -298,7 +298,7 @@ int WriteToSpecialFile(const QByteArray& target, const Bytes& data) {
 
 }  // namespace
 
-FileError WriteFileSafely(const QString& path, const Bytes& data) {
+FileError WriteFileSafely(const QString& path, std::string_view data) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);
   QByteArray target;
   if (int err = ResolveSymlinks(NativePath(path), target)) return FileErrorFromErrno(err);

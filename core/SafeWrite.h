@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <string_view>
 
 #include "core/Bytes.h"
 #include "core/FileSystem.h"
@@ -7,7 +8,8 @@
 namespace kestrove {
 
 // Replaces the contents of `path` with `data` so that a failure at any point (disk full, quota,
-// file-size limit, I/O error, a killed process) leaves the previous contents readable.
+// file-size limit, I/O error, a killed process) leaves the previous contents readable. `data` is
+// written from where it lies (a text view hands over its own bytes), never copied.
 //
 // - An ordinary file, or a new one: the bytes go to a new file in the same folder; every
 //   write's byte count, the fsync and the close are checked; the new file gets the old file's
@@ -31,6 +33,6 @@ namespace kestrove {
 //   is named in the error's description (or the description says the old contents are lost).
 // - A device or pipe is written in place (there is no file to replace).
 // - A folder is refused with EISDIR.
-FileError WriteFileSafely(const QString& path, const Bytes& data);
+FileError WriteFileSafely(const QString& path, std::string_view data);
 
 }  // namespace kestrove

@@ -7,9 +7,19 @@ namespace kestrove {
 void TextDocument::Assign(std::string_view text) {
   const std::int64_t old = Size();
   bytes_.Assign(text);
-  lines_.Assign(text);
+  Reindex(old);
+}
+
+void TextDocument::Adopt(Bytes&& text) {
+  const std::int64_t old = Size();
+  bytes_.Adopt(std::move(text));
+  Reindex(old);
+}
+
+void TextDocument::Reindex(std::int64_t oldSize) {
+  lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
   history_.Clear();
-  if (onChange) onChange({0, old, std::int64_t(text.size()), true});
+  if (onChange) onChange({0, oldSize, Size(), true});
 }
 
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {

@@ -27,6 +27,8 @@ class TextDocument {
 
   // Replaces the whole text and forgets the undo history.
   void Assign(std::string_view text);
+  // The same, taking over the storage of `text` where it can (GapBuffer::Adopt).
+  void Adopt(Bytes&& text);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
                Selection before, Selection after);
@@ -46,6 +48,8 @@ class TextDocument {
     return bytes_.Run(pos, limit);
   }
   std::string_view Contiguous() { return bytes_.Contiguous(); }
+  // Bytes held for the text and its line index, for memory figures.
+  size_t Footprint() const { return bytes_.Capacity() + lines_.Footprint(); }
 
   std::int64_t LineCount() const { return lines_.Count(); }
   std::int64_t LineStart(std::int64_t line) const { return lines_.Start(line); }
@@ -64,6 +68,7 @@ class TextDocument {
 
  private:
   void Apply(std::int64_t pos, std::string_view removed, std::string_view inserted);
+  void Reindex(std::int64_t oldSize);
 
   GapBuffer bytes_;
   LineStarts lines_;

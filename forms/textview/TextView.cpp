@@ -18,6 +18,8 @@ namespace kestrove {
 namespace {
 
 constexpr int kMargin = 4;  // blank space around the text, as text boxes usually leave
+// Lines whose widths stand for the widest until the whole text is measured: more than a screen.
+constexpr std::int64_t kLinesToEstimateFrom = 200;
 
 }  // namespace
 
@@ -63,12 +65,22 @@ std::string_view TextView::Bytes() { return doc_.Contiguous(); }
 
 void TextView::SetText(const kestrove::Bytes& text) {
   doc_.Assign(text);
+  TextReplaced();
+}
+
+void TextView::SetText(kestrove::Bytes&& text) {
+  doc_.Adopt(std::move(text));
+  TextReplaced();
+}
+
+void TextView::TextReplaced() {
   sel_ = {};
   preferredX_ = -1;
   top_ = layout_.FirstRow(0);
   syncing_ = true;
   horizontalScrollBar()->setValue(0);
   syncing_ = false;
+  layout_.EstimateLongest(0, kLinesToEstimateFrom);
   SyncScrollBars();
   ScheduleLongest();
   viewport()->update();
@@ -221,6 +233,7 @@ void TextView::SetWordWrap(bool wrap) {
 void TextView::ApplyFont() {
   layout_.SetGlyphs(GlyphTable::For(font()));
   top_ = layout_.RowAt(std::min(top_.start, doc_.Size()));
+  layout_.EstimateLongest(top_.line, kLinesToEstimateFrom);
   ScheduleLongest();
   SyncScrollBars();
   viewport()->update();

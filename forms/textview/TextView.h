@@ -30,10 +30,13 @@ class TextView : public QAbstractScrollArea, public TextBox {
   explicit TextView(QWidget* parent = nullptr);
   ~TextView() override;
 
-  // TextBox. Text() copies the bytes; Bytes() gives them without a copy.
+  // TextBox. Text() copies the bytes; TextBytes() gives them without a copy.
   kestrove::Bytes Text() const override;
-  // Replaces the text and forgets the undo history; raises contentChanged once.
+  std::string_view TextBytes() override { return Bytes(); }
+  // Replaces the text and forgets the undo history; raises contentChanged once. The second
+  // takes over the storage of a text read from a file, which is then not held twice.
   void SetText(const kestrove::Bytes& text) override;
+  void SetText(kestrove::Bytes&& text) override;
   std::int64_t TextLength() const override { return doc_.Size(); }
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
@@ -118,6 +121,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   friend class TextViewAccessible;
 
   // Editing.
+  // After a whole new text: caret at the start, top of the text shown, no scroll offset.
+  void TextReplaced();
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
