@@ -287,6 +287,69 @@ TEST(TextView, HorizontalScrollBarFromTheFirstLinesThenFromTheWholeText) {
   QTRY_VERIFY(bar->maximum() > int(3000 * average));
 }
 
+// A selection dragged within the view: moved (or with Ctrl copied) to the drop point as one undo
+// step, selected at its new place; dropped onto itself it stays.
+TEST(TextView, MovedSelectionIsOneUndoStep) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t from, to, drop;
+    bool copy;
+    std::string want;
+    std::int64_t wantStart;
+  };
+  const Case cases[] = {
+      {"forward", "one two three", 0, 4, 13, false, "two threeone ", 9},
+      {"backward", "one two three", 8, 13, 0, false, "threeone two ", 0},
+      {"onto itself", "one two three", 4, 8, 6, false, "one two three", 4},
+      {"at its end", "one two three", 4, 8, 8, false, "one two three", 4},
+      {"copy forward", "one two three", 0, 4, 13, true, "one two threeone ", 13},
+      {"copy into itself", "abcd", 0, 4, 2, true, "ababcdcd", 2},
+      {"line with its break", "a\r\nb\r\nc", 0, 3, 6, false, "b\r\na\r\nc", 3},
+      {"drop between CR and LF", "xy\r\nz", 0, 1, 3, false, "yx\r\nz", 1},
+  };
+  ShownView v;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.view.SetText(c.text);
+    v.view.SetSelection(c.from, c.to - c.from);
+    v.view.MoveSelectionTo(c.drop, c.copy);
+    EXPECT_EQ(v.view.Text(), c.want);
+    EXPECT_EQ(v.view.SelStart(), c.wantStart);
+    EXPECT_EQ(v.view.SelLength(), c.to - c.from);
+    if (c.want == c.text) {
+      EXPECT_FALSE(v.view.CanUndo());
+      continue;
+    }
+    v.view.undo();
+    EXPECT_EQ(v.view.Text(), c.text);
+    EXPECT_EQ(v.view.SelStart(), c.from);
+    EXPECT_EQ(v.view.SelLength(), c.to - c.from);
+    EXPECT_FALSE(v.view.CanUndo());
+    v.view.redo();
+    EXPECT_EQ(v.view.Text(), c.want);
+    EXPECT_EQ(v.view.SelStart(), c.wantStart);
+    EXPECT_FALSE(v.view.CanRedo());
+  }
+}
+
+// Pressing on the selection keeps it (a drag may follow); released without a drag, the click
+// puts the caret where it was.
+TEST(TextView, ClickOnSelectionWithoutDragPlacesTheCaret) {
+  ShownView v;
+  v.view.SetText("alpha beta gamma");
+  v.view.SetSelection(6, 4);
+  const QRect beta = v.view.CharacterRect(7);
+  ASSERT_FALSE(beta.isEmpty());
+  const QPoint at(beta.left() + 1, beta.center().y());
+  QTest::mousePress(v.view.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(v.view.SelStart(), 6);
+  EXPECT_EQ(v.view.SelLength(), 4);
+  QTest::mouseRelease(v.view.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(v.view.SelStart(), 7);
+  EXPECT_EQ(v.view.SelLength(), 0);
+}
+
 TEST(TextView, WordWrapBreaksOnlyAfterBlanksAndKeepsEveryCharacter) {
   ShownView v(true, {300, 400});
   std::mt19937 rng(3);

@@ -31,24 +31,32 @@ void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string
 }
 
 void TextDocument::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
-                           Edit::Kind kind, Selection before, Selection after) {
+                           Edit::Kind kind, Selection before, Selection after,
+                           bool withPrevious) {
   Edit edit{kind, pos, bytes_.Slice(pos, pos + removed), Bytes(inserted), before, after};
+  edit.withPrevious = withPrevious && history_.CanUndo();
   Apply(pos, edit.removed, inserted);
   history_.Record(std::move(edit));
 }
 
 Selection TextDocument::Undo() {
   if (!history_.CanUndo()) return {};
-  const Edit& e = history_.TakeUndo();
-  Apply(e.pos, e.inserted, e.removed);
-  return e.before;
+  for (;;) {
+    const Edit& e = history_.TakeUndo();
+    Apply(e.pos, e.inserted, e.removed);
+    if (!e.withPrevious) return e.before;
+  }
 }
 
 Selection TextDocument::Redo() {
   if (!history_.CanRedo()) return {};
-  const Edit& e = history_.TakeRedo();
-  Apply(e.pos, e.removed, e.inserted);
-  return e.after;
+  Selection after;
+  do {
+    const Edit& e = history_.TakeRedo();
+    Apply(e.pos, e.removed, e.inserted);
+    after = e.after;
+  } while (history_.CanRedo() && history_.NextRedo().withPrevious);
+  return after;
 }
 
 std::int64_t TextDocument::LineNext(std::int64_t line) const {

@@ -29,12 +29,14 @@ class TextDocument {
   void Assign(std::string_view text);
   // The same, taking over the storage of `text` where it can (GapBuffer::Adopt).
   void Adopt(Bytes&& text);
-  // Replaces [pos, pos + removed) with `inserted` as one step of the undo history.
+  // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
+  // `withPrevious`, as part of the step before it.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
-               Selection before, Selection after);
+               Selection before, Selection after, bool withPrevious = false);
   EditHistory& History() { return history_; }
   const EditHistory& History() const { return history_; }
-  // Takes back (or redoes) one step; returns the selection to show after it.
+  // Takes back (or redoes) one step, with the parts recorded along with it; returns the selection
+  // to show after it.
   Selection Undo();
   Selection Redo();
 

@@ -129,6 +129,32 @@ void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view
   emit selectionChanged();
 }
 
+void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
+  const std::int64_t from = sel_.Start(), to = sel_.End();
+  pos = doc_.CaretPosition(pos);
+  if (from == to || (!copy && pos >= from && pos <= to)) return;
+  const kestrove::Bytes moved = SelectedBytes();
+  const std::int64_t length = to - from;
+  doc_.History().CloseRun();
+  const Selection before = sel_;
+  std::int64_t at = pos;
+  if (!copy) {
+    // Taken out first; a drop point behind the text moves up by its length. Neither end of the
+    // removed text is inside a CR LF pair, so the drop point cannot fall between CR and LF.
+    doc_.Replace(from, length, {}, Edit::Kind::Other, before, {from, from});
+    if (at > to) at -= length;
+  }
+  const Selection after{at, at + length};
+  doc_.Replace(at, 0, moved, Edit::Kind::Other, copy ? before : Selection{from, from}, after,
+               !copy);
+  sel_ = after;
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  emit contentChanged();
+  emit selectionChanged();
+}
+
 void TextView::Type(std::string_view bytes) {
   std::int64_t from = sel_.Start(), to = sel_.End();
   if (overwrite_ && from == to && bytes.find('\n') == bytes.npos) {

@@ -52,6 +52,11 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
 
+  // Moves the selected text to `pos` (a position of the text as it is now), or with `copy`
+  // copies it there, as one undo step; the text is selected at its new place. A move onto the
+  // selection itself changes nothing.
+  void MoveSelectionTo(std::int64_t pos, bool copy);
+
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
   bool Overwrite() const { return overwrite_; }
@@ -130,6 +135,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void AfterUndoRedo(Selection sel);
   kestrove::Bytes SelectedBytes() const;
   void InsertFrom(const QMimeData* mime);
+  // Drags the selection out (to this view or another program) once the mouse pressed on it has
+  // moved far enough.
+  void DragSelection();
 
   // Caret and selection.
   void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
@@ -166,7 +174,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool overwrite_ = false;
   bool caretOn_ = true;
   bool syncing_ = false;
-  bool dragging_ = false;
+  bool dragging_ = false;            // the left button selects as it moves
+  bool pressedOnSelection_ = false;  // the left button went down on selected text
+  bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
   int clickCount_ = 0;
   int topRoom_ = 0;
   QPoint lastClick_;
