@@ -4,62 +4,27 @@
 // machine is shared).
 #include <sodium.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
+#include "bench/BestOf.h"
 #include "core/AgeArmor.h"
 #include "core/AgeFormat.h"
 #include "core/AgeStream.h"
 
 using namespace kestrove;
-using Clock = std::chrono::steady_clock;
+using bench::BestSeconds;
 
 namespace {
 
 constexpr size_t kSize = 100u * 1000u * 1000u;
-constexpr int kRounds = 5;
-
-template <typename F, typename Prepare>
-double BestSeconds(F&& f, Prepare&& prepare, int rounds = kRounds) {
-  double best = 1e9;
-  for (int r = 0; r < rounds; ++r) {
-    prepare();
-    const auto start = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-template <typename F>
-double BestSeconds(F&& f, int rounds = kRounds) {
-  return BestSeconds(f, [] {}, rounds);
-}
-
-void Report(const char* what, double seconds, double memcpySeconds) {
-  std::printf("%-52s %8.2f ms  %6.2f GB/s  %5.2f of memcpy\n", what, seconds * 1e3,
-              kSize / seconds / 1e9, memcpySeconds / seconds);
-}
-
-Bytes RandomText() {
-  std::mt19937_64 rng(7);
-  Bytes text(kSize, '\0');
-  for (size_t i = 0; i + 8 <= kSize; i += 8) {
-    const uint64_t v = rng();
-    std::memcpy(&text[i], &v, 8);
-  }
-  return text;
-}
 
 }  // namespace
 
 int main() {
-  const Bytes text = RandomText();
-  Bytes target(kSize, '\0');  // touched once, so memcpy pays no page faults
-  const double memcpyWarm = BestSeconds([&] { std::memcpy(target.data(), text.data(), kSize); });
+  const Bytes text = bench::RandomBytes(kSize);
+  const bench::AgainstMemcpy figures(text, 52);
 
   std::uint8_t key[AgeStream::kKeySize];
   randombytes_buf(key, sizeof key);
@@ -89,14 +54,14 @@ int main() {
   });
 
   std::printf("payload of %zu bytes (scrypt apart)\n", kSize);
-  Report("  seal (encrypt) into a buffer in use", seal, memcpyWarm);
-  Report("  seal (encrypt) into a new buffer", sealFresh, memcpyWarm);
-  Report("  open (decrypt and verify) into a buffer in use", open, memcpyWarm);
-  Report("  open (decrypt and verify) into a new buffer", openFresh, memcpyWarm);
-  Report("  armor (base64, 64-column lines)", armor, memcpyWarm);
-  Report("  dearmor (strict, canonical)", dearmor, memcpyWarm);
-  Report("  whole binary file, work factor 1, new result", whole, memcpyWarm);
-  Report("memcpy into a buffer already in use", memcpyWarm, memcpyWarm);
+  figures.Print("  seal (encrypt) into a buffer in use", seal);
+  figures.Print("  seal (encrypt) into a new buffer", sealFresh);
+  figures.Print("  open (decrypt and verify) into a buffer in use", open);
+  figures.Print("  open (decrypt and verify) into a new buffer", openFresh);
+  figures.Print("  armor (base64, 64-column lines)", armor);
+  figures.Print("  dearmor (strict, canonical)", dearmor);
+  figures.Print("  whole binary file, work factor 1, new result", whole);
+  figures.PrintMemcpy();
 
   std::uint8_t out[32];
   const char salt[] = "age-encryption.org/v1/scrypt0123456789abcdef";

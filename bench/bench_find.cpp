@@ -1,32 +1,20 @@
 // Figures for the search engine and the line index on a 100 MB text: the index next to a plain
 // memchr pass over the same buffer, and FindNext with the only match at the far end of the
 // text, both directions, with and without letter case. Prints figures; asserts nothing.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BestOf.h"
 #include "core/FindEngine.h"
 #include "core/LineIndex.h"
 
 using namespace kestrove;
+using bench::BestSeconds;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double BestSeconds(int runs, F&& f) {
-  double best = 1e9;
-  for (int r = 0; r < runs; ++r) {
-    const auto t0 = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  return best;
-}
 
 // Latin and Greek (Windows-1253) prose of ~80-character CR LF lines.
 std::string MakeProse(size_t size) {
@@ -78,15 +66,17 @@ int main() {
 
   // Line index.
   size_t lfCount = 0;
-  const double memchrSeconds = BestSeconds(5, [&] { lfCount = MemchrCount(text, '\n'); });
+  const double memchrSeconds = BestSeconds([&] { lfCount = MemchrCount(text, '\n'); }, 5);
   LineIndex index;
-  const double indexSeconds = BestSeconds(5, [&] { index = BuildLineIndex(text); });
-  const double slicedSeconds = BestSeconds(5, [&] {
-    LineIndexBuilder builder(text);
-    while (!builder.ScanTo(builder.Scanned() + (4u << 20))) {
-    }
-    index = builder.Take();
-  });
+  const double indexSeconds = BestSeconds([&] { index = BuildLineIndex(text); }, 5);
+  const double slicedSeconds = BestSeconds(
+      [&] {
+        LineIndexBuilder builder(text);
+        while (!builder.ScanTo(builder.Scanned() + (4u << 20))) {
+        }
+        index = builder.Take();
+      },
+      5);
   std::printf("text: %.0f MB prose, %d lines (%zu LF)\n", mb, index.LineCount, lfCount);
   std::printf("memchr pass (count LF)        %8.1f ms  %6.2f GB/s\n", memchrSeconds * 1e3,
               mb / 1e3 / memchrSeconds);
@@ -99,7 +89,7 @@ int main() {
   {
     std::string breaks(kSize, '\n');
     for (size_t i = 0; i < kSize; i += 2) breaks[i] = '\r';
-    const double s = BestSeconds(1, [&] { index = BuildLineIndex(breaks); });
+    const double s = BestSeconds([&] { index = BuildLineIndex(breaks); }, 1);
     std::printf("BuildLineIndex, CR LF only    %8.1f ms  %6.2f GB/s  (%d lines)\n", s * 1e3,
                 mb / 1e3 / s, index.LineCount);
   }
@@ -127,10 +117,12 @@ int main() {
       for (int dir : {1, 0}) {
         const std::string& t = dir ? down : up;
         std::int64_t found = 0;
-        const double s = BestSeconds(5, [&] {
-          found = FindNext(t, dir ? 0 : std::int64_t(kSize), 0, n.what,
-                           FindSettings{std::int16_t(dir), std::int16_t(matchCase)});
-        });
+        const double s = BestSeconds(
+            [&] {
+              found = FindNext(t, dir ? 0 : std::int64_t(kSize), 0, n.what,
+                               FindSettings{std::int16_t(dir), std::int16_t(matchCase)});
+            },
+            5);
         const std::int64_t expected =
             dir ? std::int64_t(kSize - n.what.size() - 3) + 1 : 4;
         std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
@@ -145,9 +137,11 @@ int main() {
     std::string as(kSize, 'a');
     const std::string what = std::string(30, 'a') + "b" + std::string(30, 'a');
     for (int dir : {1, 0}) {
-      const double s = BestSeconds(3, [&] {
-        FindNext(as, dir ? 0 : std::int64_t(kSize), 0, what, FindSettings{std::int16_t(dir), 1});
-      });
+      const double s = BestSeconds(
+          [&] {
+            FindNext(as, dir ? 0 : std::int64_t(kSize), 0, what, FindSettings{std::int16_t(dir), 1});
+          },
+          3);
       std::printf("%-32s %-6s %-10s %9.1f %9.2f\n", "aaaa... / a{30}ba{30} (none)",
                   dir ? "down" : "up", "match", s * 1e3, mb / 1e3 / s);
     }

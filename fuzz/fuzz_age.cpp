@@ -5,7 +5,10 @@
 //   1  the header reader; a header it accepts with one stanza must be what the writer writes
 //   2  the payload reader with a fixed key; a payload it opens must be what sealing gives back
 //   3  a round trip: encrypted at work factor 1, binary or armored, it decrypts to itself
+#include <sodium.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -21,6 +24,35 @@ namespace {
 const Secret kPassword("fuzz");
 constexpr int kCheapWorkFactor = 4;
 const std::uint8_t kKey[AgeStream::kKeySize] = {42};
+
+// The writer draws its salt, file key and nonce from libsodium's random source. Drawn afresh they
+// would steer the run (the armor and header readers branch on their bytes, and libFuzzer learns
+// from the values compared), so two runs with the same seed would part ways. Here they come from
+// libsodium's seeded generator instead, its stream started over for every input: an input does
+// the same every time it runs, in a gate run and when it is replayed.
+namespace FixedRandom {
+
+std::uint64_t drawn = 0;
+
+void Fill(void* buffer, std::size_t size) {
+  unsigned char seed[randombytes_SEEDBYTES] = {};
+  std::memcpy(seed, &drawn, sizeof drawn);
+  ++drawn;
+  randombytes_buf_deterministic(buffer, size, seed);
+}
+
+std::uint32_t Draw() {
+  std::uint32_t value;
+  Fill(&value, sizeof value);
+  return value;
+}
+
+const char* Name() { return "fixed for fuzzing"; }
+
+// No stir, uniform or close of its own: libsodium makes do without them.
+randombytes_implementation kSource = {Name, Draw, nullptr, nullptr, Fill, nullptr};
+
+}  // namespace FixedRandom
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -75,7 +107,13 @@ void RoundTrip(bool armored, const std::string& plaintext) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  randombytes_set_implementation(&FixedRandom::kSource);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FixedRandom::drawn = 0;
   FuzzInput in(data, size);
   const std::uint8_t mode = in.Byte();
   switch (mode % 4) {

@@ -34,7 +34,7 @@ QIcon Swatch(std::int32_t value) {
   return QIcon(pixmap);
 }
 
-QString SizeText(float size) { return QLocale().toString(double(size), 'g', 6); }
+QString SizeText(double size) { return QLocale().toString(size, 'g', 6); }
 
 // The size typed, in the user's notation or with a point; 0 when no font can have it.
 float ParseSize(const QString& text) {
@@ -251,7 +251,7 @@ void FontDialog::UpdateSample() {
   const FontChoice choice = Choice();
   QFont font = sample_->font();
   if (!choice.name.isEmpty()) font.setFamily(choice.name);
-  if (choice.size > 0) font.setPointSizeF(double(std::min(choice.size, 36.0f)));
+  if (choice.size > 0) font.setPointSizeF(std::min(choice.size, 36.0));
   font.setBold(choice.bold);
   font.setItalic(choice.italic);
   font.setUnderline(choice.underline);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/FontChoice.h"
+
 class QWidget;
 
 namespace kestrove {
@@ -23,17 +25,6 @@ struct FileDialogRequest {
 struct FileDialogResult {
   QString fileName;   // full path
   QString fileTitle;  // the file's name without its folder
-};
-
-// The seven values the font dialog takes and gives back.
-struct FontChoice {
-  bool bold = false;
-  bool italic = false;
-  QString name;
-  float size = 10.0f;  // points
-  bool underline = false;
-  bool strikethrough = false;
-  std::int32_t color = 0;  // red in the low byte, then green, then blue
 };
 
 // What the editor takes from the desktop. The windows call it instead of the toolkit, so tests

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "platform/FontSizes.h"
+
 namespace kestrove {
 
 std::int32_t ColorValue(const QColor& color) {
@@ -23,7 +25,7 @@ FontChoice ReadFontChoice(const QWidget& area) {
   choice.italic = font.italic();
   choice.name = font.family();
   // A font set in pixels has no point size of its own; take the one it is drawn at.
-  choice.size = float(font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF());
+  choice.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
   choice.underline = font.underline();
   choice.strikethrough = font.strikeOut();
   choice.color = ColorValue(area.palette().color(QPalette::Text));
@@ -37,7 +39,7 @@ void ApplyFontChoice(QWidget& area, const FontChoice& choice) {
   // Setting the face anew would drop the fallback faces behind it (the default font names a
   // face most desktops lack and carries a stand-in); only a different face replaces them.
   if (!choice.name.isEmpty() && choice.name != font.family()) font.setFamily(choice.name);
-  if (choice.size > 0) font.setPointSizeF(double(choice.size));
+  if (choice.size > 0) font.setPointSizeF(ClampFontSize(choice.size));
   font.setUnderline(choice.underline);
   font.setStrikeOut(choice.strikethrough);
   area.setFont(font);

@@ -18,7 +18,8 @@ std::optional<QColor> ColorFromValue(std::int32_t value);
 FontChoice ReadFontChoice(const QWidget& area);
 // Sets bold, italic, face name, size, underline and strikethrough in this order, then the text
 // colour. A value the area cannot take (an empty name, a size of 0 or less, a colour outside the
-// range) is passed over and the others still apply.
+// range) is passed over and the others still apply; a size outside what the font dialog offers
+// is pulled to its nearest end (FontSizes.h).
 void ApplyFontChoice(QWidget& area, const FontChoice& choice);
 void SetTextColor(QWidget& area, std::int32_t value);
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/FontChoice.h"
+
 namespace kestrove {
 
 QFont WindowFont() {
@@ -14,10 +16,10 @@ QFont WindowFont() {
 
 QFont DefaultTextFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono")});
+  font.setFamilies({QString::fromUtf16(kDefaultFontName), QStringLiteral("DejaVu Sans Mono")});
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
-  font.setPointSizeF(10.0);
+  font.setPointSizeF(kDefaultFontSize);
   return font;
 }
 

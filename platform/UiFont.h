@@ -8,9 +8,9 @@ namespace kestrove {
 // most Linux desktops, DejaVu Sans takes over.
 QFont WindowFont();
 
-// The text areas' font before the stored one is applied: "Lucida Console" 10 pt, falling back
-// to a monospace face with Greek letters where it is not installed. family() still answers
-// "Lucida Console", which is what the preferences store.
+// The text areas' font before the stored one is applied: the default face and size of
+// FontChoice.h, falling back to a monospace face with Greek letters where that face is not
+// installed. family() still answers the default face, which is what the preferences store.
 QFont DefaultTextFont();
 
 }  // namespace kestrove

@@ -47,7 +47,7 @@ std::optional<BoundsTwips> StoredPreferences::Bounds() const {
 
 std::optional<QString> StoredPreferences::FontName() const {
   const QString name =
-      Read(kFontSection, QStringLiteral("Name"), FontPreferences{}.name).trimmed();
+      Read(kFontSection, QStringLiteral("Name"), FontChoice{}.name).trimmed();
   if (name.isEmpty()) return std::nullopt;
   return name;
 }
@@ -59,7 +59,7 @@ std::optional<bool> StoredPreferences::FontItalic() const {
 }
 
 std::optional<double> StoredPreferences::FontSize() const {
-  return PrefsText::ParseFontSize(Read(kFontSection, QStringLiteral("size"), QStringLiteral("10")),
+  return PrefsText::ParseFontSize(Read(kFontSection, QStringLiteral("size"), QString::number(kDefaultFontSize)),
                                   locale_);
 }
 
@@ -76,6 +76,17 @@ std::optional<std::int32_t> StoredPreferences::FontColor() const {
   return PrefsText::ParseInt32(store_.ReadSetting(QStringLiteral("sorrelwick"),
                                                   QStringLiteral("font settings"),
                                                   QStringLiteral("color"), QStringLiteral("0")));
+}
+
+FontChoice StoredPreferences::FontOver(FontChoice current) const {
+  current.name = FontName().value_or(current.name);
+  current.bold = FontBold().value_or(current.bold);
+  current.italic = FontItalic().value_or(current.italic);
+  current.size = FontSize().value_or(current.size);
+  current.underline = FontUnderline().value_or(current.underline);
+  current.strikethrough = FontStrikethrough().value_or(current.strikethrough);
+  current.color = FontColor().value_or(current.color);
+  return current;
 }
 
 std::optional<bool> StoredPreferences::Wrap() const {

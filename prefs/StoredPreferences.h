@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/FontChoice.h"
 #include "prefs/SettingsStore.h"
 
 namespace kestrove {
@@ -21,17 +22,6 @@ struct BoundsTwips {
 // Where the main window opens when nothing usable is stored.
 inline constexpr BoundsTwips kDefaultBounds{512, 512, 7455, 5745};
 
-// The font and text colour of the text areas as the store keeps them.
-struct FontPreferences {
-  QString name = QStringLiteral("Lucida Console");
-  bool bold = false;
-  bool italic = false;
-  double size = 10;  // points
-  bool underline = false;
-  bool strikethrough = false;
-  std::int32_t color = 0;  // red in the low byte, then green, then blue
-};
-
 // Everything the close stores.
 struct PreferencesAtClose {
   QString left;  // "Left" and "Top" as the position rule gives them
@@ -39,7 +29,7 @@ struct PreferencesAtClose {
   std::int16_t width = 0;  // from the window's last normal-state bounds
   std::int16_t height = 0;
   bool wrap = false;
-  FontPreferences font;
+  FontChoice font;
   std::int16_t language = 0;
   std::int32_t hidePass = 1;
 };
@@ -61,6 +51,8 @@ class StoredPreferences {
   std::optional<bool> FontUnderline() const;
   std::optional<bool> FontStrikethrough() const;
   std::optional<std::int32_t> FontColor() const;
+  // `current` with every font value that is stored in a valid form put in its place.
+  FontChoice FontOver(FontChoice current) const;
   std::optional<bool> Wrap() const;
   // 0 (shown) or 1 (hidden). Hidden is the default, and what any other stored text gives.
   std::int32_t HidePass() const;

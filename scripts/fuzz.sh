@@ -11,6 +11,8 @@
 # Whatever it finds is mended and its input added to fuzz/corpus/NAME, so the gate checks it
 # from then on.
 #
+# Names of targets as arguments run only those (bash scripts/fuzz.sh fuzz_age fuzz_ini).
+#
 # Either way a crash, sanitizer report or failed check fails the run and leaves the input that
 # caused it in build-fuzz/artifacts/; replay it with: build-fuzz/fuzz/NAME build-fuzz/artifacts/...
 set -euo pipefail
@@ -34,28 +36,38 @@ seed="${FUZZ_SEED:-1}"
 dir=build-fuzz
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
       -DKESTROVE_FUZZ=ON -DKESTROVE_BUILD_TESTS=OFF -DKESTROVE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target fuzzers
+if (($#)); then
+  names=("$@")
+  cmake --build "$dir" -j"$(nproc)" --target "${names[@]}"
+else
+  names=()
+  for corpus in fuzz/corpus/*/; do names+=("$(basename "$corpus")"); done
+  cmake --build "$dir" -j"$(nproc)" --target fuzzers
+fi
 mkdir -p "$dir/artifacts"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# What else would make two gate runs differ: libFuzzer learns from compared values, and with
-# random addresses (ASLR) or Qt's random hash seed those differ from run to run; it also reloads
-# its corpus folder on a timer.
+# What else would make two gate runs differ: libFuzzer learns from compared values, pointers
+# among them, so where the stack and the heap lie steers it. Random addresses (ASLR) move them,
+# and so does the size of the environment and of the command line, which the stack starts
+# below: the gate runs each target with addresses fixed (setarch -R), an environment of its own
+# and paths relative to the checkout, wherever the checkout is and whatever the caller has set.
+# Qt's random hash seed is fixed too, and libFuzzer would reload its corpus folder on a timer.
 launch=()
 if [ -z "$seconds" ]; then
-  export QT_HASH_SEED=0
+  launch=(env -i "ASAN_OPTIONS=$ASAN_OPTIONS" "UBSAN_OPTIONS=$UBSAN_OPTIONS" QT_HASH_SEED=0)
   if setarch "$(uname -m)" -R true 2>/dev/null; then
-    launch=(setarch "$(uname -m)" -R)
+    launch+=(setarch "$(uname -m)" -R)
   else
     echo "fuzz: addresses cannot be fixed here (setarch -R); results may vary slightly"
   fi
 fi
 failed=()
-for corpus in fuzz/corpus/*/; do
-  name="$(basename "$corpus")"
+for name in "${names[@]}"; do
+  corpus="fuzz/corpus/$name/"
   log="$dir/$name.log"
   options=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1
-           -artifact_prefix="$PWD/$dir/artifacts/$name-")
+           -artifact_prefix="$dir/artifacts/$name-")
   [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
   if [ -n "$seconds" ]; then
     # libFuzzer adds what it finds to the first folder it is given.

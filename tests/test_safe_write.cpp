@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -23,20 +22,6 @@ class SafeWriteTest : public ::testing::Test {
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
   QTemporaryDir dir;
 };
-
-ino_t Inode(const QString& path) {
-  struct stat st {};
-  ::stat(QFile::encodeName(path).constData(), &st);
-  return st.st_ino;
-}
-
-void MakeOlder(const QString& path, int seconds) {
-  struct timeval times[2] {};
-  ::gettimeofday(&times[0], nullptr);
-  times[0].tv_sec -= seconds;
-  times[1] = times[0];
-  ::utimes(QFile::encodeName(path).constData(), times);
-}
 
 }  // namespace
 

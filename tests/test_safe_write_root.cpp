@@ -3,7 +3,6 @@
 // need root, and those cases skip without it (ctest label "root").
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -57,20 +56,6 @@ SafeWriteHooks FailAfter(size_t bytes, bool once) {
     return n;
   };
   return hooks;
-}
-
-void MakeOlder(const QString& path, int seconds) {
-  struct timeval times[2] {};
-  ::gettimeofday(&times[0], nullptr);
-  times[0].tv_sec -= seconds;
-  times[1] = times[0];
-  ::utimes(QFile::encodeName(path).constData(), times);
-}
-
-ino_t Inode(const QString& path) {
-  struct stat st {};
-  ::stat(QFile::encodeName(path).constData(), &st);
-  return st.st_ino;
 }
 
 struct Place {

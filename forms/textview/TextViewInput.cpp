@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/CodePage.h"
+#include "forms/textview/DroppedFiles.h"
 #include "forms/textview/InputBytes.h"
 #include "forms/textview/TextMotion.h"
 #include "forms/textview/TextView.h"
@@ -21,14 +22,6 @@ namespace kestrove {
 namespace {
 
 constexpr int kMargin = 4;
-
-QStringList LocalFiles(const QMimeData* mime) {
-  QStringList paths;
-  if (mime && mime->hasUrls())
-    for (const QUrl& url : mime->urls())
-      if (url.isLocalFile()) paths << url.toLocalFile();
-  return paths;
-}
 
 // Text the keyboard delivers for the document: no control character, no Ctrl chord.
 bool IsTypedText(const QKeyEvent* event) {
@@ -421,19 +414,19 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* e) {
-  if (!LocalFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
     e->acceptProposedAction();
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* e) {
-  if (!LocalFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
     e->acceptProposedAction();
 }
 
 void TextView::dropEvent(QDropEvent* e) {
   // Files are for the main window to open; anything else (text, a web link) is inserted where it
   // was dropped.
-  const QStringList paths = LocalFiles(e->mimeData());
+  const QStringList paths = DroppedFiles(e->mimeData());
   if (draggingOut_) {
     // This view's own selection: moved, or with Ctrl copied, as one undo step.
     draggingOut_ = false;

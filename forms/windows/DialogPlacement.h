@@ -1,6 +1,7 @@
 #pragma once
+#include <QWidget>
 
-class QWidget;
+#include "platform/Twips.h"
 
 namespace kestrove {
 
@@ -10,5 +11,13 @@ namespace kestrove {
 // client area (below the menu bar). (W - CW) / 2 is one side border, so the dialog's left edge
 // lines up with the text area; 375 twips are 25 pixels at 96 dots per inch.
 void PlaceDialog(QWidget* dialog, const QWidget* owner);
+
+// Gives a control its place within its parent, left, top, width and height in twips, and hands
+// it back: the dialogs are laid out in twips so they keep their proportions to the text.
+template <typename Control>
+Control* Place(Control* control, double left, double top, double width, double height) {
+  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
+  return control;
+}
 
 }  // namespace kestrove

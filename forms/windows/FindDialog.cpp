@@ -16,17 +16,6 @@
 
 namespace kestrove {
 
-namespace {
-
-// Places a control by its twips bounds within `parent`.
-template <typename W>
-W* Place(W* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
-  return control;
-}
-
-}  // namespace
-
 bool FindDialog::IsBlank(const QString& findWhat) {
   for (QChar c : findWhat)
     if (c != u' ') return false;
@@ -40,34 +29,38 @@ FindDialog::FindDialog(EditorState& state, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFont(WindowFont());
-  setWindowTitle(QStringLiteral("Find"));
+  setWindowTitle(LangText(TextRow::kFindCaption, state_.Language));
   setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
   CreateControls();
-  LoadTexts();
   optDirection_[state_.FindDir == 0 ? 0 : 1]->setChecked(true);
   chkCase_->setChecked(state_.MatchCase == 1);
   PlaceDialog(this, owner);
 }
 
+// The table's rows carry no access-key marks, so the dialog shows none.
 void FindDialog::CreateControls() {
+  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
   // In tab order.
-  lblFindWhat_ = Place(new QLabel(QStringLiteral("Fi&nd what:"), this), 90, 195, 945, 195);
+  lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 945, 195);
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
   lblFindWhat_->setBuddy(txtFind_);
-  chkCase_ = Place(new QCheckBox(QStringLiteral("Match &case"), this), 90, 1020, 2400, 300);
-  fraDirection_ = Place(new QGroupBox(QStringLiteral("Direction"), this), 2535, 630, 1650, 690);
+  chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 1020, 2400, 300);
+  fraDirection_ = Place(new QGroupBox(text(TextRow::kDirectionFrame), this), 2535, 630, 1650, 690);
   // The options lie within the frame; their places are given in the dialog's coordinates.
-  optDirection_[0] = Place(new QRadioButton(QStringLiteral("&Up"), fraDirection_),
+  optDirection_[0] = Place(new QRadioButton(text(TextRow::kDirectionUp), fraDirection_),
                            2640 - 2535, 930 - 630, 690, 300);
-  optDirection_[1] = Place(new QRadioButton(QStringLiteral("&Down"), fraDirection_),
+  optDirection_[1] = Place(new QRadioButton(text(TextRow::kDirectionDown), fraDirection_),
                            3360 - 2535, 930 - 630, 735, 300);
   directionGroup_ = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) directionGroup_->addButton(optDirection_[size_t(i)], i);
-  cmdFind_ = Place(new QPushButton(QStringLiteral("&Find Next"), this), 4320, 120, 1485, 345);
+  cmdFind_ = Place(new QPushButton(text(TextRow::kFindNext), this), 4320, 120, 1485, 345);
   cmdFind_->setDefault(true);
   cmdFind_->setEnabled(false);
-  cmdCancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), 4320, 555, 1485, 345);
+  cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 555, 1485, 345);
   cmdCancel_->setAutoDefault(false);
+  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, optDirection_[0],
+                                                          optDirection_[1], cmdFind_, cmdCancel_})
+    FitCaption(control);
 
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -75,22 +68,6 @@ void FindDialog::CreateControls() {
   });
   connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-// The table's rows carry no access-key marks, so the loaded dialog shows none.
-void FindDialog::LoadTexts() {
-  const int lang = state_.Language;
-  setWindowTitle(LangText(TextRow::kFindCaption, lang));
-  lblFindWhat_->setText(LangText(TextRow::kFindWhatLabel, lang));
-  chkCase_->setText(LangText(TextRow::kMatchCase, lang));
-  fraDirection_->setTitle(LangText(TextRow::kDirectionFrame, lang));
-  optDirection_[0]->setText(LangText(TextRow::kDirectionUp, lang));
-  optDirection_[1]->setText(LangText(TextRow::kDirectionDown, lang));
-  cmdFind_->setText(LangText(TextRow::kFindNext, lang));
-  cmdCancel_->setText(LangText(TextRow::kCancel, lang));
-  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, optDirection_[0],
-                                                          optDirection_[1], cmdFind_, cmdCancel_})
-    FitCaption(control);
 }
 
 void FindDialog::OnTextChanged(const QString& text) {

@@ -40,7 +40,6 @@ class FindDialog : public QDialog {
 
  private:
   void CreateControls();
-  void LoadTexts();
   void OnTextChanged(const QString& text);
   void OnFindClicked();
 

@@ -24,13 +24,6 @@ namespace kestrove {
 
 namespace {
 
-template <typename W>
-W* Place(W* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
-  control->hide();
-  return control;
-}
-
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The character a key press types, as a classic text box sees it: Ctrl with a letter types the
@@ -57,40 +50,35 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
   busy_ = true;
   setModal(true);
   setFont(WindowFont());
-  setWindowTitle(QStringLiteral("GoTo Line"));
+  setWindowTitle(LangText(TextRow::kGoToCaption, state_.Language));
   setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
   CreateControls();
-  LoadTexts();
   PlaceDialog(this, owner);
 }
 
 GoToDialog::~GoToDialog() { EndBusy(); }
 
 void GoToDialog::CreateControls() {
-  // In tab order; every control is hidden until the count is done.
-  lblLineNumber_ = Place(new QLabel(QStringLiteral("Line Number:"), this), 165, 225, 1140, 255);
+  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  // In tab order.
+  lblLineNumber_ = Place(new QLabel(text(TextRow::kLineNumberLabel), this), 165, 225, 1140, 255);
   txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
-  cmdOK_ = Place(new QPushButton(QStringLiteral("OK"), this), 165, 825, 1125, 345);
+  cmdOK_ = Place(new QPushButton(text(TextRow::kOK), this), 165, 825, 1125, 345);
   cmdOK_->setDefault(true);
-  cmdCancel_ = Place(new QPushButton(QStringLiteral("Cancel"), this), 1755, 825, 1125, 345);
+  cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 1755, 825, 1125, 345);
   cmdCancel_->setAutoDefault(false);
-  lblWait_ = Place(new QLabel(QStringLiteral("Counting..."), this), 120, 555, 3795, 255);
+  lblWait_ = Place(new QLabel(text(TextRow::kCounting), this), 120, 555, 3795, 255);
   lblWait_->setAlignment(Qt::AlignCenter);
+  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_, lblWait_})
+    FitCaption(control);
+  // Every control is hidden until the count is done.
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{lblLineNumber_, txtLine_, cmdOK_, cmdCancel_, lblWait_})
+    control->hide();
 
   txtLine_->installEventFilter(this);
   connect(cmdOK_, &QPushButton::clicked, this, &GoToDialog::OnOK);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void GoToDialog::LoadTexts() {
-  const int lang = state_.Language;
-  setWindowTitle(LangText(TextRow::kGoToCaption, lang));
-  lblLineNumber_->setText(LangText(TextRow::kLineNumberLabel, lang));
-  cmdOK_->setText(LangText(TextRow::kOK, lang));
-  cmdCancel_->setText(LangText(TextRow::kCancel, lang));
-  lblWait_->setText(LangText(TextRow::kCounting, lang));
-  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_, lblWait_})
-    FitCaption(control);
 }
 
 void GoToDialog::showEvent(QShowEvent* event) {

@@ -51,7 +51,6 @@ class GoToDialog : public QDialog {
 
  private:
   void CreateControls();
-  void LoadTexts();
   void CountLines();
   void ShowControls();
   void OnOK();

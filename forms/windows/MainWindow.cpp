@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
-#include <QUrl>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +21,7 @@
 #include "forms/commands/SearchCommands.h"
 #include "forms/commands/MainWindowFileCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
+#include "forms/textview/DroppedFiles.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/WindowIcon.h"
 #include "forms/windows/PasswordDialog.h"
@@ -54,15 +54,6 @@ std::int16_t ToBound(double twips) {
   constexpr double lo = std::numeric_limits<std::int16_t>::min();
   constexpr double hi = std::numeric_limits<std::int16_t>::max();
   return std::int16_t(rounded < lo ? lo : rounded > hi ? hi : rounded);
-}
-
-// The local file names of a drag, in the order given; empty when it carries no files.
-QStringList DroppedPaths(const QMimeData* data) {
-  QStringList paths;
-  if (!data || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
-  return paths;
 }
 
 }  // namespace
@@ -339,7 +330,7 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedPaths(event->mimeData());
+  const QStringList paths = DroppedFiles(event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   OnFilesDropped(paths);

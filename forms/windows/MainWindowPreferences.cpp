@@ -1,9 +1,7 @@
 #include "forms/windows/MainWindowPreferences.h"
 
 #include <QAction>
-#include <QFontInfo>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -11,7 +9,6 @@
 
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
-#include "platform/FontSizes.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
 
@@ -61,13 +58,6 @@ void MoveTo(QWidget& window, const BoundsTwips& b) {
   window.resize(r.size());
 }
 
-template <typename Change>
-void ChangeFont(QWidget& area, Change change) {
-  QFont font = area.font();
-  change(font);
-  area.setFont(font);
-}
-
 }  // namespace
 
 bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds) {
@@ -85,22 +75,7 @@ void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored) {
 }
 
 void ApplyStoredFont(QWidget& area, const StoredPreferences& stored) {
-  // The default font names a face most desktops lack and carries a stand-in behind it; only a
-  // different face replaces the pair.
-  if (const auto name = stored.FontName())
-    ChangeFont(area, [&](QFont& f) {
-      if (*name != f.family()) f.setFamily(*name);
-    });
-  if (const auto bold = stored.FontBold()) ChangeFont(area, [&](QFont& f) { f.setBold(*bold); });
-  if (const auto italic = stored.FontItalic())
-    ChangeFont(area, [&](QFont& f) { f.setItalic(*italic); });
-  if (const auto size = stored.FontSize())
-    ChangeFont(area, [&](QFont& f) { f.setPointSizeF(ClampFontSize(*size)); });
-  if (const auto underline = stored.FontUnderline())
-    ChangeFont(area, [&](QFont& f) { f.setUnderline(*underline); });
-  if (const auto strike = stored.FontStrikethrough())
-    ChangeFont(area, [&](QFont& f) { f.setStrikeOut(*strike); });
-  if (const auto value = stored.FontColor()) SetTextColor(area, *value);
+  ApplyFontChoice(area, stored.FontOver(ReadFontChoice(area)));
 }
 
 PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
@@ -118,16 +93,7 @@ PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   p.height = normal.Height;
   p.wrap = window.mnuFormatWrap()->isChecked();
 
-  const TextView* active = window.txtText();
-  const QFont font = active->font();
-  p.font.name = font.family();
-  p.font.bold = font.bold();
-  p.font.italic = font.italic();
-  // A font set in pixels has no point size of its own; take the one it is drawn at.
-  p.font.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-  p.font.underline = font.underline();
-  p.font.strikethrough = font.strikeOut();
-  p.font.color = ColorValue(active->palette().color(QPalette::Text));
+  p.font = ReadFontChoice(*window.txtText());
 
   const EditorState& state = window.State();
   p.language = state.Language;

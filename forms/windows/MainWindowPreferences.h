@@ -21,10 +21,10 @@ void ApplyStoredBounds(QWidget& window, const StoredPreferences& stored);
 // Whether bounds in twips overlap the available area of any screen.
 bool BoundsOnSomeScreen(const QWidget& window, const BoundsTwips& bounds);
 
-// Sets the stored font name, bold, italic, size, underline and strikethrough of a text area, each
-// as a step of its own, then its text colour. A stored value the area cannot take is passed over
-// and leaves only its own property as it was; a size outside what the font dialog offers is
-// pulled to its nearest end (FontSizes.h).
+// Gives a text area the stored font name, bold, italic, size, underline, strikethrough and text
+// colour. A value that is not stored in a valid form, or that the area cannot take, is passed
+// over and leaves only its own property as it was; a size outside what the font dialog offers
+// is pulled to its nearest end (ApplyFontChoice).
 void ApplyStoredFont(QWidget& area, const StoredPreferences& stored);
 
 // What the close stores for `window` as it is now.

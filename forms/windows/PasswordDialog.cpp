@@ -13,6 +13,7 @@
 #include "core/FileFormat.h"
 #include "core/FileText.h"
 #include "core/Secret.h"
+#include "forms/windows/DialogPlacement.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
 #include "platform/Twips.h"
@@ -299,10 +300,6 @@ void PasswordDialog::ShowDecryptedText() {
   DecryptText(state_);
   if (state_.ActiveText) state_.ActiveText->SetText(state_.DecrText);
   state_.Changed = false;
-}
-
-void PasswordDialog::Place(QWidget* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsRect(left, top, width, height, this));
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {

@@ -41,7 +41,6 @@ class PasswordDialog : public QDialog {
   bool BoxesUnchanged() const;
   void ShowDecryptedText();
   bool DecryptionLocked() const;
-  void Place(QWidget* control, double left, double top, double width, double height);
   void CentreOnOwner();
 
   EditorState& state_;

@@ -18,20 +18,30 @@ case_greek_untitled_caption() {
   wait_window '^Ανώνυμο - Kestrove$' >/dev/null
 }
 
+# A file of the Greek test vector: `greek_data encr` is the ".encr" file, `greek_data key` its
+# password in the code page.
+greek_data() { echo "$(dirname "$KESTROVE_E2E_DIR")/data/greek.$1"; }
+
+# Puts a copy of the Greek ".encr" test file at $WORK/doc.encr; prints its password in UTF-8.
+copy_greek_encr() {
+  cp "$(greek_data encr)" "$WORK/doc.encr"
+  iconv -f CP1253 -t UTF-8 "$(greek_data key)"
+}
+
+# Ctrl+S in the editor's window on doc.encr writes back the Greek test file byte for byte.
+expect_greek_encr_saved_unchanged() {
+  local win; win=$(wait_window '^doc\.encr - Kestrove$')
+  save_and_wait "$win" "$WORK/doc.encr"
+  cmp "$(greek_data encr)" "$WORK/doc.encr" || fail "the saved file differs from the original"
+}
+
 # An ".encr" file started with its password and saved again is byte for byte the same file.
 # The password is Greek: it goes through the command line in UTF-8 and the cipher in the code
 # page.
 case_encrypted_start_and_save() {
-  local data; data="$(dirname "$KESTROVE_E2E_DIR")/data"
-  cp "$data/greek.encr" "$WORK/doc.encr"
-  local password; password=$(iconv -f CP1253 -t UTF-8 "$data/greek.key")
+  local password; password=$(copy_greek_encr)
   start_editor "$WORK/doc.encr" "password=$password"
-  local win; win=$(wait_window '^doc\.encr - Kestrove$')
-  local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.encr")
-  focus "$win"
-  keys ctrl+s
-  wait_file_replaced "$WORK/doc.encr" "$before"
-  cmp "$data/greek.encr" "$WORK/doc.encr" || fail "the saved file differs from the original"
+  expect_greek_encr_saved_unchanged
 }
 
 # Typing into a new document and pressing Ctrl+S walks through the Save As dialog.
@@ -73,16 +83,9 @@ case_readonly_target_cancel() {
 # The path and the password in one argument, as a launcher may pass them: the whole path opens
 # and the file decrypts, so saving writes back the same bytes.
 case_path_and_password_in_one_argument() {
-  local data; data="$(dirname "$KESTROVE_E2E_DIR")/data"
-  cp "$data/greek.encr" "$WORK/doc.encr"
-  local password; password=$(iconv -f CP1253 -t UTF-8 "$data/greek.key")
+  local password; password=$(copy_greek_encr)
   start_editor "$WORK/doc.encr password=$password"
-  local win; win=$(wait_window '^doc\.encr - Kestrove$')
-  local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.encr")
-  focus "$win"
-  keys ctrl+s
-  wait_file_replaced "$WORK/doc.encr" "$before"
-  cmp "$data/greek.encr" "$WORK/doc.encr" || fail "the saved file differs from the original"
+  expect_greek_encr_saved_unchanged
 }
 
 # A file whose name is not UTF-8 opens, and Ctrl+S writes it under the same name.
@@ -91,12 +94,10 @@ case_latin1_name_start_and_save() {
   printf 'old' >"$name"
   start_editor "$name"
   local win; win=$(wait_window '^caf.*\.txt - Kestrove$')
-  local before; before=$(stat -c '%i:%Y.%y' "$name")
   focus "$win"
   keys ctrl+End
   type_text " new"
-  keys ctrl+s
-  wait_file_replaced "$name" "$before"
+  save_and_wait "$win" "$name"
   [ "$(cat "$name")" = "old new" ] || fail "the file holds '$(cat "$name")'"
   local files; files=$(find "$WORK" -maxdepth 1 -type f -name 'caf*' | wc -l)
   [ "$files" -eq 1 ] || fail "$files files named caf* after the save"

@@ -61,6 +61,14 @@ wait_file_replaced() {
   fail "$1 was not written within ${WAIT_SECONDS}s"
 }
 
+# Presses Ctrl+S in window $1 and waits until the file $2 is written anew.
+save_and_wait() {
+  local before; before=$(stat -c '%i:%Y.%y' "$2")
+  focus "$1"
+  keys ctrl+s
+  wait_file_replaced "$2" "$before"
+}
+
 wait_file_exists() {
   local i
   for ((i = 0; i < WAIT_SECONDS * 10; i++)); do

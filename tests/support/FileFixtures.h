@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,21 @@ inline mode_t ModeOf(const QString& path) {
 
 inline void SetMode(const QString& path, mode_t mode) {
   ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+inline ino_t Inode(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_ino;
+}
+
+// Sets a file's access and modification times `seconds` into the past.
+inline void MakeOlder(const QString& path, int seconds) {
+  struct timeval times[2] {};
+  ::gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ::utimes(QFile::encodeName(path).constData(), times);
 }
 
 // Names in `dir` other than those listed: what a save left behind.
