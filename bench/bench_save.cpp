@@ -31,7 +31,7 @@ class MemoryText : public TextBox {
  public:
   explicit MemoryText(Bytes text) : text_(std::move(text)) {}
   Bytes Text() const override { return text_; }
-  std::string_view TextBytes() override { return text_; }
+  std::string_view Contents() override { return text_; }
   void SetText(const Bytes& text) override { text_ = text; }
   std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
   std::int64_t SelStart() const override { return 0; }

@@ -13,9 +13,8 @@ class TextBox {
   virtual ~TextBox() = default;
 
   virtual Bytes Text() const = 0;
-  // The whole text without a copy, valid until the next change: what a save writes and a search
-  // reads of a large document.
-  virtual std::string_view TextBytes() = 0;
+  // The whole text without a copy, valid until the next change.
+  virtual std::string_view Contents() = 0;
   // Replaces the whole text; raises the change handler as typing does.
   virtual void SetText(const Bytes& text) = 0;
   // The same for a text the area may keep instead of copying (a file just read).

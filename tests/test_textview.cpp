@@ -157,17 +157,17 @@ TEST(TextView, TakesOverTheBytesOfAFileReadWhole) {
 
   TextView view;
   view.SetText(std::move(read));
-  EXPECT_EQ(view.TextBytes().data(), storage);
+  EXPECT_EQ(view.Contents().data(), storage);
   EXPECT_EQ(view.Document().LineCount(), 20001);
   const std::string original = text;
   view.SetSelection(std::int64_t(text.size()), 0);
   view.ReplaceSelectionBytes("end");
-  EXPECT_EQ(view.TextBytes().data(), storage);
+  EXPECT_EQ(view.Contents().data(), storage);
   view.SetSelection(8, 0);
   view.ReplaceSelectionBytes("middle\r\n");
   text += "end";
   text.insert(8, "middle\r\n");
-  EXPECT_TRUE(view.TextBytes() == text);
+  EXPECT_TRUE(view.Contents() == text);
   EXPECT_EQ(view.Document().LineCount(), 20002);
   view.undo();
   view.undo();

@@ -30,9 +30,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   explicit TextView(QWidget* parent = nullptr);
   ~TextView() override;
 
-  // TextBox. Text() copies the bytes; TextBytes() gives them without a copy.
+  // TextBox. Text() copies the bytes; Contents() gives them without a copy.
   kestrove::Bytes Text() const override;
-  std::string_view TextBytes() override { return Bytes(); }
+  std::string_view Contents() override { return doc_.Contiguous(); }
   // Replaces the text and forgets the undo history; raises contentChanged once. The second
   // takes over the storage of a text read from a file, which is then not held twice.
   void SetText(const kestrove::Bytes& text) override;
