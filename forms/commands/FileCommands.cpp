@@ -64,7 +64,12 @@ bool FileCommands::LoadFile(const QString& path) {
     return false;
   }
   if (TextBox* text = state_.ActiveText) {
-    text->SetText(raw);
+    // A plain file's bytes move into the view, which then holds the only copy; the document
+    // keeps an encrypted file's bytes for the password dialog.
+    if (FormatOfPath(path) == FileFormat::kPlain)
+      text->SetText(std::move(raw));
+    else
+      text->SetText(raw);
     text->SetModified(false);  // the text is the file's
   }
   document_.Load(path, std::move(raw));
