@@ -134,6 +134,24 @@ void NewEdits(const Named& n, bool wrap, std::int64_t at) {
       homePaint, CurrentMiB() - before);
 }
 
+// What the view holds for a text beyond the Qt widgets: the bytes with their gap, the line
+// index, and the layout's row knowledge with word wrap off and on.
+void NewFootprint(const Named& n) {
+  auto v = NewView(false);
+  Bytes copy = *n.text;
+  v->SetText(std::move(copy));
+  Settle();
+  const auto mib = [](size_t bytes) { return double(bytes) / double(1 << 20); };
+  const double text = mib(size_t(v->Document().Size()));
+  const double held = mib(v->Document().Footprint());
+  const double layoutOff = mib(v->Layout().Footprint());
+  v->SetWordWrap(true);
+  Settle();
+  std::printf("  new  held for %-16s: text %.1f MiB, with gap and line index %.1f MiB; layout "
+              "wrap off %.1f MiB, wrap on %.1f MiB\n",
+              n.name, text, held, layoutOff, mib(v->Layout().Footprint()));
+}
+
 void NewWrapSwitch(int runs, const Named& n) {
   auto v = NewView(false);
   v->SetText(*n.text);
@@ -230,6 +248,8 @@ int main(int argc, char** argv) {
   }
   NewWrapSwitch(runs, {"50 MB prose", &prose50});
   NewWrapSwitch(runs, {"10 MB line", &line10});
+  NewFootprint({"50 MB prose", &prose50});
+  NewFootprint({"10 MB line", &line10});
   std::printf("  new  peak %ld MiB (%ld MiB over the generated texts)\n", PeakMiB(),
               PeakMiB() - base);
 

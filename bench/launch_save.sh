@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Launch -> window shown -> one typed character -> Ctrl+S written, for a 1 KB file and for large
-# ones, with the editor's peak memory. Prints figures; asserts nothing.
+# ones, with the editor's peak memory (VmHWM) once shown and once saved. Prints figures; asserts
+# nothing. The half second waited after the window shows is not counted in launch->written.
 #   bash bench/launch_save.sh PATH/TO/kestrove [MB ...]     (default sizes: 10 50)
 # Runs under its own X server (xvfb-run) and drives the window with xdotool.
 set -euo pipefail
@@ -31,12 +32,15 @@ PY
 now_ms() { date +%s%3N; }
 
 measure() {
-  local file="$1" start shown written pid id peak
+  local file="$1" start shown written pid id peak peak_shown
   start=$(now_ms)
   "$editor" "$file" >"$work/log" 2>&1 &
   pid=$!
   id=$(timeout 60 xdotool search --sync --onlyvisible --name "$(basename "$file") - Kestrove" | head -1)
   shown=$(now_ms)
+  # The text is set before the window shows; half a second covers its first pictures.
+  sleep 0.5
+  peak_shown=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   local before; before=$(stat -c '%Y.%y' "$file")
   xdotool key --clearmodifiers x ctrl+s
@@ -44,11 +48,11 @@ measure() {
     [ "$(stat -c '%Y.%y' "$file")" != "$before" ] && break
     sleep 0.05
   done
-  written=$(now_ms)
+  written=$(($(now_ms) - 500))
   peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  printf '%-8s launch->shown %6d ms, launch->written %6d ms, peak %4d MiB\n' \
-         "$(basename "$file")" $((shown - start)) $((written - start)) "$peak"
+  printf '%-8s launch->shown %6d ms, launch->written %6d ms, peak shown %4d MiB, saved %4d MiB\n' \
+         "$(basename "$file")" $((shown - start)) $((written - start)) "$peak_shown" "$peak"
 }
 
 make_file 1000 "$work/1KB.txt"

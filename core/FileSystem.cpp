@@ -52,8 +52,9 @@ FileError ReadWholeFile(const QString& path, Bytes& out) {
   // The length is a hint only: a file may grow or shrink while it is read, and special files
   // report 0. Read until end of file; the spare byte lets the final read see the end without
   // growing the buffer.
-  size_t capacity = st.st_size > 0 ? size_t(st.st_size) + 1 : 64 * 1024;
-  data.resize(capacity);
+  const size_t expected = st.st_size > 0 ? size_t(st.st_size) + 1 : 64 * 1024;
+  data.reserve(expected + kReadSpareCapacity);
+  data.resize(expected);
   size_t used = 0;
   for (;;) {
     if (used == data.size()) data.resize(data.size() * 2);
@@ -65,7 +66,7 @@ FileError ReadWholeFile(const QString& path, Bytes& out) {
     if (n == 0) break;
     used += size_t(n);
   }
-  data.resize(used);
+  data.resize(used);  // keeps the capacity
   out = std::move(data);
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstddef>
 
 #include "core/Bytes.h"
 
@@ -29,6 +30,10 @@ FileError FileErrorFromErrno(int err);
 
 // A path as the file system wants it: the bytes the name was read from (FileNameCodec.h).
 QByteArray NativePath(const QString& path);
+
+// Capacity that ReadWholeFile leaves free past the bytes it read, so that whoever takes them
+// over can add to them (a text view types into it) without a second copy of a large file.
+inline constexpr size_t kReadSpareCapacity = 64 * 1024;
 
 // Reads the whole file into `out`, one byte per character. On failure `out` is left unchanged.
 FileError ReadWholeFile(const QString& path, Bytes& out);

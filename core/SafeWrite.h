@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <string_view>
 
 #include <string_view>
 
@@ -9,7 +10,8 @@
 namespace kestrove {
 
 // Replaces the contents of `path` with `data` so that a failure at any point (disk full, quota,
-// file-size limit, I/O error, a killed process) leaves the previous contents readable.
+// file-size limit, I/O error, a killed process) leaves the previous contents readable. `data` is
+// written from where it lies (a text view hands over its own bytes), never copied.
 //
 // - An ordinary file, or a new one: the bytes go to a new file in the same folder; every
 //   write's byte count, the fsync and the close are checked; the new file gets the old file's

@@ -17,6 +17,8 @@ class TextBox {
   virtual std::string_view Contents() = 0;
   // Replaces the whole text; raises the change handler as typing does.
   virtual void SetText(const Bytes& text) = 0;
+  // The same for a text the area may keep instead of copying (a file just read).
+  virtual void SetText(Bytes&& text) { SetText(static_cast<const Bytes&>(text)); }
   virtual std::int64_t TextLength() const = 0;
   // Whether the text differs from the point last marked unmodified (the file as loaded or
   // saved): every edit, SetText included, makes it modified; undoing back to that point

@@ -7,11 +7,13 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <random>
 
 #include "core/CodePage.h"
+#include "core/FileSystem.h"
 #include "forms/textview/TextView.h"
 #include "forms/textview/ViewClipboard.h"
 
@@ -101,6 +103,75 @@ TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
   ExpectIndexMatches(doc, states.front());
   while (doc.History().CanRedo()) doc.Redo();
   ExpectIndexMatches(doc, states.back());
+}
+
+// The index keeps 32-bit entries while the text is short enough and moves to 64-bit ones when it
+// grows past that; a small limit stands in for 4 GiB.
+TEST(LineStarts, FollowsEditsAcrossTheMoveToWideEntries) {
+  std::mt19937 rng(5);
+  constexpr std::int64_t kLimit = 300;
+  LineStarts index(kLimit);
+  std::string text = "a\r\nb\nc";
+  index.Assign(text);
+  ASSERT_FALSE(index.Wide());
+  bool sawNarrowEdit = false;
+  while (std::int64_t(text.size()) < 3 * kLimit) {
+    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
+    const std::int64_t removed =
+        std::int64_t(rng() % 3) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::string inserted = RandomPiece(rng) + RandomPiece(rng);
+    index.Replace(pos, removed, inserted);
+    text.replace(size_t(pos), size_t(removed), inserted);
+    sawNarrowEdit |= !index.Wide();
+    ASSERT_EQ(index.Wide(), std::int64_t(text.size()) > kLimit);
+    const auto starts = ReferenceStarts(text);
+    ASSERT_EQ(index.Count(), std::int64_t(starts.size()));
+    for (size_t i = 0; i < starts.size(); ++i) ASSERT_EQ(index.Start(std::int64_t(i)), starts[i]);
+    for (std::int64_t p = 0; p <= std::int64_t(text.size()); p += 5) {
+      const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+      ASSERT_EQ(index.LineOf(p), std::int64_t(it - starts.begin()) - 1) << p;
+    }
+  }
+  EXPECT_TRUE(sawNarrowEdit);
+  index.Assign(text);  // a long text starts wide
+  EXPECT_TRUE(index.Wide());
+  EXPECT_EQ(index.Count(), std::int64_t(ReferenceStarts(text).size()));
+}
+
+// A file read whole is taken over by the view, not copied: the view's bytes are the very
+// storage ReadWholeFile filled, and typing fits into its spare room.
+TEST(TextView, TakesOverTheBytesOfAFileReadWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.txt"));
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+  }
+  Bytes read;
+  ASSERT_FALSE(ReadWholeFile(path, read).failed());
+  ASSERT_GE(read.capacity() - read.size(), kReadSpareCapacity);
+  const char* storage = read.data();
+
+  TextView view;
+  view.SetText(std::move(read));
+  EXPECT_EQ(view.Contents().data(), storage);
+  EXPECT_EQ(view.Document().LineCount(), 20001);
+  const std::string original = text;
+  view.SetSelection(std::int64_t(text.size()), 0);
+  view.ReplaceSelectionBytes("end");
+  EXPECT_EQ(view.Contents().data(), storage);
+  view.SetSelection(8, 0);
+  view.ReplaceSelectionBytes("middle\r\n");
+  text += "end";
+  text.insert(8, "middle\r\n");
+  EXPECT_TRUE(view.Contents() == text);
+  EXPECT_EQ(view.Document().LineCount(), 20002);
+  view.undo();
+  view.undo();
+  EXPECT_TRUE(view.Text() == original);
 }
 
 TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
@@ -199,6 +270,84 @@ TEST(TextView, LongLineIsOneRowAndEndReachesItsEnd) {
   EXPECT_EQ(v.view.SelStart(), 3002);  // over CR LF in one step
   QTest::keyClick(&v.view, Qt::Key_Home);
   EXPECT_EQ(v.view.horizontalScrollBar()->value(), 0);
+}
+
+// The horizontal scroll bar comes with the first picture when the first lines are wider than the
+// view; a wider line further down is found by the scan of the whole text that follows.
+TEST(TextView, HorizontalScrollBarFromTheFirstLinesThenFromTheWholeText) {
+  ShownView v;
+  const qreal average = v.view.Layout().Glyphs().AverageAdvance();
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += std::string(200, 'w') + "\r\n";
+  text += std::string(4000, 'w');
+  v.view.SetText(text);
+  QScrollBar* bar = v.view.horizontalScrollBar();
+  EXPECT_GT(bar->maximum(), int(100 * average));
+  EXPECT_LT(bar->maximum(), int(1000 * average));
+  QTRY_VERIFY(bar->maximum() > int(3000 * average));
+}
+
+// A selection dragged within the view: moved (or with Ctrl copied) to the drop point as one undo
+// step, selected at its new place; dropped onto itself it stays.
+TEST(TextView, MovedSelectionIsOneUndoStep) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t from, to, drop;
+    bool copy;
+    std::string want;
+    std::int64_t wantStart;
+  };
+  const Case cases[] = {
+      {"forward", "one two three", 0, 4, 13, false, "two threeone ", 9},
+      {"backward", "one two three", 8, 13, 0, false, "threeone two ", 0},
+      {"onto itself", "one two three", 4, 8, 6, false, "one two three", 4},
+      {"at its end", "one two three", 4, 8, 8, false, "one two three", 4},
+      {"copy forward", "one two three", 0, 4, 13, true, "one two threeone ", 13},
+      {"copy into itself", "abcd", 0, 4, 2, true, "ababcdcd", 2},
+      {"line with its break", "a\r\nb\r\nc", 0, 3, 6, false, "b\r\na\r\nc", 3},
+      {"drop between CR and LF", "xy\r\nz", 0, 1, 3, false, "yx\r\nz", 1},
+  };
+  ShownView v;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.view.SetText(c.text);
+    v.view.SetSelection(c.from, c.to - c.from);
+    v.view.MoveSelectionTo(c.drop, c.copy);
+    EXPECT_EQ(v.view.Text(), c.want);
+    EXPECT_EQ(v.view.SelStart(), c.wantStart);
+    EXPECT_EQ(v.view.SelLength(), c.to - c.from);
+    if (c.want == c.text) {
+      EXPECT_FALSE(v.view.CanUndo());
+      continue;
+    }
+    v.view.undo();
+    EXPECT_EQ(v.view.Text(), c.text);
+    EXPECT_EQ(v.view.SelStart(), c.from);
+    EXPECT_EQ(v.view.SelLength(), c.to - c.from);
+    EXPECT_FALSE(v.view.CanUndo());
+    v.view.redo();
+    EXPECT_EQ(v.view.Text(), c.want);
+    EXPECT_EQ(v.view.SelStart(), c.wantStart);
+    EXPECT_FALSE(v.view.CanRedo());
+  }
+}
+
+// Pressing on the selection keeps it (a drag may follow); released without a drag, the click
+// puts the caret where it was.
+TEST(TextView, ClickOnSelectionWithoutDragPlacesTheCaret) {
+  ShownView v;
+  v.view.SetText("alpha beta gamma");
+  v.view.SetSelection(6, 4);
+  const QRect beta = v.view.CharacterRect(7);
+  ASSERT_FALSE(beta.isEmpty());
+  const QPoint at(beta.left() + 1, beta.center().y());
+  QTest::mousePress(v.view.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(v.view.SelStart(), 6);
+  EXPECT_EQ(v.view.SelLength(), 4);
+  QTest::mouseRelease(v.view.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(v.view.SelStart(), 7);
+  EXPECT_EQ(v.view.SelLength(), 0);
 }
 
 TEST(TextView, WordWrapBreaksOnlyAfterBlanksAndKeepsEveryCharacter) {

@@ -69,7 +69,12 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   }
   if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
   if (TextBox* text = state_.ActiveText) {
-    text->SetText(raw);
+    // A plain file's bytes move into the view, which then holds the only copy; the document
+    // keeps an encrypted file's bytes for the password dialog.
+    if (FormatOfPath(path) == FileFormat::kPlain)
+      text->SetText(std::move(raw));
+    else
+      text->SetText(raw);
     text->SetModified(false);  // the text is the file's
   }
   document_.Load(path, std::move(raw));

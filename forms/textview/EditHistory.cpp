@@ -11,7 +11,7 @@ void EditHistory::Clear() {
 }
 
 bool EditHistory::Join(const Edit& edit) {
-  if (!open_ || done_ == 0 || done_ != steps_.size()) return false;
+  if (!open_ || done_ == 0 || done_ != steps_.size() || edit.withPrevious) return false;
   Edit& last = steps_.back();
   if (last.kind != edit.kind || edit.kind == Edit::Kind::Other) return false;
   const std::int64_t lastEnd = last.pos + std::int64_t(last.inserted.size());

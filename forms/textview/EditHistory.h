@@ -27,6 +27,9 @@ struct Edit {
   Bytes inserted;
   Selection before;
   Selection after;
+  // Taken back and applied again together with the step before it: the parts of one command
+  // that changes two places (a dragged text leaves one and arrives at another).
+  bool withPrevious = false;
 };
 
 // Undo and redo steps. A run of typing (or of erasing) is one step until something else
@@ -47,6 +50,8 @@ class EditHistory {
   // The step to take back (or apply again); the history moves past it.
   const Edit& TakeUndo();
   const Edit& TakeRedo();
+  // The step that TakeRedo would give; only while CanRedo.
+  const Edit& NextRedo() const { return steps_[done_]; }
 
  private:
   bool Join(const Edit& edit);

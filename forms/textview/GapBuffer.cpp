@@ -5,15 +5,36 @@
 
 namespace kestrove {
 
+namespace {
+
+// A little room to type into after a whole text is set; more would only be memory that a large
+// file never uses.
+size_t InitialGap(size_t size) { return std::min<size_t>(64 * 1024, size / 8 + 1024); }
+
+// Below this much spare capacity a text is copied rather than taken over: the first keystrokes
+// would otherwise copy it anyway.
+constexpr size_t kLeastAdoptedGap = 1024;
+
+}  // namespace
+
 void GapBuffer::Assign(std::string_view text) {
-  // A little room to type into, without a second copy of a large text.
-  const size_t gap = std::min<size_t>(64 * 1024, text.size() / 8 + 1024);
-  std::vector<char> fresh;
-  fresh.reserve(text.size() + gap);
-  fresh.assign(text.begin(), text.end());
-  fresh.resize(text.size() + gap);
-  data_.swap(fresh);
-  gapStart_ = text.size();
+  Bytes fresh;
+  fresh.reserve(text.size() + InitialGap(text.size()));
+  fresh.assign(text);
+  Adopt(std::move(fresh));
+}
+
+void GapBuffer::Adopt(Bytes&& text) {
+  const size_t size = text.size();
+  const size_t spare = text.capacity() - size;
+  if (spare < kLeastAdoptedGap) {
+    Assign(text);
+    return;
+  }
+  data_ = std::move(text);
+  // Within the capacity: no new storage. Any capacity past the gap is left unused.
+  data_.resize(size + std::min(spare, InitialGap(size)));
+  gapStart_ = size;
   gapEnd_ = data_.size();
 }
 
@@ -37,7 +58,7 @@ void GapBuffer::Reserve(size_t needed) {
   const size_t size = data_.size() - gapLength();
   const size_t gap = std::max(needed, std::max<size_t>(4096, size / 16));
   const size_t tail = data_.size() - gapEnd_;
-  std::vector<char> fresh(size + gap);
+  Bytes fresh(size + gap, '\0');
   if (gapStart_ > 0) std::memcpy(fresh.data(), data_.data(), gapStart_);
   if (tail > 0) std::memcpy(fresh.data() + gapStart_ + gap, data_.data() + gapEnd_, tail);
   data_.swap(fresh);

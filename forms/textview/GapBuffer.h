@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "core/Bytes.h"
 
@@ -17,8 +16,11 @@ class GapBuffer {
     return static_cast<unsigned char>(p < gapStart_ ? data_[p] : data_[p + gapLength()]);
   }
 
-  // Replaces everything; the old storage is released.
+  // Replaces everything with a copy of `text`; the old storage is released.
   void Assign(std::string_view text);
+  // Replaces everything with `text`, taking over its storage when it has room to type into past
+  // its end (a file read by ReadWholeFile has), so that a large file is not held twice.
+  void Adopt(Bytes&& text);
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted);
 
   // Copies [from, to) into `out` (appended).
@@ -28,13 +30,17 @@ class GapBuffer {
   std::string_view Run(std::int64_t pos, std::int64_t limit) const;
   // The whole text in one piece; moves the gap to the end, so it is linear once and free after.
   std::string_view Contiguous();
+  // Bytes held, gap included.
+  size_t Capacity() const { return data_.size(); }
 
  private:
   size_t gapLength() const { return gapEnd_ - gapStart_; }
   void MoveGap(size_t pos);
   void Reserve(size_t needed);
 
-  std::vector<char> data_;
+  // The storage is a Bytes so that a text read from a file can be taken over without a copy; the
+  // gap is part of its size.
+  Bytes data_;
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;
 };

@@ -20,14 +20,42 @@ void ForEachLineFeed(std::string_view text, F f) {
   }
 }
 
+// Makes `grow` free entries at `gapEnd`, moving the entries behind the gap up.
+template <typename T>
+void OpenGap(std::vector<T>& v, size_t gapEnd, size_t grow) {
+  const size_t tail = v.size() - gapEnd;
+  v.resize(v.size() + grow);
+  std::memmove(v.data() + gapEnd + grow, v.data() + gapEnd, tail * sizeof(T));
+}
+
 }  // namespace
 
+LineStarts::LineStarts(std::int64_t narrowLimit) : narrowLimit_(narrowLimit) { Assign({}); }
+
 void LineStarts::Assign(std::string_view text) {
-  std::vector<std::int64_t> fresh{0};
-  ForEachLineFeed(text, [&](std::int64_t s) { fresh.push_back(s); });
-  starts_.swap(fresh);
+  // Counted first, so the index is allocated once at its final size: growing it as the lines
+  // are found would hold up to three times its size for a moment.
+  size_t count = 1;
+  ForEachLineFeed(text, [&](std::int64_t) { ++count; });
+  std::vector<std::uint32_t>().swap(narrow_);
+  std::vector<std::int64_t>().swap(wide_);
   length_ = std::int64_t(text.size());
-  gapStart_ = gapEnd_ = starts_.size();
+  if (length_ > narrowLimit_) {
+    wide_.reserve(count);
+    wide_.push_back(0);
+    ForEachLineFeed(text, [&](std::int64_t s) { wide_.push_back(s); });
+  } else {
+    narrow_.reserve(count);
+    narrow_.push_back(0);
+    ForEachLineFeed(text, [&](std::int64_t s) { narrow_.push_back(std::uint32_t(s)); });
+  }
+  slots_ = count;
+  gapStart_ = gapEnd_ = slots_;
+}
+
+void LineStarts::Widen() {
+  wide_.assign(narrow_.begin(), narrow_.end());
+  std::vector<std::uint32_t>().swap(narrow_);
 }
 
 void LineStarts::MoveGap(size_t index) {
@@ -35,25 +63,28 @@ void LineStarts::MoveGap(size_t index) {
   while (gapStart_ > index) {
     --gapStart_;
     --gapEnd_;
-    starts_[gapEnd_] = length_ - starts_[gapStart_];
+    SetSlot(gapEnd_, length_ - Slot(gapStart_));
   }
   while (gapStart_ < index) {
-    starts_[gapStart_] = length_ - starts_[gapEnd_];
+    SetSlot(gapStart_, length_ - Slot(gapEnd_));
     ++gapStart_;
     ++gapEnd_;
   }
 }
 
+void LineStarts::GrowGap() {
+  const size_t grow = std::max<size_t>(64, slots_ / 8);
+  if (Wide())
+    OpenGap(wide_, gapEnd_, grow);
+  else
+    OpenGap(narrow_, gapEnd_, grow);
+  slots_ += grow;
+  gapEnd_ += grow;
+}
+
 void LineStarts::Insert(std::int64_t start) {
-  if (gapStart_ == gapEnd_) {
-    const size_t tail = starts_.size() - gapEnd_;
-    const size_t grow = std::max<size_t>(64, starts_.size() / 8);
-    starts_.resize(starts_.size() + grow);
-    std::memmove(starts_.data() + gapEnd_ + grow, starts_.data() + gapEnd_,
-                 tail * sizeof(std::int64_t));
-    gapEnd_ += grow;
-  }
-  starts_[gapStart_++] = start;
+  if (gapStart_ == gapEnd_) GrowGap();
+  SetSlot(gapStart_++, start);
 }
 
 std::int64_t LineStarts::LineOf(std::int64_t pos) const {
@@ -73,8 +104,9 @@ void LineStarts::Replace(std::int64_t pos, std::int64_t removed, std::string_vie
   // its LFs) go; the inserted LFs add theirs; the rest, behind the gap, keep their distance to
   // the end.
   MoveGap(size_t(LineOf(pos) + 1));
-  while (gapEnd_ < starts_.size() && length_ - starts_[gapEnd_] <= pos + removed) ++gapEnd_;
+  while (gapEnd_ < slots_ && length_ - Slot(gapEnd_) <= pos + removed) ++gapEnd_;
   length_ += std::int64_t(inserted.size()) - removed;
+  if (!Wide() && length_ > narrowLimit_) Widen();
   ForEachLineFeed(inserted, [&](std::int64_t s) { Insert(pos + s); });
 }
 

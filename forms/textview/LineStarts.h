@@ -1,39 +1,60 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 namespace kestrove {
 
-class GapBuffer;
-
 // Where the view's lines begin: at 0 and after every LF, whether the LF ends a CR LF pair or
 // stands alone. The entries sit in an array with a gap at the last edit; entries after the gap
 // are kept as distances from the end of the text, so an edit changes none of them and typing
 // costs the distance moved since the previous edit.
+//
+// Every entry is at most the text's length, so while the text is shorter than `narrowLimit`
+// (4 GiB unless a test picks less) the entries take 32 bits, half the memory; a text that grows
+// past it moves to 64-bit entries once.
 class LineStarts {
  public:
-  LineStarts() { Assign({}); }
+  explicit LineStarts(std::int64_t narrowLimit = std::numeric_limits<std::uint32_t>::max());
 
   void Assign(std::string_view text);
   // Follows the replacement of `removed` bytes at `pos` by `inserted`.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted);
 
-  std::int64_t Count() const { return std::int64_t(starts_.size() - gapLength()); }
+  std::int64_t Count() const { return std::int64_t(slots_ - gapLength()); }
   std::int64_t Start(std::int64_t line) const {
     const size_t i = size_t(line);
-    return i < gapStart_ ? starts_[i] : length_ - starts_[i + gapLength()];
+    return i < gapStart_ ? Slot(i) : length_ - Slot(i + gapLength());
   }
   // The line holding `pos` (0..text length).
   std::int64_t LineOf(std::int64_t pos) const;
   std::int64_t TextLength() const { return length_; }
+  // Bytes held for the entries, gap included.
+  size_t Footprint() const {
+    return narrow_.capacity() * sizeof(std::uint32_t) + wide_.capacity() * sizeof(std::int64_t);
+  }
+  bool Wide() const { return wide_.size() > 0; }
 
  private:
   size_t gapLength() const { return gapEnd_ - gapStart_; }
+  std::int64_t Slot(size_t i) const { return Wide() ? wide_[i] : std::int64_t(narrow_[i]); }
+  void SetSlot(size_t i, std::int64_t value) {
+    if (Wide())
+      wide_[i] = value;
+    else
+      narrow_[i] = std::uint32_t(value);
+  }
   void MoveGap(size_t index);
   void Insert(std::int64_t start);
+  void GrowGap();
+  void Widen();
 
-  std::vector<std::int64_t> starts_;
+  std::int64_t narrowLimit_;
+  // One of the two holds the entries: narrow_ while the text fits, wide_ after.
+  std::vector<std::uint32_t> narrow_;
+  std::vector<std::int64_t> wide_;
+  size_t slots_ = 0;
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;
   std::int64_t length_ = 0;

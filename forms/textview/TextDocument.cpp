@@ -7,10 +7,20 @@ namespace kestrove {
 void TextDocument::Assign(std::string_view text) {
   const std::int64_t old = Size();
   bytes_.Assign(text);
-  lines_.Assign(text);
+  Reindex(old);
+}
+
+void TextDocument::Adopt(Bytes&& text) {
+  const std::int64_t old = Size();
+  bytes_.Adopt(std::move(text));
+  Reindex(old);
+}
+
+void TextDocument::Reindex(std::int64_t oldSize) {
+  lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
   history_.Clear();
   modifiedBeyondHistory_ = true;
-  if (onChange) onChange({0, old, std::int64_t(text.size()), true});
+  if (onChange) onChange({0, oldSize, Size(), true});
 }
 
 void TextDocument::SetModified(bool modified) {
@@ -30,24 +40,32 @@ void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string
 }
 
 void TextDocument::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
-                           Edit::Kind kind, Selection before, Selection after) {
+                           Edit::Kind kind, Selection before, Selection after,
+                           bool withPrevious) {
   Edit edit{kind, pos, bytes_.Slice(pos, pos + removed), Bytes(inserted), before, after};
+  edit.withPrevious = withPrevious && history_.CanUndo();
   Apply(pos, edit.removed, inserted);
   history_.Record(std::move(edit));
 }
 
 Selection TextDocument::Undo() {
   if (!history_.CanUndo()) return {};
-  const Edit& e = history_.TakeUndo();
-  Apply(e.pos, e.inserted, e.removed);
-  return e.before;
+  for (;;) {
+    const Edit& e = history_.TakeUndo();
+    Apply(e.pos, e.inserted, e.removed);
+    if (!e.withPrevious) return e.before;
+  }
 }
 
 Selection TextDocument::Redo() {
   if (!history_.CanRedo()) return {};
-  const Edit& e = history_.TakeRedo();
-  Apply(e.pos, e.removed, e.inserted);
-  return e.after;
+  Selection after;
+  do {
+    const Edit& e = history_.TakeRedo();
+    Apply(e.pos, e.removed, e.inserted);
+    after = e.after;
+  } while (history_.CanRedo() && history_.NextRedo().withPrevious);
+  return after;
 }
 
 std::int64_t TextDocument::LineNext(std::int64_t line) const {

@@ -28,17 +28,21 @@ class TextDocument {
   // Replaces the whole text and forgets the undo history. The new text counts as modified until
   // SetModified(false) says it is what the file holds.
   void Assign(std::string_view text);
+  // The same, taking over the storage of `text` where it can (GapBuffer::Adopt).
+  void Adopt(Bytes&& text);
 
   // Whether the text differs from the point last marked unmodified (a file loaded or saved): an
   // edit makes it modified, undoing back to that point makes it unmodified again.
   bool IsModified() const { return modifiedBeyondHistory_ || history_.State() != cleanState_; }
   void SetModified(bool modified);
-  // Replaces [pos, pos + removed) with `inserted` as one step of the undo history.
+  // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
+  // `withPrevious`, as part of the step before it.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
-               Selection before, Selection after);
+               Selection before, Selection after, bool withPrevious = false);
   EditHistory& History() { return history_; }
   const EditHistory& History() const { return history_; }
-  // Takes back (or redoes) one step; returns the selection to show after it.
+  // Takes back (or redoes) one step, with the parts recorded along with it; returns the selection
+  // to show after it.
   Selection Undo();
   Selection Redo();
 
@@ -52,6 +56,8 @@ class TextDocument {
     return bytes_.Run(pos, limit);
   }
   std::string_view Contiguous() { return bytes_.Contiguous(); }
+  // Bytes held for the text and its line index, for memory figures.
+  size_t Footprint() const { return bytes_.Capacity() + lines_.Footprint(); }
 
   std::int64_t LineCount() const { return lines_.Count(); }
   std::int64_t LineStart(std::int64_t line) const { return lines_.Start(line); }
@@ -70,6 +76,7 @@ class TextDocument {
 
  private:
   void Apply(std::int64_t pos, std::string_view removed, std::string_view inserted);
+  void Reindex(std::int64_t oldSize);
 
   GapBuffer bytes_;
   LineStarts lines_;

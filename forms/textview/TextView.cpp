@@ -18,6 +18,8 @@ namespace kestrove {
 namespace {
 
 constexpr int kMargin = 4;  // blank space around the text, as text boxes usually leave
+// Lines whose widths stand for the widest until the whole text is measured: more than a screen.
+constexpr std::int64_t kLinesToEstimateFrom = 200;
 
 }  // namespace
 
@@ -63,12 +65,22 @@ std::string_view TextView::Bytes() { return doc_.Contiguous(); }
 
 void TextView::SetText(const kestrove::Bytes& text) {
   doc_.Assign(text);
+  TextReplaced();
+}
+
+void TextView::SetText(kestrove::Bytes&& text) {
+  doc_.Adopt(std::move(text));
+  TextReplaced();
+}
+
+void TextView::TextReplaced() {
   sel_ = {};
   preferredX_ = -1;
   top_ = layout_.FirstRow(0);
   syncing_ = true;
   horizontalScrollBar()->setValue(0);
   syncing_ = false;
+  layout_.EstimateLongest(0, kLinesToEstimateFrom);
   SyncScrollBars();
   ScheduleLongest();
   viewport()->update();
@@ -115,6 +127,32 @@ void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view
   const std::int64_t caret = from + std::int64_t(bytes.size());
   doc_.Replace(from, to - from, bytes, kind, before, {caret, caret});
   sel_ = {caret, caret};
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  emit contentChanged();
+  emit selectionChanged();
+}
+
+void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
+  const std::int64_t from = sel_.Start(), to = sel_.End();
+  pos = doc_.CaretPosition(pos);
+  if (from == to || (!copy && pos >= from && pos <= to)) return;
+  const kestrove::Bytes moved = SelectedBytes();
+  const std::int64_t length = to - from;
+  doc_.History().CloseRun();
+  const Selection before = sel_;
+  std::int64_t at = pos;
+  if (!copy) {
+    // Taken out first; a drop point behind the text moves up by its length. Neither end of the
+    // removed text is inside a CR LF pair, so the drop point cannot fall between CR and LF.
+    doc_.Replace(from, length, {}, Edit::Kind::Other, before, {from, from});
+    if (at > to) at -= length;
+  }
+  const Selection after{at, at + length};
+  doc_.Replace(at, 0, moved, Edit::Kind::Other, copy ? before : Selection{from, from}, after,
+               !copy);
+  sel_ = after;
   preferredX_ = -1;
   EnsureCaretVisible();
   RestartBlink();
@@ -226,6 +264,7 @@ void TextView::SetWordWrap(bool wrap) {
 void TextView::ApplyFont() {
   layout_.SetGlyphs(GlyphTable::For(font()));
   top_ = layout_.RowAt(std::min(top_.start, doc_.Size()));
+  layout_.EstimateLongest(top_.line, kLinesToEstimateFrom);
   ScheduleLongest();
   SyncScrollBars();
   viewport()->update();

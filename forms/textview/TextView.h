@@ -30,11 +30,13 @@ class TextView : public QAbstractScrollArea, public TextBox {
   explicit TextView(QWidget* parent = nullptr);
   ~TextView() override;
 
-  // TextBox. Text() copies the bytes; Bytes() gives them without a copy.
+  // TextBox. Text() copies the bytes; Contents() gives them without a copy.
   kestrove::Bytes Text() const override;
   std::string_view Contents() override { return doc_.Contiguous(); }
-  // Replaces the text and forgets the undo history; raises contentChanged once.
+  // Replaces the text and forgets the undo history; raises contentChanged once. The second
+  // takes over the storage of a text read from a file, which is then not held twice.
   void SetText(const kestrove::Bytes& text) override;
+  void SetText(kestrove::Bytes&& text) override;
   std::int64_t TextLength() const override { return doc_.Size(); }
   bool IsModified() const override { return doc_.IsModified(); }
   // Raises modificationChanged.
@@ -52,6 +54,11 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
+
+  // Moves the selected text to `pos` (a position of the text as it is now), or with `copy`
+  // copies it there, as one undo step; the text is selected at its new place. A move onto the
+  // selection itself changes nothing.
+  void MoveSelectionTo(std::int64_t pos, bool copy);
 
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
@@ -124,6 +131,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   friend class TextViewAccessible;
 
   // Editing.
+  // After a whole new text: caret at the start, top of the text shown, no scroll offset.
+  void TextReplaced();
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
@@ -131,6 +140,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void AfterUndoRedo(Selection sel);
   kestrove::Bytes SelectedBytes() const;
   void InsertFrom(const QMimeData* mime);
+  // Drags the selection out (to this view or another program) once the mouse pressed on it has
+  // moved far enough.
+  void DragSelection();
 
   // Caret and selection.
   void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
@@ -167,7 +179,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool overwrite_ = false;
   bool caretOn_ = true;
   bool syncing_ = false;
-  bool dragging_ = false;
+  bool dragging_ = false;            // the left button selects as it moves
+  bool pressedOnSelection_ = false;  // the left button went down on selected text
+  bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
   int clickCount_ = 0;
   int topRoom_ = 0;
   QPoint lastClick_;

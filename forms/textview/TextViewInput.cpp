@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -308,6 +309,10 @@ void TextView::mousePressEvent(QMouseEvent* e) {
     const std::int64_t line = doc_.LineOf(pos);
     MoveCaret(doc_.LineStart(line), false);
     MoveCaret(doc_.LineNext(line), true);
+  } else if (!(e->modifiers() & Qt::ShiftModifier) && pos >= sel_.Start() && pos < sel_.End()) {
+    // On the selection: a drag takes the text along, a click without one puts the caret there.
+    pressedOnSelection_ = true;
+    return;
   } else {
     MoveCaret(pos, e->modifiers() & Qt::ShiftModifier);
   }
@@ -317,6 +322,12 @@ void TextView::mousePressEvent(QMouseEvent* e) {
 void TextView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
 void TextView::mouseMoveEvent(QMouseEvent* e) {
+  if (pressedOnSelection_ && (e->buttons() & Qt::LeftButton) &&
+      (e->position().toPoint() - lastClick_).manhattanLength() >=
+          QApplication::startDragDistance()) {
+    DragSelection();
+    return;
+  }
   if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
   dragPoint_ = e->position().toPoint();
   if (viewport()->rect().contains(dragPoint_)) {
@@ -344,8 +355,29 @@ void TextView::AutoScroll() {
   viewport()->update();
 }
 
+void TextView::DragSelection() {
+  pressedOnSelection_ = false;
+  const Selection dragged = sel_;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  draggingOut_ = true;
+  const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+  // A drop on this view clears draggingOut_ and has moved the text itself; moved into another
+  // program, the text leaves this one.
+  const bool droppedElsewhere = draggingOut_;
+  draggingOut_ = false;
+  if (droppedElsewhere && action == Qt::MoveAction && sel_ == dragged) {
+    doc_.History().CloseRun();
+    ReplaceRange(dragged.Start(), dragged.End(), {}, Edit::Kind::Other);
+  }
+}
+
 void TextView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  if (pressedOnSelection_) {
+    pressedOnSelection_ = false;
+    MoveCaret(PositionAt(e->position().toPoint()), false);
+  }
   dragging_ = false;
   autoScroll_.stop();
   ExportPrimary();
@@ -395,6 +427,16 @@ void TextView::dropEvent(QDropEvent* e) {
   // Files are for the main window to open; anything else (text, a web link) is inserted where it
   // was dropped.
   const QStringList paths = DroppedFiles(e->mimeData());
+  if (draggingOut_) {
+    // This view's own selection: moved, or with Ctrl copied, as one undo step.
+    draggingOut_ = false;
+    const bool copy =
+        e->dropAction() == Qt::CopyAction || (e->modifiers() & Qt::ControlModifier);
+    MoveSelectionTo(PositionAt(e->position().toPoint()), copy);
+    e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+    return;
+  }
   e->acceptProposedAction();
   if (!paths.isEmpty()) {
     emit filesDropped(paths);

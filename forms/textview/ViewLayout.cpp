@@ -312,7 +312,28 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
   }
 }
 
+size_t ViewLayout::Footprint() const {
+  size_t bytes = estimate_.capacity() * sizeof(estimate_[0]);
+  bytes += prefix_.capacity() * sizeof(prefix_[0]);
+  for (const auto& [line, m] : memory_) {
+    bytes += m.rowStarts.capacity() * sizeof(m.rowStarts[0]);
+    bytes += m.marks.capacity() * sizeof(m.marks[0]);
+  }
+  return bytes;
+}
+
 qreal ViewLayout::LongestWidth() { return longest_; }
+
+void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
+  if (longestKnown_) return;
+  qreal widest = 0;
+  const std::int64_t last = std::min(doc_.LineCount(), firstLine + count);
+  for (std::int64_t line = firstLine; line < last; ++line) {
+    const std::int64_t start = doc_.LineStart(line);
+    widest = std::max(widest, Measure(start, std::min(doc_.LineEnd(line), start + kLongLine), 0));
+  }
+  longest_ = widest;
+}
 
 void ViewLayout::ComputeLongest() {
   // One pass over the bytes; a line's width ends at its LF (the CR of a pair is not drawn).

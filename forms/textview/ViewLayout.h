@@ -63,9 +63,17 @@ class ViewLayout {
   // The width of the widest line without word wrap; an estimate until ComputeLongest runs.
   qreal LongestWidth();
   void ComputeLongest();
+  // Until ComputeLongest runs, the widest of these lines stands for the widest of all (each
+  // measured over at most its first kLongLine bytes, so it costs nothing even for a huge line):
+  // a text wider than the view gets its scroll bar with its first picture.
+  void EstimateLongest(std::int64_t firstLine, std::int64_t count);
   bool LongestKnown() const { return longestKnown_; }
 
   static constexpr std::int64_t kLongLine = 4096;
+
+  // Bytes held for what is known of the rows (estimates and sums with word wrap, long lines'
+  // memories), for memory figures.
+  size_t Footprint() const;
 
  private:
   struct LineMemory {
