@@ -85,7 +85,8 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   std::optional<AgeFiles::Opened> opened = age_.Open(dialogOwner_, path, file, password);
   if (!opened) return false;
   if (TextBox* text = state_.ActiveText) {
-    text->SetText(opened->text);
+    // The decrypted bytes move into the view: no second copy to wipe.
+    text->SetText(std::move(opened->text));
     text->SetModified(false);  // the text is the file's
   }
   // The file's bytes are not kept: the text is decrypted once, here, and the document's
