@@ -86,6 +86,7 @@ TEST_F(BackgroundJobTest, WindowPaintsAndInputIsDroppedWhileTheJobRuns) {
   bool secondStarted = true;
   int busyDuringJob = -1;
   bool closedDuringJob = true;
+  bool tipClosed = false;
   int paintsBefore = 0;
 
   // Runs inside the job's event loop: the interface thread is free while the job waits.
@@ -98,6 +99,10 @@ TEST_F(BackgroundJobTest, WindowPaintsAndInputIsDroppedWhileTheJobRuns) {
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QTest::mouseClick(button, Qt::LeftButton);
     closedDuringJob = window.close();
+    // A tool tip (a balloon on its timer) still closes.
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    tipClosed = tip.close();
     secondStarted = job.Run([&] { secondRan = true; });
     QTimer::singleShot(0, [&] { gate.Open(); });
   });
@@ -113,6 +118,7 @@ TEST_F(BackgroundJobTest, WindowPaintsAndInputIsDroppedWhileTheJobRuns) {
   EXPECT_FALSE(secondStarted);
   EXPECT_FALSE(secondRan);
   EXPECT_FALSE(closedDuringJob);
+  EXPECT_TRUE(tipClosed);
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(job.Running());
   // The dropped input is not replayed afterwards either.

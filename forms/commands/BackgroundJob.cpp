@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QWidget>
 #include <exception>
 #include <thread>
 
@@ -33,6 +34,13 @@ bool IsUserInput(QEvent::Type type) {
     default:
       return false;
   }
+}
+
+// The main window and dialogs; tool tips and balloons still close on their own timers.
+bool ClosesAWindowOfTheUser(QObject* watched) {
+  if (!watched->isWidgetType()) return false;
+  const Qt::WindowType type = static_cast<QWidget*>(watched)->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
 }
 
 }  // namespace
@@ -67,7 +75,7 @@ bool BackgroundJob::Run(const std::function<void()>& job) {
 }
 
 bool BackgroundJob::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Close) {
+  if (event->type() == QEvent::Close && ClosesAWindowOfTheUser(watched)) {
     // A window closed now would take the job's caller with it: it stays open.
     event->ignore();
     return true;
