@@ -167,6 +167,11 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Επιβεβαίωση κωδικού"},
     /* 69 */ {u"The passwords do not match.",
              u"Οι κωδικοί δεν ταιριάζουν."},
+    // Beside a new age password with a character the code page cannot hold (under row 51).
+    /* 70 */ {u"A password for an age file can hold only letters of the Greek and English "
+             u"alphabets, digits and signs.",
+             u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
+             u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
 };
 
 struct Table {

@@ -10,9 +10,9 @@ inline constexpr int kGreek = 1;
 // Number of rows in the string table: the interface's 60 rows (0 to 59) and, after them, the
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
-// folder named on the command line; 65 to 69: age files, their messages and the confirmation of a
-// new password).
-inline constexpr int kLangRowCount = 70;
+// folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
+// new password and what it may hold).
+inline constexpr int kLangRowCount = 71;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -86,8 +86,9 @@ enum class TextRow : int {
   kAgeFilesFilter,
   kConfirmPassword,
   kPasswordsDoNotMatch,
+  kAgePasswordCharacters,
 };
-static_assert(static_cast<int>(TextRow::kPasswordsDoNotMatch) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAgePasswordCharacters) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

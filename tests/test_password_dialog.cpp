@@ -374,6 +374,31 @@ TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
   EXPECT_TRUE(c->text().isEmpty());
 }
 
+// "café" would reach age as "caf?": the file would not open with the password typed into age.
+TEST_F(AgePasswordDialogTest, ANewPasswordOutsideTheCodePageIsRefused) {
+  for (const PasswordPurpose purpose : {PasswordPurpose::kNewAge, PasswordPurpose::kEditAge}) {
+    PasswordDialog dialog(state, nullptr, purpose);
+    dialog.show();
+    QLineEdit* e = Box(dialog, "txtEPassword");
+    e->setText(QStringLiteral("café"));
+    Box(dialog, "txtCPassword")->setText(QStringLiteral("café"));
+    OK(dialog)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.TypedPassword().empty());
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
+    QString shown;
+    for (const BalloonTip* balloon : e->findChildren<BalloonTip*>())
+      if (balloon->isVisible()) shown = balloon->Text();
+    EXPECT_EQ(shown, LangText(TextRow::kAgePasswordCharacters, kEnglish));
+
+    // Greek and English letters, digits and signs are all the code page's.
+    e->setText(QStringLiteral("Αλφα-beta 7!"));
+    Box(dialog, "txtCPassword")->setText(QStringLiteral("Αλφα-beta 7!"));
+    OK(dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
 TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);

@@ -356,7 +356,7 @@ void PasswordDialog::OnAgeOK() {
     accept();
     return;
   }
-  if (!ConfirmationMatches()) return;
+  if (!FitsTheCodePage() || !ConfirmationMatches()) return;
   QString text = txtEPassword_->text();
   Bytes bytes = CodePage::Encode(text);
   WipeText(text);
@@ -372,6 +372,24 @@ void PasswordDialog::OnAgeOK() {
   }
   WipeBytes(bytes);
   accept();
+}
+
+// The editor holds passwords in its code page and gives age their UTF-8. A character the code
+// page has no place for would be written as "?": the file would then open with any such
+// character, and never with the password the user typed into another age program.
+bool PasswordDialog::FitsTheCodePage() {
+  QString typed = txtEPassword_->text();
+  Bytes bytes = CodePage::Encode(typed);
+  QString back = CodePage::Decode(bytes);
+  const bool fits = back == typed;
+  WipeText(typed);
+  WipeText(back);
+  WipeBytes(bytes);
+  if (fits) return true;
+  txtEPassword_->setFocus(Qt::OtherFocusReason);
+  ShowBalloonTip(txtEPassword_, LangText(TextRow::kAgePasswordCharacters, state_.Language),
+                 LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
+  return false;
 }
 
 bool PasswordDialog::ConfirmationMatches() {

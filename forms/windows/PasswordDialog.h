@@ -67,6 +67,8 @@ class PasswordDialog : public QDialog {
   void OnAgeOK();
   // A new age password matches its confirmation; if not, says so beside the confirmation box.
   bool ConfirmationMatches();
+  // A new age password holds only characters of the code page; if not, says so beside its box.
+  bool FitsTheCodePage();
   void EnableOK();
   bool ForAge() const { return purpose_ != PasswordPurpose::kEdit; }
   bool ConfirmationShown() const {
