@@ -80,6 +80,8 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Απόκρυψη κειμένου κωδικών"},
     /* 32 */ {u"You can automate the decryption by making a shortcut to the encrypted file and adding the \"password=\" (with the quotes) and then your password, after the file path.",
              u"Μπορείτε να αυτοματοποιήσετε την αποκρυπτογράφηση, δημιουργώντας μια συντόμευση για το κρυπτογραφημένο αρχείο και προσθέτοντας το κείμενο \"password=\" (με τα εισαγωγικά) και μετά τον κωδικό σας, μετά τη διαδρομή του αρχείου."},
+    // Rows 33, 35 and 37 held the password dialog's layout as numbers in text; the dialog now
+    // keeps its layout in code. The rows stay, so that every later row keeps its number.
     /* 33 */ {u"675",
              u"855"},
     /* 34 */ {u"Example: \"C:\\hidden text.encr\"",
@@ -151,6 +153,25 @@ constexpr RowTexts kRows[kLangRowCount] = {
     // Follows a folder's path in double quotes when the command line names a folder.
     /* 64 */ {u" is a folder, not a file.",
              u" είναι φάκελος, όχι αρχείο."},
+    // An age file: the password does not open it; it is damaged, cut or of a kind the editor
+    // does not open; the description of the "*.age" filter of the file dialogs.
+    /* 65 */ {u"The password is wrong.",
+             u"Ο κωδικός είναι λάθος."},
+    /* 66 */ {u"The file is damaged or is not a complete age file.",
+             u"Το αρχείο είναι κατεστραμμένο ή δεν είναι πλήρες αρχείο age."},
+    /* 67 */ {u"age files",
+             u"Αρχεία age"},
+    // A new password for an age file is typed twice: the second box's caption, and the word
+    // beside it when the two differ.
+    /* 68 */ {u"Confirm password",
+             u"Επιβεβαίωση κωδικού"},
+    /* 69 */ {u"The passwords do not match.",
+             u"Οι κωδικοί δεν ταιριάζουν."},
+    // Beside a new age password with a character the code page cannot hold (under row 51).
+    /* 70 */ {u"A password for an age file can hold only letters of the Greek and English "
+             u"alphabets, digits and signs.",
+             u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
+             u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
 };
 
 struct Table {

@@ -10,8 +10,9 @@ inline constexpr int kGreek = 1;
 // Number of rows in the string table: the interface's 60 rows (0 to 59) and, after them, the
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
-// folder named on the command line).
-inline constexpr int kLangRowCount = 65;
+// folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
+// new password and what it may hold).
+inline constexpr int kLangRowCount = 71;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -48,11 +49,11 @@ enum class TextRow : int {
   kEncryptionPassword,
   kHidePasswordText,
   kPasswordShortcutHint,
-  kPasswordShortcutHintTop,
+  kPasswordShortcutHintTop,     // unused: was the height of the hint, now in PasswordDialog
   kPasswordShortcutExample,
-  kPasswordShortcutExampleTop,
+  kPasswordShortcutExampleTop,  // unused: was the top of the example, now in PasswordDialog
   kPasswordShortcutRisk,
-  kPasswordShortcutRiskTop,
+  kPasswordShortcutRiskTop,     // unused: was the dialog's outer height, now in PasswordDialog
   kGoToCaption,
   kLineNumberLabel,
   kCounting,
@@ -80,8 +81,14 @@ enum class TextRow : int {
   kPasswordButPlainName,
   kSavePlainForgetPasswordQuestion,
   kIsFolderNotFile,
+  kWrongPassword,
+  kDamagedAgeFile,
+  kAgeFilesFilter,
+  kConfirmPassword,
+  kPasswordsDoNotMatch,
+  kAgePasswordCharacters,
 };
-static_assert(static_cast<int>(TextRow::kIsFolderNotFile) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAgePasswordCharacters) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

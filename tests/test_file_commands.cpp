@@ -214,7 +214,8 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     ASSERT_EQ(platform.openRequests.size(), 1u);
     const FileDialogRequest& r = platform.openRequests[0];
     EXPECT_EQ(r.title, LangText(56, language));
-    EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr");
+    EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr|" +
+                            LangText(TextRow::kAgeFilesFilter, language) + "|*.age");
     EXPECT_EQ(r.filterIndex, 2);
     EXPECT_EQ(r.flags, 6148);
     EXPECT_EQ(r.fileName, "");

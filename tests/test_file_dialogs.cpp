@@ -77,38 +77,41 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     FileCommands commands(state, platform, nullptr);
     const QString txt = LangText(58, language) + " (*.txt)";
     const QString encr = LangText(59, language) + " (*.encr)";
+    const QString age = LangText(TextRow::kAgeFilesFilter, language) + " (*.age)";
 
     SeenDialog open;
     AnswerNextFileDialog(open, dir.path(), "existing.encr");
     OpenThroughDialog(commands);
     ASSERT_TRUE(open.found);
     EXPECT_EQ(open.title, LangText(56, language));
-    EXPECT_EQ(open.filters, QStringList({txt, encr}));
+    EXPECT_EQ(open.filters, QStringList({txt, encr, age}));
     // The list of types shows the descriptions alone, and the patterns still filter.
-    EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language)}));
+    EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language),
+                                           LangText(TextRow::kAgeFilesFilter, language)}));
     EXPECT_EQ(open.selectedFilter, LangText(59, language));
     EXPECT_EQ(open.modelFilters, QStringList({"*.encr"}));
     EXPECT_EQ(state.document.Path(), dir.filePath("existing.encr"));
     EXPECT_EQ(state.document.Title(QString()), "existing.encr");
 
-    // Save As with a password: both filters, the encrypted one preselected, overwrite prompt on.
+    // Save As with a password: all three filters, ".encr" preselected, overwrite prompt on.
     state.document.DecryptionPassword().Assign("pw");
     SeenDialog save;
     AnswerNextFileDialog(save, dir.path(), QString());
     EXPECT_FALSE(commands.AskSaveAsPath());
     ASSERT_TRUE(save.found);
     EXPECT_EQ(save.title, LangText(57, language));
-    EXPECT_EQ(save.filters, QStringList({txt, encr}));
+    EXPECT_EQ(save.filters, QStringList({txt, encr, age}));
     EXPECT_EQ(save.selectedFilter, LangText(59, language));
     EXPECT_TRUE(save.confirmsOverwrite);
 
-    // Without a password: the text filter alone; the chosen name comes back as typed.
+    // Without a password: no ".encr" (age asks for a password of its own); the chosen name
+    // comes back as typed.
     state.document.DecryptionPassword().Clear();
     SeenDialog plain;
     AnswerNextFileDialog(plain, dir.path(), "typed name");
     EXPECT_EQ(commands.AskSaveAsPath(), dir.filePath("typed name"));
     ASSERT_TRUE(plain.found);
-    EXPECT_EQ(plain.filters, QStringList({txt}));
+    EXPECT_EQ(plain.filters, QStringList({txt, age}));
   }
 }
 

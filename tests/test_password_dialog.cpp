@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <cmath>
 
 #include "core/CodePage.h"
 #include "core/EditorState.h"
 #include "core/FileFormat.h"
+#include "forms/windows/BalloonTip.h"
 #include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
@@ -275,4 +277,183 @@ TEST_F(PasswordDialogTest, OpensCentredOnTheMainWindow) {
   const QPoint mine = dialog.frameGeometry().center();
   EXPECT_LE(std::abs(mine.x() - ownerCentre.x()), 1);
   EXPECT_LE(std::abs(mine.y() - ownerCentre.y()), 1);
+}
+
+// The dialog for age files asks for one password, never empty, and a new one twice.
+namespace {
+
+class AgePasswordDialogTest : public PasswordDialogTest {
+ protected:
+  static QLineEdit* Box(PasswordDialog& dialog, const char* name) {
+    return Control<QLineEdit>(dialog, name);
+  }
+  static QPushButton* OK(PasswordDialog& dialog) { return Control<QPushButton>(dialog, "cmdOK"); }
+  static QString MismatchShown(PasswordDialog& dialog) {
+    for (const BalloonTip* balloon : Box(dialog, "txtCPassword")->findChildren<BalloonTip*>())
+      if (balloon->isVisible()) return balloon->Text();
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocumentAlone) {
+  // The document open now is another one, with passwords of its own.
+  state.document.Load(QStringLiteral("/tmp/other.txt"), Bytes("text"));
+  state.document.DecryptionPassword().Assign("old");
+  state.document.EncryptionPassword().Assign("enc");
+  state.document.SetChanged(true);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "OK");
+    PasswordDialog dialog(state, nullptr, PasswordPurpose::kOpenAge);
+    dialog.show();
+    QTest::qWait(0);
+    QLineEdit* d = Box(dialog, "txtDPassword");
+    EXPECT_FALSE(d->isReadOnly());
+    EXPECT_TRUE(d->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), d);
+    EXPECT_TRUE(Box(dialog, "txtEPassword")->isReadOnly());
+    EXPECT_TRUE(Control(dialog, "fraConfirmPass")->isHidden());
+    EXPECT_FALSE(OK(dialog)->isEnabled());  // no age file has an empty password
+
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    d->insert(QStringLiteral("κλειδί 1"));  // typed (keyClicks takes ASCII only)
+    EXPECT_TRUE(OK(dialog)->isEnabled());
+    QTest::keyClick(d, cancel ? Qt::Key_Escape : Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), cancel ? QDialog::Rejected : QDialog::Accepted);
+    EXPECT_EQ(dialog.TypedPassword().bytes(), cancel ? Bytes() : CodePage::Encode(u"κλειδί 1"));
+    EXPECT_TRUE(d->text().isEmpty());  // wiped on the way out
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
+  }
+}
+
+TEST_F(AgePasswordDialogTest, AfterAWrongPasswordItComesBackSelected) {
+  PasswordDialog dialog(state, nullptr, PasswordPurpose::kOpenAge);
+  dialog.OfferAgain(Secret(Bytes("wrong")));
+  dialog.show();
+  QTest::qWait(0);
+  QLineEdit* d = Box(dialog, "txtDPassword");
+  EXPECT_EQ(QApplication::focusWidget(), d);
+  EXPECT_EQ(d->selectedText(), QStringLiteral("wrong"));
+  QTest::keyClicks(d, QStringLiteral("right"));  // replaces the selection
+  QTest::keyClick(d, Qt::Key_Return);
+  EXPECT_EQ(dialog.TypedPassword().bytes(), "right");
+}
+
+TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
+  state.document.DecryptionPassword().Clear();
+  state.document.EncryptionPassword().Clear();
+  PasswordDialog dialog(state, nullptr, PasswordPurpose::kNewAge);
+  dialog.show();
+  QTest::qWait(0);
+  QLineEdit* e = Box(dialog, "txtEPassword");
+  QLineEdit* c = Box(dialog, "txtCPassword");
+  EXPECT_TRUE(Box(dialog, "txtDPassword")->isReadOnly());
+  EXPECT_TRUE(Control(dialog, "fraConfirmPass")->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), e);
+  EXPECT_FALSE(OK(dialog)->isEnabled());
+
+  e->insert(QStringLiteral("Σεπτέμβριος"));
+  c->insert(QStringLiteral("Σεπτέμβριοσ"));
+  OK(dialog)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(MismatchShown(dialog), LangText(TextRow::kPasswordsDoNotMatch, kEnglish));
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  EXPECT_EQ(c->selectedText(), c->text());
+  EXPECT_TRUE(dialog.TypedPassword().empty());
+
+  c->insert(QStringLiteral("Σεπτέμβριος"));
+  QTest::keyClick(c, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.TypedPassword().bytes(), CodePage::Encode(u"Σεπτέμβριος"));
+  // The caller saves with it; the document gets it only once the file is written.
+  EXPECT_TRUE(state.document.EncryptionPassword().empty());
+  EXPECT_TRUE(c->text().isEmpty());
+}
+
+// "café" would reach age as "caf?": the file would not open with the password typed into age.
+TEST_F(AgePasswordDialogTest, ANewPasswordOutsideTheCodePageIsRefused) {
+  for (const PasswordPurpose purpose : {PasswordPurpose::kNewAge, PasswordPurpose::kEditAge}) {
+    PasswordDialog dialog(state, nullptr, purpose);
+    dialog.show();
+    QLineEdit* e = Box(dialog, "txtEPassword");
+    e->setText(QStringLiteral("café"));
+    Box(dialog, "txtCPassword")->setText(QStringLiteral("café"));
+    OK(dialog)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.TypedPassword().empty());
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
+    QString shown;
+    for (const BalloonTip* balloon : e->findChildren<BalloonTip*>())
+      if (balloon->isVisible()) shown = balloon->Text();
+    EXPECT_EQ(shown, LangText(TextRow::kAgePasswordCharacters, kEnglish));
+
+    // Greek and English letters, digits and signs are all the code page's.
+    e->setText(QStringLiteral("Αλφα-beta 7!"));
+    Box(dialog, "txtCPassword")->setText(QStringLiteral("Αλφα-beta 7!"));
+    OK(dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
+TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {
+  for (const int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    state.Language = std::int16_t(language);
+    state.HidePass = true;
+    PasswordDialog plain(state, nullptr, PasswordPurpose::kEdit);
+    PasswordDialog age(state, nullptr, PasswordPurpose::kNewAge);
+    EXPECT_TRUE(Control(plain, "fraConfirmPass")->isHidden());
+    EXPECT_FALSE(Control(age, "fraConfirmPass")->isHidden());
+    EXPECT_EQ(Control<QGroupBox>(age, "fraConfirmPass")->title(),
+              LangText(TextRow::kConfirmPassword, language));
+    EXPECT_EQ(Box(age, "txtCPassword")->echoMode(), QLineEdit::Password);
+
+    const double px = OnePixel(&age);
+    EXPECT_EQ(age.OuterHeightTwips(), plain.OuterHeightTwips() + 720);
+    const TwipsRect frame = PlaceOf(Control(age, "fraConfirmPass"));
+    EXPECT_NEAR(frame.top, 3180, px);
+    EXPECT_NEAR(frame.height, 615, px);
+    for (const char* name : {"cmdOK", "cmdCancel", "lnDark", "imgLockInfo", "lblPassInfo",
+                             "lblPassInfoExample", "lblPassWarn", "imgLockWarning"})
+      EXPECT_NEAR(PlaceOf(Control(age, name)).top, PlaceOf(Control(plain, name)).top + 720, 2 * px)
+          << name;
+    // The confirmation sits between the encryption box and the buttons, clear of both.
+    EXPECT_GE(frame.top, PlaceOf(Control(age, "fraEncrPass")).top + 615);
+    EXPECT_LE(frame.top + frame.height, PlaceOf(Control(age, "cmdOK")).top);
+  }
+}
+
+TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
+  struct Case {
+    const char* what;
+    const char* encryption;
+    const char* confirmation;
+    bool accepted;
+    const char* decrAfter;
+    const char* encrAfter;
+  };
+  const Case cases[] = {
+      {"as opened", "enc", "enc", true, "old", "enc"},
+      {"new one, twice", "new", "new", true, "old", "new"},
+      {"new one, once", "new", "enc", false, "old", "enc"},
+      {"both emptied: no password", "", "", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
+    PasswordDialog dialog(state, nullptr, PasswordPurpose::kEditAge);
+    EXPECT_TRUE(Box(dialog, "txtDPassword")->isReadOnly());
+    EXPECT_EQ(Box(dialog, "txtCPassword")->text(), "enc");
+    Box(dialog, "txtEPassword")->setText(QString::fromLatin1(c.encryption));
+    Box(dialog, "txtCPassword")->setText(QString::fromLatin1(c.confirmation));
+    OK(dialog)->click();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), c.decrAfter);
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), c.encrAfter);
+  }
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/FileFormat.h"
 #include "core/FileNameCodec.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
@@ -46,6 +47,39 @@ TEST(Paths, FileNameAndExtension) {
     const QString path = QString::fromUtf16(c.path);
     EXPECT_EQ(GetFileName(path), QString::fromUtf16(c.name)) << path.toStdString();
     EXPECT_EQ(GetFileExt(path), QString::fromUtf16(c.ext)) << path.toStdString();
+  }
+}
+
+// A new file takes its format from its name; an existing one from its first bytes when they are
+// age's, else from its name, where ".age" over other bytes is not age.
+TEST(FileFormat, NameForNewFilesAndContentForExistingOnes) {
+  const std::string binaryAge = "age-encryption.org/v1\n-> scrypt AAAA 18\n";
+  const std::string armoredAge = "  \r\n-----BEGIN AGE ENCRYPTED FILE-----\nYWdl\n";
+  struct Case {
+    const char* what;
+    const char16_t* path;
+    std::string bytes;
+    FileFormat byName, byContent;
+  };
+  const Case cases[] = {
+      {"text named .txt", u"/d/notes.txt", "hello", FileFormat::kPlain, FileFormat::kPlain},
+      {"no extension", u"/d/notes", "hello", FileFormat::kPlain, FileFormat::kPlain},
+      {"encr", u"/d/notes.encr", "\x01\x02", FileFormat::kEncr, FileFormat::kEncr},
+      {"age named .age", u"/d/notes.age", binaryAge, FileFormat::kAge, FileFormat::kAge},
+      {"armored, any case", u"/d/Notes.AGE", armoredAge, FileFormat::kAge, FileFormat::kAge},
+      {"age named .txt", u"/d/notes.txt", binaryAge, FileFormat::kPlain, FileFormat::kAge},
+      {"armored named .encr", u"/d/notes.encr", armoredAge, FileFormat::kEncr, FileFormat::kAge},
+      {"text named .age", u"/d/notes.age", "hello", FileFormat::kAge, FileFormat::kPlain},
+      {"empty .age", u"/d/notes.age", "", FileFormat::kAge, FileFormat::kPlain},
+      {"age's first line cut short", u"/d/x.txt", "age-encryption.org", FileFormat::kPlain,
+       FileFormat::kPlain},
+      {"folder named .age", u"/d/x.age/notes", "hello", FileFormat::kPlain, FileFormat::kPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = QString::fromUtf16(c.path);
+    EXPECT_EQ(FormatOfPath(path), c.byName);
+    EXPECT_EQ(FormatOfFile(path, c.bytes), c.byContent);
   }
 }
 

@@ -129,7 +129,7 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   ASSERT_EQ(platform.saveRequests.size(), 1u);
   const FileDialogRequest r = LastSaveRequest();
   EXPECT_EQ(r.title, "Save file as...");
-  EXPECT_EQ(r.filter, "Text files|*.txt");
+  EXPECT_EQ(r.filter, "Text files|*.txt|age files|*.age");
   EXPECT_EQ(r.filterIndex, 1);
   EXPECT_EQ(r.flags, 2050);
   EXPECT_EQ(r.fileName, "");
@@ -199,11 +199,14 @@ TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
     int index;
     QString title;
   } const cases[] = {
-      {kEnglish, "", "", "Text files|*.txt", 1, "Save file as..."},
-      {kEnglish, "k", "", "Text files|*.txt|Encrypted files|*.encr", 2, "Save file as..."},
-      {kEnglish, "", "k", "Text files|*.txt|Encrypted files|*.encr", 2, "Save file as..."},
-      {kGreek, "", "", "Αρχεία κειμένου|*.txt", 1, "Αποθήκευση αρχείου ως..."},
-      {kGreek, "k", "k", "Αρχεία κειμένου|*.txt|Κρυπτογραφημένα αρχεία|*.encr", 2,
+      {kEnglish, "", "", "Text files|*.txt|age files|*.age", 1, "Save file as..."},
+      {kEnglish, "k", "", "Text files|*.txt|Encrypted files|*.encr|age files|*.age", 2,
+       "Save file as..."},
+      {kEnglish, "", "k", "Text files|*.txt|Encrypted files|*.encr|age files|*.age", 2,
+       "Save file as..."},
+      {kGreek, "", "", "Αρχεία κειμένου|*.txt|Αρχεία age|*.age", 1, "Αποθήκευση αρχείου ως..."},
+      {kGreek, "k", "k",
+       "Αρχεία κειμένου|*.txt|Κρυπτογραφημένα αρχεία|*.encr|Αρχεία age|*.age", 2,
        "Αποθήκευση αρχείου ως..."},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,11 @@ constexpr int kUnencryptedStyle =
 }  // namespace
 
 FileCommands::FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner)
-    : state_(state), document_(state.document), platform_(platform), dialogOwner_(dialogOwner) {}
+    : state_(state),
+      document_(state.document),
+      platform_(platform),
+      dialogOwner_(dialogOwner),
+      age_(state, platform) {}
 
 QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
 
@@ -55,7 +59,7 @@ QString FileCommands::DialogFolder() const {
   return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-bool FileCommands::LoadFile(const QString& path) {
+bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file.
   Bytes raw;
@@ -63,6 +67,7 @@ bool FileCommands::LoadFile(const QString& path) {
     ShowReadError(platform_, dialogOwner_, path, error);
     return false;
   }
+  if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
   if (TextBox* text = state_.ActiveText) {
     // A plain file's bytes move into the view, which then holds the only copy; the document
     // keeps an encrypted file's bytes for the password dialog.
@@ -74,6 +79,28 @@ bool FileCommands::LoadFile(const QString& path) {
   }
   document_.Load(path, std::move(raw));
   return true;
+}
+
+bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Secret& password) {
+  std::optional<AgeFiles::Opened> opened = age_.Open(dialogOwner_, path, file, password);
+  if (!opened) return false;
+  if (TextBox* text = state_.ActiveText) {
+    // The decrypted bytes move into the view: no second copy to wipe.
+    text->SetText(std::move(opened->text));
+    text->SetModified(false);  // the text is the file's
+  }
+  // The file's bytes are not kept: the text is decrypted once, here, and the document's
+  // passwords open nothing else.
+  document_.Load(path, Bytes());
+  document_.SetFormat(FileFormat::kAge, opened->armored);
+  document_.DecryptionPassword() = opened->password;
+  return true;
+}
+
+FileFormat FileCommands::SaveFormat(const QString& path) const {
+  const bool inPlace = !document_.IsUntitled() && path == document_.Path();
+  if (inPlace && document_.Format() == FileFormat::kAge) return FileFormat::kAge;
+  return FormatOfPath(path);
 }
 
 bool FileCommands::SaveFile(bool asNew) {
@@ -104,9 +131,19 @@ bool FileCommands::SaveFile(bool asNew) {
   }
   const bool existed = !attrError.failed();
 
-  const FileFormat format = FormatOfPath(path);
+  const FileFormat format = SaveFormat(path);
   Secret password;
   if (!ChooseSavePassword(path, format, password)) return false;
+
+  // scrypt takes about a second: it runs before the file is touched, on a worker thread.
+  Bytes encoded;
+  if (format == FileFormat::kAge) {
+    const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
+    Bytes plain = text->Text();
+    const bool sealed = age_.Encrypt(plain, password, armored, encoded);
+    WipeBytes(plain);
+    if (!sealed) return false;
+  }
 
   if (existed) {
     const FileError e = SetFileAttributesNormal(path);
@@ -115,12 +152,12 @@ bool FileCommands::SaveFile(bool asNew) {
 
   // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
   // Text that the file holds as it is goes from the view to the disk without a copy.
-  Bytes encoded;
   FileError writeError;
   {
     BusyPointer busy(platform_);
     const bool asIs = Document::HoldsTextAsIs(format, password);
-    if (!asIs) encoded = Document::BytesToWrite(text->Text(), format, password);
+    if (!asIs && format != FileFormat::kAge)
+      encoded = Document::BytesToWrite(text->Text(), format, password);
     writeError = WriteFileSafely(path, asIs ? text->Contents() : std::string_view(encoded));
   }
   if (writeError.failed()) {
@@ -140,7 +177,14 @@ bool FileCommands::SaveFile(bool asNew) {
     }
   }
 
-  document_.Saved(path, format, password, std::move(encoded));
+  if (format == FileFormat::kAge) {
+    const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
+    // Nothing decrypts from an age file's bytes afterwards: they are not kept.
+    document_.Saved(path, format, password, Bytes());
+    document_.SetFormat(FileFormat::kAge, armored);
+  } else {
+    document_.Saved(path, format, password, std::move(encoded));
+  }
   text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }
@@ -148,6 +192,15 @@ bool FileCommands::SaveFile(bool asNew) {
 // A file is written in the clear only after the user said so. An empty text reveals nothing
 // either way and is not asked about.
 bool FileCommands::ChooseSavePassword(const QString& path, FileFormat format, Secret& password) {
+  // An age file always has a password: without one the user gives it, or the save stops.
+  if (format == FileFormat::kAge) {
+    password = document_.PasswordToWrite(format);
+    if (!password.empty()) return true;
+    std::optional<Secret> typed = age_.AskNewPassword(dialogOwner_);
+    if (!typed) return false;
+    password = *typed;
+    return true;
+  }
   const bool encrypted = format != FileFormat::kPlain;
   const bool hasText = !state_.ActiveText->IsEmpty();
   if (!encrypted && document_.HasPassword() && hasText &&
@@ -237,7 +290,8 @@ std::optional<QString> FileCommands::AskOpenPath() {
   request.folder = DialogFolder();
   request.flags = kOpenFlags;
   request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
-                   Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
+                   Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr|") +
+                   Row(TextRow::kAgeFilesFilter) + QStringLiteral("|*.age");
   request.filterIndex = 2;
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(dialogOwner_, request);
   if (!chosen) return std::nullopt;
@@ -248,13 +302,15 @@ std::optional<QString> FileCommands::AskSaveAsPath() {
   FileDialogRequest request;
   request.title = Row(TextRow::kSaveFileAsTitle);
   request.folder = DialogFolder();
+  // ".encr" is offered only to a document with a password; age, which asks for one, always.
+  const QString text = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|");
+  const QString age = Row(TextRow::kAgeFilesFilter) + QStringLiteral("|*.age");
   if (document_.HasPassword()) {
-    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
-                     Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
-    request.filterIndex = 2;
+    request.filter = text + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr|") + age;
+    request.filterIndex = document_.Format() == FileFormat::kAge ? 3 : 2;
   } else {
-    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt");
-    request.filterIndex = 1;
+    request.filter = text + age;
+    request.filterIndex = document_.Format() == FileFormat::kAge ? 2 : 1;
   }
   request.flags = kSaveAsFlags;
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);

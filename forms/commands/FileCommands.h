@@ -4,6 +4,8 @@
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
+#include "core/Secret.h"
+#include "forms/commands/AgeFiles.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
@@ -27,10 +29,17 @@ class FileCommands {
   // bytes as read, shown in the text view when there is one; then the document is that file
   // (no longer untitled, not changed, not saved yet, no passwords: the command line gives its
   // own afterwards). Asking about unsaved changes comes before and is the caller's.
+  // An age file (known by its first bytes, whatever its name) is decrypted before anything of
+  // it is shown: with `password` (the command line's) when given, else the password dialog
+  // opens at once; Cancel, or a file that is damaged, changes nothing either. Its text is then
+  // shown, and the document is that file with that password, in its form (binary or armored).
   // True when the file was loaded.
-  bool LoadFile(const QString& path);
+  bool LoadFile(const QString& path, const Secret& password = {});
 
   // Writes the document; Save As (`asNew`) or an untitled document asks for a path first.
+  // An age document saved in place stays age, in its form; otherwise the name decides, and a
+  // ".age" name makes an age file. An age file is written with the document's password, or
+  // with a new one asked for (typed twice): never with none, and Cancel cancels the save.
   // True only when the file now holds the text. On any failure the message has been shown and
   // the document is exactly as it was: still changed, same path, title and passwords, and the
   // file on disk untouched.
@@ -49,6 +58,9 @@ class FileCommands {
   // The Save As dialog; the chosen path, or nothing when it was cancelled.
   std::optional<QString> AskSaveAsPath();
 
+  // Age files' password dialog, messages and scrypt (tests lower its work factor).
+  AgeFiles& Age() { return age_; }
+
  private:
   // What a failing step of SaveFile does: the message for its error number; true when the save
   // goes on (a missing file, or an error the procedure passes over after telling).
@@ -62,6 +74,10 @@ class FileCommands {
   // Whether the file at `path` is written at all and with what password; false when the user
   // said no to writing it in the clear.
   bool ChooseSavePassword(const QString& path, FileFormat format, Secret& password);
+  // What a save to `path` writes: age for an age document saved in place, else what the name
+  // asks for.
+  FileFormat SaveFormat(const QString& path) const;
+  bool LoadAgeFile(const QString& path, const Bytes& file, const Secret& password);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;
@@ -70,6 +86,7 @@ class FileCommands {
   Document& document_;
   Platform& platform_;
   QWidget* dialogOwner_;
+  AgeFiles age_;
 };
 
 }  // namespace kestrove

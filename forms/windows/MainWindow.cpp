@@ -15,6 +15,7 @@
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
+#include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/commands/ExtraCommands.h"
@@ -98,8 +99,8 @@ void MainWindow::open() {
   if (path && loadFile(*path)) state_.FindWhat.clear();
 }
 
-bool MainWindow::loadFile(const QString& path) {
-  const bool loaded = files_.LoadFile(path);
+bool MainWindow::loadFile(const QString& path, const Secret& password) {
+  const bool loaded = files_.LoadFile(path, password);
   SetCaption();
   return loaded;
 }
@@ -260,7 +261,10 @@ void MainWindow::Load(const QString& commandLine) {
 }
 
 void MainWindow::showPasswordDialog() {
-  PasswordDialog dialog(state_, this);
+  // An age document was decrypted as it was opened: only its password for the next save can
+  // change, and a new one is typed twice.
+  const bool age = state_.document.Format() == FileFormat::kAge;
+  PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
   dialog.exec();
 }
 
@@ -303,7 +307,9 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
   }
   // A file that is there but cannot be read (no permission) stays a new document, without
   // the password, which belonged to that file.
-  if (!loadFile(parsed.filePath)) return;
+  if (!loadFile(parsed.filePath, password)) return;
+  // An age file was opened with the password (or another the user gave): it is decrypted.
+  if (document.Format() == FileFormat::kAge) return;
   document.DecryptionPassword() = password;
   if (!password.empty()) {
     // Whatever the name, the password given decrypts the file as read, which the view holds.

@@ -34,12 +34,15 @@ class MainWindow : public QMainWindow {
   // (and saves when told to). False when the user cancelled or the save did not complete.
   bool maybeSave();
   // Makes the file at `path` the document (FileCommands::LoadFile); the caller has asked
-  // maybeSave. True when the file was loaded.
-  bool loadFile(const QString& path);
+  // maybeSave. `password` (the command line's) opens an age file without asking. True when the
+  // file was loaded.
+  bool loadFile(const QString& path, const Secret& password = {});
   // Writes the document, to a newly chosen file with `asNew`. True when the file holds the text.
   bool saveFile(bool asNew);
 
   EditorState& State() { return state_; }
+  // The file steps behind the File menu.
+  FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
   TextView* txtText() const { return txtText_; }
   bool WordWrap() const;

@@ -12,6 +12,7 @@
 #include "core/CodePage.h"
 #include "core/FileFormat.h"
 #include "core/Secret.h"
+#include "forms/windows/BalloonTip.h"
 #include "forms/windows/DialogPlacement.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
@@ -31,6 +32,21 @@ constexpr double kClientWidth = 5775;
 // for the 5340 drawn inside). The window manager here draws its own frame around the client
 // area, so the client area gets the outer height less this.
 constexpr double kOriginalFrameHeight = 480;
+
+// What the explanation below the buttons needs in each language, in twips: the height of the
+// hint, the top of the example under it, and the window's outer height (frame and caption
+// included, as measured on the classic desktop).
+struct LanguageLayout {
+  double infoHeight;
+  double exampleTop;
+  int outerHeight;
+};
+constexpr LanguageLayout kEnglishLayout{675, 4380, 5820};
+constexpr LanguageLayout kGreekLayout{855, 4560, 6015};
+
+const LanguageLayout& LayoutFor(int language) {
+  return language == kGreek ? kGreekLayout : kEnglishLayout;
+}
 
 // The window font, but where the classic face is missing its narrow fallback comes first: the
 // places of the explanations were measured for the classic face, and the wider fallback takes a
@@ -72,10 +88,11 @@ QFrame* NewLine(QWidget* parent, const char* name, QPalette::ColorRole colour) {
 
 }  // namespace
 
-PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner)
+PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner, PasswordPurpose purpose)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      state_(state) {
+      state_(state),
+      purpose_(purpose) {
   RegisterPasswordPictures();
   setObjectName(QStringLiteral("PasswordDialog"));
   setModal(true);
@@ -117,32 +134,43 @@ void PasswordDialog::CreateControls() {
   txtEPassword_->setObjectName(QStringLiteral("txtEPassword"));
   Place(txtEPassword_, 120, 240, 5295, 285);
 
+  // A new age password is typed twice; the second box sits under the first, and everything
+  // below moves down by its height.
+  fraConfirmPass_ = new QGroupBox(QStringLiteral("Confirm password"), this);
+  fraConfirmPass_->setObjectName(QStringLiteral("fraConfirmPass"));
+  Place(fraConfirmPass_, 120, 3180, 5535, 615);
+  txtCPassword_ = new QLineEdit(fraConfirmPass_);
+  txtCPassword_->setObjectName(QStringLiteral("txtCPassword"));
+  Place(txtCPassword_, 120, 240, 5295, 285);
+  fraConfirmPass_->setVisible(ConfirmationShown());
+  const double shift = ConfirmationShift();
+
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setDefault(true);
-  Place(cmdOK_, 1020, 3180, 1395, 375);
+  Place(cmdOK_, 1020, 3180 + shift, 1395, 375);
   cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel_->setAutoDefault(false);
-  Place(cmdCancel_, 3360, 3180, 1395, 375);
+  Place(cmdCancel_, 3360, 3180 + shift, 1395, 375);
 
   // An etched separator: a shadow line with a highlight line under it, one pixel each.
   lnDark_ = NewLine(this, "lnDark", QPalette::Dark);
-  lnDark_->setGeometry(QRect(TwipsToPixels(120, 3660, this),
+  lnDark_->setGeometry(QRect(TwipsToPixels(120, 3660 + shift, this),
                              QSize(TwipsToPixelsX(5640 - 120, this), 1)));
   lnLight_ = NewLine(this, "lnLight", QPalette::Light);
-  lnLight_->setGeometry(QRect(TwipsToPixels(120, 3675, this),
+  lnLight_->setGeometry(QRect(TwipsToPixels(120, 3675 + shift, this),
                               QSize(TwipsToPixelsX(5640 - 120, this), 1)));
   if (lnLight_->y() == lnDark_->y()) lnLight_->move(lnLight_->x(), lnDark_->y() + 1);
 
   imgLockInfo_ = NewPicture(this, "imgLockInfo", QStringLiteral(":/password/information.png"));
-  Place(imgLockInfo_, 60, 3840, 480, 480);
+  Place(imgLockInfo_, 60, 3840 + shift, 480, 480);
   lblPassInfo_ = NewLabel(
       this, "lblPassInfo",
       QStringLiteral("You can automate the decryption by making a shortcut to the encrypted file "
                      "and adding the \"password=\" (with the quotes) and then your password, "
                      "after the file path."));
-  Place(lblPassInfo_, 600, 3780, 5055, 675);
+  Place(lblPassInfo_, 600, 3780 + shift, 5055, 675);
   lblPassInfoExample_ =
       NewLabel(this, "lblPassInfoExample", QStringLiteral("Example: \"C:\\hidden text.encr\""));
   lblPassInfoExample_->setWordWrap(false);
@@ -167,7 +195,13 @@ void PasswordDialog::CreateControls() {
   setFixedSize(TwipsToPixelsSize(kClientWidth, 5340, this));
 
   connect(chkHide_, &QCheckBox::toggled, this, &PasswordDialog::ApplyHideChoice);
-  connect(cmdOK_, &QPushButton::clicked, this, &PasswordDialog::OnOK);
+  if (ForAge()) {
+    connect(cmdOK_, &QPushButton::clicked, this, &PasswordDialog::OnAgeOK);
+    for (QLineEdit* box : {txtDPassword_, txtEPassword_, txtCPassword_})
+      connect(box, &QLineEdit::textChanged, this, &PasswordDialog::EnableOK);
+  } else {
+    connect(cmdOK_, &QPushButton::clicked, this, &PasswordDialog::OnOK);
+  }
   // Cancel, Esc and the close box all leave without any change.
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -180,6 +214,7 @@ void PasswordDialog::Load() {
   lblNote2_->setText(text(TextRow::kPasswordWrongNote));
   fraDecrPass_->setTitle(text(TextRow::kDecryptionPassword));
   fraEncrPass_->setTitle(text(TextRow::kEncryptionPassword));
+  fraConfirmPass_->setTitle(text(TextRow::kConfirmPassword));
   chkHide_->setText(text(TextRow::kHidePasswordText));
   lblPassInfo_->setText(text(TextRow::kPasswordShortcutHint));
   lblPassInfoExample_->setText(text(TextRow::kPasswordShortcutExample));
@@ -191,34 +226,62 @@ void PasswordDialog::Load() {
   LayOutForLanguage();
   ApplyHideChoice();
 
-  txtDPassword_->setText(CodePage::Decode(state_.document.DecryptionPassword().bytes()));
-  txtDPassword_->selectAll();
-  txtEPassword_->setText(CodePage::Decode(state_.document.EncryptionPassword().bytes()));
-  txtEPassword_->selectAll();
-
-  if (DecryptionLocked()) {
-    txtDPassword_->setReadOnly(true);
-    QPalette palette = txtDPassword_->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    txtDPassword_->setPalette(palette);
+  // The password of a file being opened belongs to no document yet; the new one of a save as
+  // age is typed afresh.
+  const Document& document = state_.document;
+  if (purpose_ != PasswordPurpose::kOpenAge) {
+    txtDPassword_->setText(CodePage::Decode(document.DecryptionPassword().bytes()));
+    txtDPassword_->selectAll();
   }
+  if (purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge) {
+    txtEPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
+    txtEPassword_->selectAll();
+  }
+  // The password the document has needs no confirming: only a new one must be typed twice.
+  if (purpose_ == PasswordPurpose::kEditAge) {
+    txtCPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
+    txtCPassword_->selectAll();
+  }
+  // A wrong age password does not show other text: the note that says it would is left out.
+  lblNote2_->setVisible(!ForAge());
+
+  if (DecryptionLocked()) LockBox(*txtDPassword_);
+  // Nothing is encrypted with what is typed while a file is being opened.
+  if (purpose_ == PasswordPurpose::kOpenAge) LockBox(*txtEPassword_);
+  EnableOK();
   // The user can type the password and press Enter at once.
   (DecryptionLocked() ? txtEPassword_ : txtDPassword_)->setFocus(Qt::OtherFocusReason);
 }
 
-// Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
-// loaded: only then is the raw text on screen the file's cipher text.
-bool PasswordDialog::DecryptionLocked() const {
-  return state_.document.Format() != FileFormat::kEncr || state_.document.IsChanged() || state_.document.IsSaved();
+void PasswordDialog::LockBox(QLineEdit& box) {
+  box.setReadOnly(true);
+  QPalette palette = box.palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  box.setPalette(palette);
 }
 
-// The explanation below the buttons takes more lines in some languages; the string table holds
-// the height, the place of the example and the window's height for each.
+double PasswordDialog::ConfirmationShift() const {
+  // The confirmation frame's height and the gap the other frames keep between them.
+  return ConfirmationShown() ? 615 + 105 : 0;
+}
+
+// Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
+// loaded: only then is the raw text on screen the file's cipher text. An age file is decrypted
+// before it is shown, so it is offered only while one is being opened.
+bool PasswordDialog::DecryptionLocked() const {
+  if (purpose_ == PasswordPurpose::kOpenAge) return false;
+  if (ForAge()) return true;
+  const Document& document = state_.document;
+  return document.Format() != FileFormat::kEncr || document.IsChanged() || document.IsSaved();
+}
+
+// The explanation below the buttons takes more lines in Greek: its height, the place of the
+// example under it and the window's height for each language.
 void PasswordDialog::LayOutForLanguage() {
-  const int lang = state_.Language;
-  const double infoHeight = LangText(TextRow::kPasswordShortcutHintTop, lang).toDouble();
-  const double exampleTop = LangText(TextRow::kPasswordShortcutExampleTop, lang).toDouble();
-  outerHeightTwips_ = LangText(TextRow::kPasswordShortcutRiskTop, lang).toInt();
+  const LanguageLayout& layout = LayoutFor(state_.Language);
+  const double infoHeight = layout.infoHeight;
+  const double exampleTop = layout.exampleTop + ConfirmationShift();
+  outerHeightTwips_ = layout.outerHeight + int(ConfirmationShift());
 
   const QRect info = lblPassInfo_->geometry();
   lblPassInfo_->setGeometry(info.x(), info.y(), info.width(), TwipsToPixelsY(infoHeight, this));
@@ -246,6 +309,7 @@ void PasswordDialog::ApplyHideChoice() {
   const QLineEdit::EchoMode mode = hide ? QLineEdit::Password : QLineEdit::Normal;
   txtDPassword_->setEchoMode(mode);
   txtEPassword_->setEchoMode(mode);
+  txtCPassword_->setEchoMode(mode);
   state_.HidePass = hide;
 }
 
@@ -279,6 +343,83 @@ void PasswordDialog::OnOK() {
   }
   WipeBytes(encryption);
   accept();
+}
+
+void PasswordDialog::OnAgeOK() {
+  if (!cmdOK_->isEnabled()) return;
+  if (purpose_ == PasswordPurpose::kOpenAge) {
+    QString text = txtDPassword_->text();
+    Bytes bytes = CodePage::Encode(text);
+    WipeText(text);
+    typed_.Assign(bytes);
+    WipeBytes(bytes);
+    accept();
+    return;
+  }
+  if (!FitsTheCodePage() || !ConfirmationMatches()) return;
+  QString text = txtEPassword_->text();
+  Bytes bytes = CodePage::Encode(text);
+  WipeText(text);
+  if (purpose_ == PasswordPurpose::kNewAge) {
+    typed_.Assign(bytes);
+  } else if (!bytes.empty()) {
+    state_.document.EncryptionPassword().Assign(bytes);
+  } else if (!BoxesUnchanged()) {
+    // Both boxes emptied: no password. The next save of the document asks for a new one
+    // rather than writing it with none.
+    state_.document.DecryptionPassword().Clear();
+    state_.document.EncryptionPassword().Clear();
+  }
+  WipeBytes(bytes);
+  accept();
+}
+
+// The editor holds passwords in its code page and gives age their UTF-8. A character the code
+// page has no place for would be written as "?": the file would then open with any such
+// character, and never with the password the user typed into another age program.
+bool PasswordDialog::FitsTheCodePage() {
+  QString typed = txtEPassword_->text();
+  Bytes bytes = CodePage::Encode(typed);
+  QString back = CodePage::Decode(bytes);
+  const bool fits = back == typed;
+  WipeText(typed);
+  WipeText(back);
+  WipeBytes(bytes);
+  if (fits) return true;
+  txtEPassword_->setFocus(Qt::OtherFocusReason);
+  ShowBalloonTip(txtEPassword_, LangText(TextRow::kAgePasswordCharacters, state_.Language),
+                 LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
+  return false;
+}
+
+bool PasswordDialog::ConfirmationMatches() {
+  QString first = txtEPassword_->text();
+  QString second = txtCPassword_->text();
+  const bool same = first == second;
+  WipeText(first);
+  WipeText(second);
+  if (same) return true;
+  txtCPassword_->setFocus(Qt::OtherFocusReason);
+  txtCPassword_->selectAll();
+  ShowBalloonTip(txtCPassword_, LangText(TextRow::kPasswordsDoNotMatch, state_.Language),
+                 LangText(TextRow::kConfirmPassword, state_.Language), BalloonIcon::kError);
+  return false;
+}
+
+// An age password is never empty: OK waits for the box that matters. Editing an age
+// document's passwords may still empty them (the document then has none).
+void PasswordDialog::EnableOK() {
+  switch (purpose_) {
+    case PasswordPurpose::kOpenAge: cmdOK_->setEnabled(!txtDPassword_->text().isEmpty()); break;
+    case PasswordPurpose::kNewAge: cmdOK_->setEnabled(!txtEPassword_->text().isEmpty()); break;
+    default: cmdOK_->setEnabled(true); break;
+  }
+}
+
+void PasswordDialog::OfferAgain(const Secret& wrongPassword) {
+  txtDPassword_->setText(CodePage::Decode(wrongPassword.bytes()));
+  txtDPassword_->selectAll();
+  txtDPassword_->setFocus(Qt::OtherFocusReason);
 }
 
 bool PasswordDialog::BoxesUnchanged() const {
@@ -318,6 +459,7 @@ void PasswordDialog::CentreOnOwner() {
 void PasswordDialog::done(int result) {
   WipeLineEdit(*txtDPassword_);
   WipeLineEdit(*txtEPassword_);
+  WipeLineEdit(*txtCPassword_);
   QDialog::done(result);
 }
 

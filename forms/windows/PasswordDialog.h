@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "core/EditorState.h"
+#include "core/Secret.h"
 
 class QCheckBox;
 class QFrame;
@@ -12,19 +13,44 @@ class QPushButton;
 
 namespace kestrove {
 
+// What the password dialog is opened for.
+enum class PasswordPurpose {
+  // Edit > Password... for a plain or ".encr" document: both of its passwords.
+  kEdit,
+  // Edit > Password... for an age document. It was decrypted when it was opened, so the
+  // decryption box is locked; a new encryption password is typed twice.
+  kEditAge,
+  // An age file being opened: its password, asked before anything of the file is shown. The
+  // caller decrypts with TypedPassword(); the document is not touched.
+  kOpenAge,
+  // A save as age with no password: a new one, typed twice, for the caller to save with
+  // (TypedPassword()); the document is not touched.
+  kNewAge,
+};
+
 // The password dialog: the decryption password, which decrypts a freshly opened ".encr" file on
 // the spot, and the encryption password, which the next save of an ".encr" file uses. It also
 // explains the command-line password and the risk of a shortcut that carries one. Modal, loaded
-// afresh at every opening; what lasts is written into the EditorState.
+// afresh at every opening; what lasts is written into the EditorState. For age files it asks
+// for one password instead (PasswordPurpose): OK stays off while the box is empty, so no age
+// file is opened or written with an empty password, and a new age password must be typed a
+// second time into a confirmation box, which is there only then.
 //
-// Controls carry their names as object names (txtDPassword, cmdOK, ...).
+// Controls carry their names as object names (txtDPassword, txtCPassword, cmdOK, ...).
 class PasswordDialog : public QDialog {
   Q_OBJECT
  public:
-  PasswordDialog(EditorState& state, QWidget* owner);
+  PasswordDialog(EditorState& state, QWidget* owner,
+                 PasswordPurpose purpose = PasswordPurpose::kEdit);
 
   // The window's outer height, frame and caption included, in twips, as the language sets it.
   int OuterHeightTwips() const { return outerHeightTwips_; }
+
+  // kOpenAge: the dialog comes back after a wrong password with that password in the box,
+  // selected, so that typing replaces it.
+  void OfferAgain(const Secret& wrongPassword);
+  // kOpenAge and kNewAge, after OK: the password typed, in code-page bytes.
+  const Secret& TypedPassword() const { return typed_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -37,13 +63,30 @@ class PasswordDialog : public QDialog {
   void ApplyHideChoice();
   void LayOutForLanguage();
   void OnOK();
+  // kOpenAge and kNewAge: OK with the password in the box that matters.
+  void OnAgeOK();
+  // A new age password matches its confirmation; if not, says so beside the confirmation box.
+  bool ConfirmationMatches();
+  // A new age password holds only characters of the code page; if not, says so beside its box.
+  bool FitsTheCodePage();
+  void EnableOK();
+  bool ForAge() const { return purpose_ != PasswordPurpose::kEdit; }
+  bool ConfirmationShown() const {
+    return purpose_ == PasswordPurpose::kEditAge || purpose_ == PasswordPurpose::kNewAge;
+  }
+  // Twips by which everything from the buttons down moves to make room for the confirmation.
+  double ConfirmationShift() const;
   // Both boxes still hold the passwords the dialog was opened with.
   bool BoxesUnchanged() const;
   void ShowDecryptedText();
   bool DecryptionLocked() const;
+  // Read-only, on the button-face colour.
+  static void LockBox(QLineEdit& box);
   void CentreOnOwner();
 
   EditorState& state_;
+  const PasswordPurpose purpose_;
+  Secret typed_;
   int outerHeightTwips_ = 0;
 
   QLabel* imgLockKeys_ = nullptr;
@@ -54,6 +97,8 @@ class PasswordDialog : public QDialog {
   QLineEdit* txtDPassword_ = nullptr;
   QGroupBox* fraEncrPass_ = nullptr;
   QLineEdit* txtEPassword_ = nullptr;
+  QGroupBox* fraConfirmPass_ = nullptr;
+  QLineEdit* txtCPassword_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
   QFrame* lnDark_ = nullptr;

@@ -102,3 +102,37 @@ case_latin1_name_start_and_save() {
   local files; files=$(find "$WORK" -maxdepth 1 -type f -name 'caf*' | wc -l)
   [ "$files" -eq 1 ] || fail "$files files named caf* after the save"
 }
+
+# An age file started without a password: the password dialog comes at once; a wrong password
+# is said so and the dialog comes back with it selected, so the right one typed replaces it.
+# The text shows, and Ctrl+S (scrypt on a worker thread) writes it back as age with the same
+# password.
+case_age_wrong_then_right_password_and_save() {
+  printf 'open sesame' >"$WORK/pw"
+  printf 'secret text' >"$WORK/plain"
+  "$KESTROVE_CRYPT" encrypt --passphrase-file "$WORK/pw" "$WORK/plain" "$WORK/notes.age" ||
+    fail "kestrove-crypt could not make the age file"
+  start_editor "$WORK/notes.age"
+  local dialog; dialog=$(wait_window '^Set Password$')
+  focus "$dialog"
+  type_text "wrong"
+  keys Return
+  local box; box=$(wait_window '^Kestrove$')
+  focus "$box"
+  keys Return
+  wait_window_gone '^Kestrove$'
+  dialog=$(wait_window '^Set Password$')
+  focus "$dialog"
+  type_text "open sesame"
+  keys Return
+  local win; win=$(wait_window '^notes\.age - Kestrove$')
+  focus "$win"
+  keys ctrl+End
+  type_text " and more"
+  save_and_wait "$win" "$WORK/notes.age"
+  head -c 21 "$WORK/notes.age" | grep -q '^age-encryption\.org/v1' || fail "notes.age is not age"
+  local text
+  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
+    fail "the saved file does not open with its password"
+  [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
+}

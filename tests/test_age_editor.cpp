@@ -1,0 +1,374 @@
+// Age files in the editor's window, through its menus, drops and command line on the scripted
+// platform: opening with the right, a wrong and no password, damaged files, saving in place and
+// as a new ".age", converting from ".encr" and back, a save that fails, and `age` opening what
+// the editor wrote.
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <cerrno>
+
+#include "core/AgeFormat.h"
+#include "core/CodePage.h"
+#include "core/FileFormat.h"
+#include "core/SafeWriteHooks.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/EditorFixture.h"
+#include "support/PasswordDialogScript.h"
+#include "support/PtyRun.h"
+#include "support/TestData.h"
+
+using namespace kestrove;
+using Answer = PasswordDialogScript::Answer;
+
+namespace {
+
+// The lowest work factor: files quick to write and to open.
+constexpr int kTestWorkFactor = 1;
+const QString kPassword = QStringLiteral("Καλημέρα 42");
+const Bytes kText = CodePage::Encode(u"Λογαριασμοί\r\nPIN 1234\r\n");
+const Bytes kPrevious = "the document open before";
+
+Secret Utf8(const QString& password) { return Secret(password.toUtf8().toStdString()); }
+
+class AgeEditorTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    window->Files().Age().SetWorkFactor(kTestWorkFactor);
+  }
+  void TearDown() override { SetSafeWriteHooks({}); }
+
+  QString WriteAge(const QString& name, const Bytes& text = kText, bool armored = false) {
+    Bytes file;
+    EXPECT_TRUE(AgeFormat::Encrypt(text, Utf8(kPassword), armored, file, kTestWorkFactor));
+    WriteFileBytes(Path(name), file);
+    return Path(name);
+  }
+  // A plain file opened first: the document a failed or cancelled open must leave alone.
+  void OpenPrevious() {
+    WriteFileBytes(Path("previous.txt"), kPrevious);
+    Open(Path("previous.txt"));
+    ASSERT_EQ(Active()->Text(), kPrevious);
+  }
+  void ExpectPreviousDocument() {
+    EXPECT_EQ(Active()->Text(), kPrevious);
+    EXPECT_EQ(Doc().Path(), Path("previous.txt"));
+    EXPECT_EQ(Doc().Format(), FileFormat::kPlain);
+    EXPECT_EQ(Title(), "previous.txt");
+    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Doc().HasPassword());
+  }
+  // A fresh window started with `commandLine`.
+  void StartWith(const QString& commandLine) {
+    window.reset();
+    state = std::make_unique<EditorState>();
+    window = std::make_unique<MainWindow>(*state, platform, settings);
+    window->Files().Age().SetWorkFactor(kTestWorkFactor);
+    window->Load(commandLine);
+  }
+  AgeDecryption ReadAge(const QString& name, const QString& password = kPassword) {
+    return AgeFormat::Decrypt(ReadFileBytes(Path(name)), Utf8(password));
+  }
+  static ExpectedMessage Said(const QString& path, TextRow row, int icon) {
+    return {path + QStringLiteral("\n\n") + LangText(row, kEnglish), icon | MsgBoxStyle::kOKOnly,
+            QStringLiteral("Kestrove")};
+  }
+  void SaveAs(const QString& name) {
+    platform.saveAnswers.push_back(Chosen(Path(name)));
+    Trigger("mnuFileSaveAs");
+  }
+};
+
+}  // namespace
+
+TEST_F(AgeEditorTest, OpenAndDropAskForThePasswordAtOnceAndShowTheText) {
+  struct Case {
+    const char* what;
+    bool armored;
+    bool drop;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Open, binary", false, false, "notes.age"},
+      {"Open, armored", true, false, "notes.age"},
+      {"drop", false, true, "notes.age"},
+      {"an age file named .txt", false, false, "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenPrevious();
+    const QString path = WriteAge(QString::fromLatin1(c.name), kText, c.armored);
+    PasswordDialogScript script{Answer(kPassword)};
+    Bytes shownMeanwhile;
+    script.whileOpen = [&] { shownMeanwhile = Active()->Text(); };
+    if (c.drop)
+      Drop(path);
+    else
+      Open(path);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].focus, "txtDPassword");
+    // The age file's bytes were never shown: the previous text stayed until the decryption.
+    EXPECT_EQ(shownMeanwhile, kPrevious);
+    EXPECT_EQ(Active()->Text(), kText);
+    EXPECT_EQ(Title(), QString::fromLatin1(c.name));
+    EXPECT_EQ(Doc().Format(), FileFormat::kAge);
+    EXPECT_EQ(Doc().IsArmored(), c.armored);
+    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_EQ(Doc().DecryptionPassword().bytes(), CodePage::Encode(kPassword));
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    EXPECT_EQ(platform.busyDepth, 0);
+  }
+}
+
+TEST_F(AgeEditorTest, AWrongPasswordCancelOrDamageLeavesTheDocumentAsItWas) {
+  const QString path = WriteAge("notes.age");
+  const Bytes whole = ReadFileBytes(path);
+  WriteFileBytes(Path("cut.age"), whole.substr(0, whole.size() - 1));
+  Bytes flipped = whole;
+  flipped.back() = char(flipped.back() ^ 0x20);
+  WriteFileBytes(Path("flipped.age"), flipped);
+  const ExpectedMessage wrong = Said(path, TextRow::kWrongPassword, MsgBoxStyle::kExclamation);
+  struct Case {
+    const char* what;
+    QString file;
+    std::deque<Answer> answers;
+    bool opens;
+    std::vector<ExpectedMessage> messages;
+  };
+  const Case cases[] = {
+      {"wrong, then right", path, {Answer("wrong"), Answer(kPassword)}, true, {wrong}},
+      {"wrong, then Cancel", path, {Answer("wrong"), Answer::Cancel()}, false, {wrong}},
+      {"Cancel", path, {Answer::Cancel()}, false, {}},
+      {"cut", Path("cut.age"), {Answer(kPassword)}, false,
+       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+      {"a flipped bit", Path("flipped.age"), {Answer(kPassword)}, false,
+       {Said(Path("flipped.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenPrevious();
+    platform.msgBoxes.clear();
+    PasswordDialogScript script(c.answers);
+    std::vector<Bytes> shownMeanwhile;
+    script.whileOpen = [&] { shownMeanwhile.push_back(Active()->Text()); };
+    Open(c.file);
+    EXPECT_TRUE(script.AllAnswered());
+    for (const Bytes& shown : shownMeanwhile) EXPECT_EQ(shown, kPrevious);
+    ExpectMessages(c.messages);
+    if (c.opens) {
+      EXPECT_EQ(Active()->Text(), kText);
+      EXPECT_EQ(Title(), "notes.age");
+    } else {
+      ExpectPreviousDocument();
+    }
+  }
+}
+
+TEST_F(AgeEditorTest, CommandLine) {
+  const QString path = WriteAge("notes.age");
+  WriteFileBytes(Path("cut.age"), ReadFileBytes(path).substr(0, 100));
+  const QString quoted = u'"' + path + u'"';
+  struct Case {
+    const char* what;
+    QString commandLine;
+    std::deque<Answer> answers;
+    bool opens;
+    std::vector<ExpectedMessage> messages;
+  };
+  const Case cases[] = {
+      {"with its password", quoted + " password=" + kPassword, {}, true, {}},
+      {"without one: the dialog", quoted, {Answer(kPassword)}, true, {}},
+      {"a wrong one: said, then the dialog", quoted + " password=nope", {Answer(kPassword)}, true,
+       {Said(path, TextRow::kWrongPassword, MsgBoxStyle::kExclamation)}},
+      {"Cancel: an empty untitled document", quoted, {Answer::Cancel()}, false, {}},
+      {"damaged: an empty untitled document", u'"' + Path("cut.age") + "\" password=x", {}, false,
+       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.msgBoxes.clear();
+    PasswordDialogScript script(c.answers);
+    StartWith(c.commandLine);
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(script.unexpected, 0);
+    ExpectMessages(c.messages);
+    if (c.opens) {
+      EXPECT_EQ(Active()->Text(), kText);  // decrypted once, not run through ".encr" as well
+      EXPECT_EQ(Doc().Format(), FileFormat::kAge);
+      EXPECT_EQ(Title(), "notes.age");
+    } else {
+      EXPECT_TRUE(Active()->Text().empty());
+      EXPECT_TRUE(Doc().IsUntitled());
+      EXPECT_EQ(Title(), "Untitled");
+      EXPECT_FALSE(Doc().HasPassword());
+    }
+    EXPECT_FALSE(Doc().IsChanged());
+  }
+}
+
+TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
+  for (const bool armored : {false, true}) {
+    SCOPED_TRACE(armored ? "armored" : "binary");
+    const QString path = WriteAge("notes.age", kText, armored);
+    {
+      PasswordDialogScript script{Answer(kPassword)};
+      Open(path);
+    }
+    const Bytes edited = kText + "more";
+    Type(edited);
+    PasswordDialogScript none{};
+    Trigger("mnuFileSave");
+    EXPECT_TRUE(none.seen.empty());
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    const AgeDecryption back = ReadAge("notes.age");
+    ASSERT_EQ(back.status, AgeStatus::Ok);
+    EXPECT_EQ(back.plaintext, edited);
+    EXPECT_EQ(back.armored, armored);
+    EXPECT_EQ(back.workFactor, kTestWorkFactor);
+    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_EQ(Doc().IsArmored(), armored);
+    EXPECT_EQ(platform.busyDepth, 0);
+  }
+}
+
+TEST_F(AgeEditorTest, SaveAsANewAgeFileAsksForAPasswordTypedTwice) {
+  Type(kText);
+  PasswordDialogScript script{Answer(kPassword)};
+  SaveAs("new.age");
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_TRUE(script.seen[0].confirmationShown);
+  EXPECT_EQ(script.seen[0].focus, "txtEPassword");
+  const AgeDecryption back = ReadAge("new.age");
+  ASSERT_EQ(back.status, AgeStatus::Ok);
+  EXPECT_EQ(back.plaintext, kText);
+  EXPECT_FALSE(back.armored);
+  EXPECT_EQ(Title(), "new.age");
+  EXPECT_EQ(Doc().Format(), FileFormat::kAge);
+  EXPECT_FALSE(Doc().IsChanged());
+  // The Save As dialog offered age among the types.
+  ASSERT_EQ(platform.saveRequests.size(), 1u);
+  EXPECT_EQ(platform.saveRequests[0].filter, "Text files|*.txt|age files|*.age");
+
+  // The next save keeps that password without asking again.
+  Type(kText + "!");
+  Trigger("mnuFileSave");
+  EXPECT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(ReadAge("new.age").plaintext, kText + "!");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  // An age document offers the age type first in Save As.
+  platform.saveAnswers.push_back(std::nullopt);
+  Trigger("mnuFileSaveAs");
+  EXPECT_EQ(platform.saveRequests.back().filter,
+            "Text files|*.txt|Encrypted files|*.encr|age files|*.age");
+  EXPECT_EQ(platform.saveRequests.back().filterIndex, 3);
+}
+
+TEST_F(AgeEditorTest, CancelInThePasswordDialogCancelsTheSaveAndTheClose) {
+  Type(kText);
+  PasswordDialogScript script{Answer::Cancel(), Answer(kPassword, "typo")};
+  // Closing asks about the changes; Yes saves, the name is ".age" and the password is
+  // cancelled: nothing is written and the window stays.
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
+  platform.saveAnswers.push_back(Chosen(Path("new.age")));
+  window->show();
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(QFile::exists(Path("new.age")));
+  EXPECT_TRUE(Doc().IsUntitled());
+  EXPECT_TRUE(Doc().IsChanged());
+  // Two passwords that differ are no password either (the script then cancels).
+  SaveAs("new.age");
+  EXPECT_FALSE(QFile::exists(Path("new.age")));
+  EXPECT_EQ(script.seen.size(), 2u);
+  EXPECT_TRUE(Doc().IsChanged());
+}
+
+TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
+  const Bytes encr = ReadTestData("greek.encr");
+  const Bytes key = ReadTestData("greek.key");
+  const Bytes plain = ReadTestData("greek.plain");
+  ASSERT_FALSE(encr.empty());
+  WriteFileBytes(Path("greek.encr"), encr);
+  Open(Path("greek.encr"));
+  DecryptWith(key);
+  ASSERT_EQ(Active()->Text(), plain);
+
+  // Its password goes with it: no dialog.
+  {
+    PasswordDialogScript none{};
+    SaveAs("greek.age");
+    EXPECT_TRUE(none.seen.empty());
+  }
+  const AgeDecryption age = AgeFormat::Decrypt(ReadFileBytes(Path("greek.age")),
+                                               AgeFormat::PasswordFromCodePage(Secret(key)));
+  ASSERT_EQ(age.status, AgeStatus::Ok);
+  EXPECT_EQ(age.plaintext, plain);
+
+  // And back, from the age file opened anew with the same password.
+  StartWith(QString());
+  PasswordDialogScript script{Answer(CodePage::Decode(key))};
+  Open(Path("greek.age"));
+  ASSERT_EQ(Active()->Text(), plain);
+  SaveAs("back.encr");
+  EXPECT_EQ(ReadFileBytes(Path("back.encr")), encr);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+TEST_F(AgeEditorTest, ANewPasswordFromEditPasswordIsTypedTwiceAndUsedByTheNextSave) {
+  {
+    PasswordDialogScript script{Answer(kPassword)};
+    Open(WriteAge("notes.age"));
+  }
+  PasswordDialogScript script{Answer("new one")};
+  Trigger("mnuEditPass");
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_TRUE(script.seen[0].confirmationShown);
+  EXPECT_EQ(Active()->Text(), kText);  // no decryption in place for age
+  Type(kText + "x");
+  Trigger("mnuFileSave");
+  EXPECT_EQ(ReadAge("notes.age", kPassword).status, AgeStatus::WrongPassword);
+  EXPECT_EQ(ReadAge("notes.age", "new one").plaintext, kText + "x");
+}
+
+TEST_F(AgeEditorTest, AFailedSaveLeavesTheOldFileWhole) {
+  const QString path = WriteAge("notes.age");
+  const Bytes before = ReadFileBytes(path);
+  {
+    PasswordDialogScript script{Answer(kPassword)};
+    Open(path);
+  }
+  Type(kText + "lost?");
+  SafeWriteHooks hooks;
+  hooks.write = [](int, const char*, size_t, off_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  SetSafeWriteHooks(hooks);
+  Trigger("mnuFileSave");
+  SetSafeWriteHooks({});
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);  // the save error
+  EXPECT_EQ(platform.msgBoxes[0].style & MsgBoxStyle::kIconMask, MsgBoxStyle::kCritical);
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_EQ(Title(), "notes.age");
+  // The next attempt writes it.
+  Trigger("mnuFileSave");
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "lost?");
+}
+
+TEST_F(AgeEditorTest, TheAgeCommandOpensWhatTheEditorSaved) {
+  const std::string age = QStandardPaths::findExecutable(QStringLiteral("age")).toStdString();
+  if (age.empty()) GTEST_SKIP() << "the age command is not installed";
+  Type(kText);
+  {
+    PasswordDialogScript script{Answer(kPassword)};
+    SaveAs("for-age.age");
+  }
+  const PtyResult run = RunInPty({age, "-d", "-o", Path("out").toStdString(),
+                                  Path("for-age.age").toStdString()},
+                                 "passphrase", {kPassword.toUtf8().toStdString()});
+  if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
+  ASSERT_EQ(run.exitCode, 0) << run.screen;
+  EXPECT_EQ(ReadFileBytes(Path("out")), kText);
+}

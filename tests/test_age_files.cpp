@@ -1,0 +1,198 @@
+// The age side of opening and saving, on its own: the password dialog as the user answers it,
+// scrypt off the interface thread, and the messages for a wrong password and a damaged file.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "core/AgeFormat.h"
+#include "core/CodePage.h"
+#include "forms/commands/AgeFiles.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "support/FakePlatform.h"
+#include "support/PasswordDialogScript.h"
+
+using namespace kestrove;
+
+namespace {
+
+// Quick files: the lowest work factor keeps scrypt out of the tests' time.
+constexpr int kTestWorkFactor = 1;
+const QString kPath = QStringLiteral("/home/me/notes.age");
+const Bytes kText = CodePage::Encode(u"Κωδικοί τραπέζης\r\n1234");
+const QString kPassword = QStringLiteral("Σεπτέμβριος 9");
+
+Bytes AgeFile(const Bytes& text, const QString& password, bool armored = false) {
+  Bytes file;
+  const Secret utf8(password.toUtf8().toStdString());
+  EXPECT_TRUE(AgeFormat::Encrypt(text, utf8, armored, file, kTestWorkFactor));
+  return file;
+}
+
+class AgeFilesTest : public ::testing::Test {
+ protected:
+  AgeFilesTest() : files(state, platform) { files.SetWorkFactor(kTestWorkFactor); }
+
+  // The messages shown, as row texts (the path and a blank line come before each).
+  std::vector<QString> Messages() const {
+    std::vector<QString> texts;
+    for (const auto& box : platform.msgBoxes) {
+      EXPECT_TRUE(box.prompt.startsWith(kPath + QStringLiteral("\n\n"))) << box.prompt.toStdString();
+      texts.push_back(box.prompt.mid(kPath.size() + 2));
+    }
+    return texts;
+  }
+  static QString Row(TextRow row) { return LangText(row, kEnglish); }
+
+  EditorState state;
+  FakePlatform platform;
+  AgeFiles files;
+  QWidget owner;
+};
+
+}  // namespace
+
+TEST_F(AgeFilesTest, OpensWithThePasswordTypedOrGiven) {
+  for (const bool armored : {false, true}) {
+    SCOPED_TRACE(armored ? "armored" : "binary");
+    const Bytes file = AgeFile(kText, kPassword, armored);
+    {
+      PasswordDialogScript script{{kPassword}};
+      const auto opened = files.Open(&owner, kPath, file);
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(opened->text, kText);
+      EXPECT_EQ(opened->password.bytes(), CodePage::Encode(kPassword));
+      EXPECT_EQ(opened->armored, armored);
+      ASSERT_EQ(script.seen.size(), 1u);
+      EXPECT_EQ(script.seen[0].focus, "txtDPassword");
+      EXPECT_FALSE(script.seen[0].confirmationShown);
+    }
+    // The command line's password: no dialog at all.
+    PasswordDialogScript none{};
+    const auto opened = files.Open(&owner, kPath, file, Secret(CodePage::Encode(kPassword)));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->text, kText);
+    EXPECT_TRUE(none.seen.empty());
+  }
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(platform.busyDepth, 0);
+}
+
+TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackWithItSelected) {
+  const Bytes file = AgeFile(kText, kPassword);
+  struct Case {
+    const char* what;
+    QString given;
+    std::deque<PasswordDialogScript::Answer> answers;
+    bool opens;
+    std::vector<QString> selectedInDialogs;
+    size_t wrongMessages;
+  };
+  const Case cases[] = {
+      {"wrong, then right", {}, {{"wrong"}, {kPassword}}, true, {"", "wrong"}, 1},
+      {"wrong, then Cancel", {}, {{"wrong"}, PasswordDialogScript::Answer::Cancel()}, false, {"", "wrong"}, 1},
+      {"wrong twice, then right", {}, {{"a"}, {"b"}, {kPassword}}, true, {"", "a", "b"}, 2},
+      {"wrong on the command line, then right", "cmd", {{kPassword}}, true, {"cmd"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.msgBoxes.clear();
+    PasswordDialogScript script(c.answers);
+    const auto opened = files.Open(&owner, kPath, file, Secret(CodePage::Encode(c.given)));
+    EXPECT_EQ(opened.has_value(), c.opens);
+    if (opened) {
+      EXPECT_EQ(opened->text, kText);
+    }
+    EXPECT_TRUE(script.AllAnswered());
+    ASSERT_EQ(script.seen.size(), c.selectedInDialogs.size());
+    for (size_t i = 0; i < script.seen.size(); ++i) {
+      EXPECT_EQ(script.seen[i].focus, "txtDPassword");
+      EXPECT_EQ(script.seen[i].selectedText, c.selectedInDialogs[i]);
+    }
+    EXPECT_EQ(Messages(), std::vector<QString>(c.wrongMessages, Row(TextRow::kWrongPassword)));
+    for (const auto& box : platform.msgBoxes)
+      EXPECT_EQ(box.style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
+  }
+}
+
+TEST_F(AgeFilesTest, CancelOpensNothingAndSaysNothing) {
+  PasswordDialogScript script{PasswordDialogScript::Answer::Cancel()};
+  EXPECT_FALSE(files.Open(&owner, kPath, AgeFile(kText, kPassword)));
+  EXPECT_EQ(script.seen.size(), 1u);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+TEST_F(AgeFilesTest, ADamagedCutOrUnsupportedFileHasItsOwnMessage) {
+  const Bytes whole = AgeFile(kText, kPassword);
+  const size_t payload = whole.find("\n---") + 48;  // past the header's MAC line
+  ASSERT_LT(payload, whole.size());
+  Bytes flipped = whole;
+  flipped[payload + 20] = char(flipped[payload + 20] ^ 0x01);
+  // A work factor above what the editor computes: refused before scrypt runs.
+  Bytes tooHard = AgeFile(kText, kPassword);
+  const size_t factor = tooHard.find(" 1\n");
+  ASSERT_NE(factor, Bytes::npos);
+  tooHard.replace(factor, 3, " 23\n");
+  const struct {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"a flipped bit in the payload", flipped},
+      {"cut in the payload", whole.substr(0, whole.size() - 5)},
+      {"only the header", whole.substr(0, payload)},
+      {"work factor 23", tooHard},
+      {"armor without its end", AgeFile(kText, kPassword, true).substr(0, 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.msgBoxes.clear();
+    PasswordDialogScript script{{kPassword}};
+    EXPECT_FALSE(files.Open(&owner, kPath, c.file));
+    EXPECT_EQ(script.seen.size(), 1u);  // asked once, never again
+    EXPECT_EQ(Messages(), std::vector<QString>{Row(TextRow::kDamagedAgeFile)});
+    EXPECT_EQ(platform.msgBoxes.at(0).style, MsgBoxStyle::kCritical | MsgBoxStyle::kOKOnly);
+  }
+}
+
+TEST_F(AgeFilesTest, MessagesFollowTheLanguage) {
+  state.Language = kGreek;
+  PasswordDialogScript script{{"wrong"}, PasswordDialogScript::Answer::Cancel()};
+  EXPECT_FALSE(files.Open(&owner, kPath, AgeFile(kText, kPassword)));
+  EXPECT_EQ(Messages(), std::vector<QString>{LangText(TextRow::kWrongPassword, kGreek)});
+}
+
+TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
+  {
+    PasswordDialogScript script{PasswordDialogScript::Answer::Cancel()};
+    EXPECT_FALSE(files.AskNewPassword(&owner));
+  }
+  // Two boxes that differ are refused; the script then cancels the dialog.
+  {
+    PasswordDialogScript script{{kPassword, "other"}};
+    EXPECT_FALSE(files.AskNewPassword(&owner));
+  }
+  PasswordDialogScript script{{kPassword}};
+  const std::optional<Secret> password = files.AskNewPassword(&owner);
+  ASSERT_TRUE(password);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_TRUE(script.seen[0].confirmationShown);
+  EXPECT_EQ(script.seen[0].focus, "txtEPassword");
+  EXPECT_EQ(password->bytes(), CodePage::Encode(kPassword));
+
+  for (const bool armored : {false, true}) {
+    Bytes file = "old";
+    ASSERT_TRUE(files.Encrypt(kText, *password, armored, file));
+    EXPECT_TRUE(AgeFormat::LooksLikeAge(file));
+    EXPECT_EQ(file.starts_with("-----BEGIN AGE ENCRYPTED FILE-----"), armored);
+    // What every age program opens: the password as UTF-8.
+    const AgeDecryption back =
+        AgeFormat::Decrypt(file, Secret(kPassword.toUtf8().toStdString()));
+    ASSERT_EQ(back.status, AgeStatus::Ok);
+    EXPECT_EQ(back.plaintext, kText);
+    EXPECT_EQ(back.workFactor, kTestWorkFactor);
+  }
+  Bytes untouched = "old";
+  EXPECT_FALSE(files.Encrypt(kText, Secret(), false, untouched));
+  EXPECT_EQ(untouched, "old");
+  EXPECT_EQ(AgeFiles(state, platform).WorkFactor(), AgeFormat::kDefaultWorkFactor);
+}

@@ -1,0 +1,145 @@
+// A slow job off the interface thread: the window keeps painting while the user's input waits
+// for nothing (it is dropped), the busy pointer shows for exactly the job's time, and one job
+// runs at a time.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "forms/commands/BackgroundJob.h"
+#include "support/FakePlatform.h"
+
+using namespace kestrove;
+
+namespace {
+
+class CountingWindow : public QMainWindow {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    ++paints;
+    QMainWindow::paintEvent(event);
+  }
+};
+
+// Holds a job until the interface thread lets it go; gives up after a long while so that a
+// fault ends in a failed test, not a hung one.
+class Gate {
+ public:
+  void Open() { open_ = true; }
+  bool WaitOpen() {
+    for (int i = 0; i < 3000 && !open_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return open_;
+  }
+
+ private:
+  std::atomic<bool> open_{false};
+};
+
+class BackgroundJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save = new QAction(&window);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(save);
+    QObject::connect(save, &QAction::triggered, [this] { ++saves; });
+    button = new QPushButton(QStringLiteral("Go"), &window);
+    window.setCentralWidget(button);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  FakePlatform platform;
+  CountingWindow window;
+  QAction* save = nullptr;
+  QPushButton* button = nullptr;
+  int saves = 0;
+  int clicks = 0;
+};
+
+}  // namespace
+
+TEST_F(BackgroundJobTest, WindowPaintsAndInputIsDroppedWhileTheJobRuns) {
+  // Outside a job the shortcut and the button work: the checks below are not vacuous.
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(saves, 1);
+  ASSERT_EQ(clicks, 1);
+
+  BackgroundJob job(platform);
+  Gate gate;
+  int jobRuns = 0;
+  bool secondRan = false;
+  bool secondStarted = true;
+  int busyDuringJob = -1;
+  bool closedDuringJob = true;
+  bool tipClosed = false;
+  int paintsBefore = 0;
+
+  // Runs inside the job's event loop: the interface thread is free while the job waits.
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(job.Running());
+    busyDuringJob = platform.busyDepth;
+    paintsBefore = window.paints;
+    window.repaint();  // a paint handled now, while the job runs
+    window.update();
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(button, Qt::LeftButton);
+    closedDuringJob = window.close();
+    // A tool tip (a balloon on its timer) still closes.
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    tipClosed = tip.close();
+    secondStarted = job.Run([&] { secondRan = true; });
+    QTimer::singleShot(0, [&] { gate.Open(); });
+  });
+  EXPECT_TRUE(job.Run([&] {
+    ++jobRuns;
+    EXPECT_TRUE(gate.WaitOpen()) << "the interface thread was blocked during the job";
+  }));
+
+  EXPECT_EQ(jobRuns, 1);
+  EXPECT_EQ(busyDuringJob, 1);
+  EXPECT_EQ(platform.busyDepth, 0);
+  EXPECT_GT(window.paints, paintsBefore);
+  EXPECT_FALSE(secondStarted);
+  EXPECT_FALSE(secondRan);
+  EXPECT_FALSE(closedDuringJob);
+  EXPECT_TRUE(tipClosed);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(job.Running());
+  // The dropped input is not replayed afterwards either.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(clicks, 1);
+
+  // And input works again once the job is done.
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saves, 2);
+}
+
+TEST_F(BackgroundJobTest, AFailingJobThrowsHereAndLeavesNothingBehind) {
+  BackgroundJob job(platform);
+  EXPECT_THROW(job.Run([] { throw std::runtime_error("out of memory"); }), std::runtime_error);
+  EXPECT_FALSE(job.Running());
+  EXPECT_EQ(platform.busyDepth, 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);  // the input filter went with the job
+
+  bool ran = false;
+  EXPECT_TRUE(job.Run([&] { ran = true; }));
+  EXPECT_TRUE(ran);
+}
