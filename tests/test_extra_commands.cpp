@@ -25,7 +25,7 @@ class ExtraCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { window.Load({}); }
 
-  TextView* Active() { return window.txtText(); }
+  TextView* Active() { return window.textView(); }
 
   // Presses F5 (through its menu item) and gives back every stamp it can have put in: one for
   // each second the press took.
@@ -139,16 +139,16 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   if (serif.isEmpty()) GTEST_SKIP() << "needs DejaVu Serif (fonts-dejavu-core)";
   Type("some text");
   const FontChoice before = ReadFontChoice(*Active());
-  const QFont fontBefore = window.txtText()->font();
-  const QPalette paletteBefore = window.txtText()->palette();
+  const QFont fontBefore = window.textView()->font();
+  const QPalette paletteBefore = window.textView()->palette();
 
   platform.fontAnswers.push_back(std::nullopt);
   Action(window, "mnuFormatFont")->trigger();
   ASSERT_EQ(platform.fontRequests.size(), 1u);
   EXPECT_EQ(platform.fontRequests[0].name, before.name);  // opened on the view's font
   EXPECT_EQ(platform.fontRequests[0].size, before.size);
-  EXPECT_EQ(window.txtText()->font(), fontBefore);
-  EXPECT_EQ(window.txtText()->palette(), paletteBefore);
+  EXPECT_EQ(window.textView()->font(), fontBefore);
+  EXPECT_EQ(window.textView()->palette(), paletteBefore);
   EXPECT_FALSE(state.document.IsChanged());
 
   FontChoice chosen;
@@ -164,11 +164,11 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(Active()->Text(), "some text");
   for (int wrapSwitch = 0; wrapSwitch < 3; ++wrapSwitch) {
-    const FontChoice now = ReadFontChoice(*window.txtText());
+    const FontChoice now = ReadFontChoice(*window.textView());
     EXPECT_EQ(now.name, serif);
     EXPECT_EQ(now.size, 10.5f);
     EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough);
-    EXPECT_EQ(window.txtText()->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
+    EXPECT_EQ(window.textView()->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
     Action(window, "mnuFormatWrap")->trigger();
     EXPECT_FALSE(state.document.IsChanged());
   }

@@ -186,7 +186,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   OpenDecrypted(Path("secret.encr"), "plain words", "key");
   Action(*window, "mnuFileNew")->trigger();
   EXPECT_TRUE(platform.msgBoxes.empty());
-  EXPECT_TRUE(window->txtText()->IsEmpty());
+  EXPECT_TRUE(window->textView()->IsEmpty());
   EXPECT_TRUE(state->document.DecryptionPassword().empty());
   EXPECT_TRUE(state->document.EncryptionPassword().empty());
   EXPECT_TRUE(state->document.LoadedBytes().empty());
@@ -342,7 +342,7 @@ TEST_F(FileCommandsTest, CloseHidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
   recording.window = &closing;
   closing.Load(QString());
   closing.show();
-  closing.txtText()->SetText("typed");
+  closing.textView()->SetText("typed");
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
   ::Trigger(closing, "mnuFileExit");
@@ -404,7 +404,7 @@ class UnreadableFileTest : public FileCommandsTest,
                                    fresh.ActiveText->IsEmpty(), fresh.document.DecryptionPassword().empty(),
                                    started.windowTitle() == "Untitled - Kestrove"});
     if (shown != 0) return shown;
-    started.txtText()->SetText("typed");
+    started.textView()->SetText("typed");
     platform.saveAnswers.push_back(std::nullopt);
     Action(started, "mnuFileSave")->trigger();
     return platform.saveRequests.size() == 1 ? 0 : 50;

@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  TextView* Active() { return window.txtText(); }
+  TextView* Active() { return window.textView(); }
 
   // The five items that follow the text.
   std::vector<QAction*> TextItems() {
@@ -159,13 +159,13 @@ TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
     const QKeyCombination key = item->shortcut()[0];
     QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
     override.ignore();
-    QApplication::sendEvent(window.txtText(), &override);
+    QApplication::sendEvent(window.textView(), &override);
     EXPECT_FALSE(override.isAccepted());
   }
   // The view's own editing keys it does claim.
   QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
   undo.ignore();
-  QApplication::sendEvent(window.txtText(), &undo);
+  QApplication::sendEvent(window.textView(), &undo);
   EXPECT_TRUE(undo.isAccepted());
 }
 
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
     Action(window, "mnuFormatWrap")->trigger();
     EXPECT_EQ(Action(window, "mnuFormatWrap")->isChecked(), !wasWrapped);
     TextView* active = Active();
-    EXPECT_EQ(active, window.txtText());
+    EXPECT_EQ(active, window.textView());
     EXPECT_TRUE(active->isVisible());
     EXPECT_EQ(active->WordWrap(), !wasWrapped);
     // Scroll bars: both without word wrap, the vertical one only with it.
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, TextEditedWithWordWrapStaysWhenItIsSwitchedOff) {
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " second");
   Action(window, "mnuFormatWrap")->trigger();
-  EXPECT_EQ(Active(), window.txtText());
+  EXPECT_EQ(Active(), window.textView());
   EXPECT_EQ(Active()->Text(), "first second");
 }
 
@@ -437,21 +437,21 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     MainWindow w(s, p, settings);
     w.Load({});
     if (target == 2) Action(w, "mnuFormatWrap")->trigger();  // the view with word wrap
-    QTest::keyClicks(w.txtText(), "old");
+    QTest::keyClicks(w.textView(), "old");
     s.FindWhat = "needle";
     s.document.DecryptionPassword().Assign("a");
     s.document.EncryptionPassword().Assign("b");
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
-    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.txtText();
+    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.textView();
     Drop(widget, {first, second});
 
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
     EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
     EXPECT_EQ(s.document.Path(), first);
     EXPECT_EQ(s.document.LoadedBytes(), Bytes("one\0two", 7));
-    EXPECT_EQ(w.txtText()->Text(), Bytes("one\0two", 7));
+    EXPECT_EQ(w.textView()->Text(), Bytes("one\0two", 7));
     EXPECT_FALSE(s.document.IsChanged());
     EXPECT_FALSE(s.document.IsSaved());
     EXPECT_TRUE(s.document.DecryptionPassword().empty());

@@ -78,7 +78,7 @@ class PasswordFlowTest : public ::testing::Test {
     Box(dialog, box)->setText(CodePage::Decode(password));
   }
 
-  Bytes Shown() const { return window.txtText()->Text(); }
+  Bytes Shown() const { return window.textView()->Text(); }
 
   // File > Save, then the bytes on disk; no message may come up.
   std::string SaveAndRead() {
@@ -164,7 +164,7 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
 TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
-  TextView* area = window.txtText();
+  TextView* area = window.textView();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   ASSERT_TRUE(state.document.IsChanged());
@@ -198,7 +198,7 @@ class UnchangedDialogTest : public PasswordFlowTest,
     UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   }
   void TypeIntoText(const char* typed) {
-    TextView* area = window.txtText();
+    TextView* area = window.textView();
     area->SetSelection(area->TextLength(), 0);
     QTest::keyClicks(area, typed);
   }
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PasswordFlowTest, EditedFileSavedAfterAnUnchangedDialogStaysEncrypted) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
-  TextView* area = window.txtText();
+  TextView* area = window.textView();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   UsePasswordDialog(

@@ -106,10 +106,10 @@ TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
   run.window.Load({});
   ExpectBoundsNear(run.window, kDefaultBounds);
   const AreaFont defaults{"Lucida Console", false, false, 10, false, false, 0};
-  EXPECT_EQ(FontOf(*run.window.txtText()), defaults);
+  EXPECT_EQ(FontOf(*run.window.textView()), defaults);
   EXPECT_FALSE(Action(run.window, "mnuFormatWrap")->isChecked());
-  EXPECT_EQ(run.window.txtText(), run.window.txtText());
-  EXPECT_FALSE(run.window.txtText()->WordWrap());
+  EXPECT_EQ(run.window.textView(), run.window.textView());
+  EXPECT_FALSE(run.window.textView()->WordWrap());
   EXPECT_EQ(run.state.Language, 0);
   EXPECT_TRUE(run.state.HidePass);  // passwords start hidden
   EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
@@ -120,10 +120,10 @@ TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
   Run run(settings);
   run.window.Load({});
   ExpectBoundsNear(run.window, kUnusualBounds);
-  EXPECT_EQ(FontOf(*run.window.txtText()), kUnusualFont);
+  EXPECT_EQ(FontOf(*run.window.textView()), kUnusualFont);
   EXPECT_TRUE(Action(run.window, "mnuFormatWrap")->isChecked());
-  EXPECT_EQ(run.window.txtText(), run.window.txtText());
-  EXPECT_TRUE(run.window.txtText()->WordWrap());
+  EXPECT_EQ(run.window.textView(), run.window.textView());
+  EXPECT_TRUE(run.window.textView()->WordWrap());
   EXPECT_EQ(run.state.Language, 1);
   EXPECT_TRUE(LanguageItem(run.window, 1)->isChecked());
   EXPECT_FALSE(run.state.HidePass);
@@ -138,7 +138,7 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
     run.window.move(TwipsToPixels(900, 750, &run.window));
     QTest::qWait(0);
     FontChoice font{true, false, QStringLiteral("DejaVu Sans"), 10.5f, false, true, 0x0000FF};
-    ApplyFontChoice(*run.window.txtText(), font);
+    ApplyFontChoice(*run.window.textView(), font);
     Action(run.window, "mnuFormatWrap")->trigger();
     LanguageItem(run.window, 1)->trigger();
     run.state.HidePass = false;
@@ -154,7 +154,7 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
   next.window.Load({});
   ExpectBoundsNear(next.window, {900, 750, 6600, 5100});
   const AreaFont expected{"DejaVu Sans", true, false, 10.5, false, true, 255};
-  EXPECT_EQ(FontOf(*next.window.txtText()), expected);
+  EXPECT_EQ(FontOf(*next.window.textView()), expected);
   EXPECT_TRUE(Action(next.window, "mnuFormatWrap")->isChecked());
   EXPECT_EQ(next.state.Language, 1);
   EXPECT_FALSE(next.state.HidePass);
@@ -183,7 +183,7 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
 
     Run run(store);
     const BoundsTwips before = BoundsOf(run.window);
-    const AreaFont untouched = FontOf(*run.window.txtText());
+    const AreaFont untouched = FontOf(*run.window.textView());
     run.window.Load({});
 
     const QString key = bad.key;
@@ -197,7 +197,7 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
     if (key == "Underline") expected.underline = untouched.underline;
     if (key == "Strikethrough") expected.strikethrough = untouched.strikethrough;
     if (key == "Color") expected.color = untouched.color;
-    EXPECT_EQ(FontOf(*run.window.txtText()), expected);
+    EXPECT_EQ(FontOf(*run.window.textView()), expected);
     EXPECT_EQ(Action(run.window, "mnuFormatWrap")->isChecked(), key != "Wrap");
     EXPECT_EQ(run.state.HidePass, key == "HidePass");
     EXPECT_EQ(run.state.Language, 1);
@@ -332,7 +332,7 @@ TEST_P(FontSizeTest, StoredSizeIsKeptWithinTheDialogsRange) {
   settings.WriteSettings("Sorrelwick", {{"Font settings", "Size", GetParam().stored}});
   Run run(settings);
   run.window.Load({});
-  EXPECT_EQ(run.window.txtText()->font().pointSizeF(), GetParam().applied);
+  EXPECT_EQ(run.window.textView()->font().pointSizeF(), GetParam().applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredSizes, FontSizeTest, ::testing::ValuesIn(kFontSizeCases),
@@ -401,9 +401,9 @@ TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
     }
   }
   run.state.HidePass = false;
-  QFont f = run.window.txtText()->font();
+  QFont f = run.window.textView()->font();
   f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
-  run.window.txtText()->setFont(f);
+  run.window.textView()->setFont(f);
   run.window.WritePreferences();
   EXPECT_EQ(ReadFileBytes(store.FilePathFor("Sorrelwick")), before);
   EXPECT_TRUE(StrayFiles(QFileInfo(store.FilePathFor("Sorrelwick")).absolutePath(),
@@ -415,7 +415,7 @@ TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
   Run run(settings);
   run.window.Load({});
   run.window.show();
-  QTest::keyClicks(run.window.txtText(), "unsaved");
+  QTest::keyClicks(run.window.textView(), "unsaved");
   run.state.HidePass = false;
 
   // Cancel at the save prompt: the window stays and nothing is stored.

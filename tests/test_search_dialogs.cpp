@@ -54,7 +54,7 @@ class SearchTest : public ::testing::Test {
     Active()->SetSelection(caret, 0);
   }
 
-  TextView* Active() { return window.txtText(); }
+  TextView* Active() { return window.textView(); }
   // The find dialog while it is open.
   FindDialog* OpenFind() { return window.findChild<SearchCommands*>()->OpenFindDialog(); }
   // Edit > Find...
@@ -244,10 +244,10 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   EXPECT_EQ(Selection(), Sel(4, 3));
   // Word wrap puts the caret at the start; the next search starts from there.
   Action(window, "mnuFormatWrap")->trigger();
-  ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.txtText()));
+  ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.textView()));
   Action(window, "mnuEditFindNext")->trigger();
-  EXPECT_EQ(window.txtText()->SelStart(), 4);
-  EXPECT_EQ(window.txtText()->SelLength(), 3);
+  EXPECT_EQ(window.textView()->SelStart(), 4);
+  EXPECT_EQ(window.textView()->SelLength(), 3);
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 

@@ -66,22 +66,22 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   // The design-time size; start-up replaces it with the stored one.
   resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
-  txtText_ = new TextView(this);
-  txtText_->setObjectName(QStringLiteral("txtText"));
-  txtText_->setFont(DefaultTextFont());
-  connect(txtText_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
+  textView_ = new TextView(this);
+  textView_->setObjectName(QStringLiteral("textView"));
+  textView_->setFont(DefaultTextFont());
+  connect(textView_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
   // The document's changed mark follows the view's: set by edits, cleared where the text is
   // marked as the file's (load, save, New, a decryption).
-  connect(txtText_, &TextView::modificationChanged, this,
+  connect(textView_, &TextView::modificationChanged, this,
           [this](bool modified) { state_.document.SetChanged(modified); });
-  connect(txtText_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
-  setCentralWidget(txtText_);
-  state_.ActiveText = txtText_;
+  connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  setCentralWidget(textView_);
+  state_.ActiveText = textView_;
   CreateMenus();
 }
 
 MainWindow::~MainWindow() {
-  if (state_.ActiveText == static_cast<TextBox*>(txtText_)) state_.ActiveText = nullptr;
+  if (state_.ActiveText == static_cast<TextBox*>(textView_)) state_.ActiveText = nullptr;
 }
 
 // File > New.
@@ -188,7 +188,7 @@ void MainWindow::CreateEditMenu() {
   connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
   connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
   connect(mnuEditTimeDate_, &QAction::triggered, this,
-          [this] { InsertTimeDate(*txtText_, CurrentTimeDateStamp()); });
+          [this] { InsertTimeDate(*textView_, CurrentTimeDateStamp()); });
 }
 
 void MainWindow::CreateFormatMenu() {
@@ -200,11 +200,11 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
   connect(mnuFormatWrap_, &QAction::triggered, this, [this] {
     // The action has already inverted its check mark.
-    txtText_->SetSelection(0, 0);
+    textView_->SetSelection(0, 0);
     ApplyWordWrap();
   });
   connect(mnuFormatFont_, &QAction::triggered, this,
-          [this] { ChooseFont(platform_, this, *txtText_); });
+          [this] { ChooseFont(platform_, this, *textView_); });
 }
 
 void MainWindow::CreateHelpMenu() {
@@ -249,10 +249,10 @@ void MainWindow::Load(const QString& commandLine) {
 
   const StoredPreferences stored(settings_);
   ApplyStoredBounds(*this, stored);
-  ApplyStoredFont(*txtText_, stored);
+  ApplyStoredFont(*textView_, stored);
 
   // Whatever start-up put into the view was put there by program, not typed.
-  txtText_->SetModified(false);
+  textView_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
   state_.Find.FindDir = 1;
@@ -314,16 +314,16 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
   if (!password.empty()) {
     // Whatever the name, the password given decrypts the file as read, which the view holds.
     BusyPointer busy(platform_);
-    txtText_->SetText(document.Decrypt(txtText_->Text()));
+    textView_->SetText(document.Decrypt(textView_->Text()));
   }
 }
 
 // Word wrap switches the view's mode only: the text and its undo history stay.
-void MainWindow::ApplyWordWrap() { txtText_->SetWordWrap(mnuFormatWrap_->isChecked()); }
+void MainWindow::ApplyWordWrap() { textView_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
-  state_.document.SetChanged(txtText_->IsModified());
-  const bool hasText = !txtText_->IsEmpty();
+  state_.document.SetChanged(textView_->IsModified());
+  const bool hasText = !textView_->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.
   if (!hasText && !state_.document.IsUntitled()) mnuFileSave_->setEnabled(true);

@@ -44,7 +44,7 @@ class MainWindow : public QMainWindow {
   // The file steps behind the File menu.
   FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
-  TextView* txtText() const { return txtText_; }
+  TextView* textView() const { return textView_; }
   bool WordWrap() const;
 
   // Caption := the document's title & " - Kestrove".
@@ -95,7 +95,7 @@ class MainWindow : public QMainWindow {
   Platform& platform_;
   SettingsStore& settings_;
   FileCommands files_;
-  TextView* txtText_ = nullptr;
+  TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
   SearchCommands* search_ = nullptr;
 

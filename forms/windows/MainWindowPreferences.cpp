@@ -94,7 +94,7 @@ PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   p.height = std::int16_t(normal.height);
   p.wrap = window.WordWrap();
 
-  p.font = ReadFontChoice(*window.txtText());
+  p.font = ReadFontChoice(*window.textView());
 
   const EditorState& state = window.State();
   p.language = state.Language;

@@ -63,7 +63,7 @@ class EditorFixture : public ::testing::Test {
   }
 
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
-  kestrove::TextView* Active() { return window->txtText(); }
+  kestrove::TextView* Active() { return window->textView(); }
   kestrove::Document& Doc() { return state->document; }
   // The caption before " - Kestrove".
   QString Title() const { return window->windowTitle().chopped(int(std::size(" - Kestrove")) - 1); }
