@@ -573,7 +573,8 @@ TEST(ViewLayout, WrappedRowNumbersMatchAWalkThroughEveryRow) {
   std::string text;
   for (int line = 0; line < 700; ++line) {
     const int words = int(rng() % 12);
-    for (int w = 0; w < words; ++w) text += std::string(1 + rng() % 9, 'a' + char(rng() % 26)) + " ";
+    for (int w = 0; w < words; ++w)
+      text += std::string(1 + rng() % 9, char('a' + rng() % 26)) + " ";
     text += "\r\n";
   }
   v.view.SetText(text);
