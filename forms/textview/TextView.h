@@ -120,6 +120,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void scrollContentsBy(int dx, int dy) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -138,6 +139,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // Drags the selection out (to this view or another program) once the mouse pressed on it has
   // moved far enough.
   void DragSelection();
+  // Shows where a dragged text would land (-1: nowhere).
+  void ShowDropCaret(std::int64_t pos);
 
   // Caret and selection.
   void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
@@ -177,6 +180,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool dragging_ = false;            // the left button selects as it moves
   bool pressedOnSelection_ = false;  // the left button went down on selected text
   bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
+  std::int64_t dropCaret_ = -1;      // where a dragged text would land; -1 without a drag
   int clickCount_ = 0;
   int topRoom_ = 0;
   QPoint lastClick_;
