@@ -5,8 +5,7 @@
 #include <string>
 
 #include "bench/BestOf.h"
-#include "core/EditorState.h"
-#include "core/FileText.h"
+#include "core/Cipher.h"
 
 using namespace kestrove;
 using bench::BestSeconds;
@@ -21,28 +20,25 @@ int main() {
     asm volatile("" : : "r"(copy.data()) : "memory");
   });
 
-  EditorState state;
-  state.SetCurText(text);
-  state.RawText = text;
+  Bytes encrypted, decrypted;
   for (const char* password : {"8052", "a longer password of 31 bytes.."}) {
-    state.EncrPass.Assign(password);
-    state.DecrPass.Assign(password);
-    const double encrypt = BestSeconds([&] { EncryptText(state); });
-    const double decrypt = BestSeconds([&] { DecryptText(state); });
+    const Bytes key = password;
+    const double encrypt = BestSeconds([&] { AddKeyStream(text, key, encrypted); });
+    const double decrypt = BestSeconds([&] { SubtractKeyStream(text, key, decrypted); });
     // A first transform has no result buffer yet and pays for a fresh one.
-    const double encryptFresh =
-        BestSeconds([&] { EncryptText(state); }, [&] { Bytes().swap(state.EncrText); });
-    const double decryptFresh =
-        BestSeconds([&] { DecryptText(state); }, [&] { Bytes().swap(state.DecrText); });
+    const double encryptFresh = BestSeconds([&] { AddKeyStream(text, key, encrypted); },
+                                            [&] { Bytes().swap(encrypted); });
+    const double decryptFresh = BestSeconds([&] { SubtractKeyStream(text, key, decrypted); },
+                                            [&] { Bytes().swap(decrypted); });
     std::printf("password of %zu bytes\n", std::strlen(password));
-    figures.Print("  EncryptText", encrypt);
-    figures.Print("  DecryptText", decrypt);
-    figures.Print("  EncryptText, first call (new result buffer)", encryptFresh);
-    figures.Print("  DecryptText, first call (new result buffer)", decryptFresh);
+    figures.Print("  AddKeyStream (encrypt)", encrypt);
+    figures.Print("  SubtractKeyStream (decrypt)", decrypt);
+    figures.Print("  AddKeyStream, first call (new result buffer)", encryptFresh);
+    figures.Print("  SubtractKeyStream, first call (new result buffer)", decryptFresh);
   }
   std::printf("text of %zu bytes\n", kSize);
   figures.PrintMemcpy();
   figures.Print("copy into a new string (allocate + memcpy)", copyFresh);
-  std::printf("goal: EncryptText/DecryptText at least 0.50 of memcpy\n");
+  std::printf("goal: AddKeyStream/SubtractKeyStream at least 0.50 of memcpy\n");
   return 0;
 }

@@ -12,9 +12,7 @@
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
-#include "core/FileText.h"
 #include "core/SafeWrite.h"
-#include "forms/commands/DocumentWindow.h"
 #include "forms/commands/FileCommands.h"
 #include "support/FakePlatform.h"
 
@@ -34,6 +32,8 @@ class MemoryText : public TextBox {
   std::string_view Contents() override { return text_; }
   void SetText(const Bytes& text) override { text_ = text; }
   std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
+  bool IsModified() const override { return true; }
+  void SetModified(bool) override {}
   std::int64_t SelStart() const override { return 0; }
   std::int64_t SelLength() const override { return 0; }
   void SetSelection(std::int64_t, std::int64_t) override {}
@@ -41,17 +41,6 @@ class MemoryText : public TextBox {
 
  private:
   Bytes text_;
-};
-
-class NoWindow : public DocumentWindow {
- public:
-  QWidget* DialogOwner() override { return nullptr; }
-  void SetCaption() override {}
-  void ClearTextArea() override {}
-  void DisableSaveAndPasswordItems() override {}
-  void CloseWindow() override {}
-  void HideWindow() override {}
-  void WritePreferences() override {}
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -107,14 +96,11 @@ int main() {
 
   EditorState state;
   FakePlatform platform;
-  NoWindow window;
   MemoryText area(text);
   state.ActiveText = &area;
-  state.SetCurText(text);
-  state.FilePath = docPath;
-  state.DocTitle = QStringLiteral("big.encr");
-  state.DecrPass.Assign("a password of some length");
-  FileCommands commands(state, platform, window);
+  state.document.Load(docPath, text);
+  state.document.DecryptionPassword().Assign("a password of some length");
+  FileCommands commands(state, platform, nullptr);
 
   double bestCopy = 1e9, bestEncrypt = 1e9, bestWrite = 1e9, bestSave = 1e9;
   for (int r = 0; r < kRounds; ++r) {
@@ -127,11 +113,12 @@ int main() {
     auto t1 = Clock::now();
     bestCopy = std::min(bestCopy, Seconds(t0, t1));
 
-    state.EncrPass.Assign("a password of some length");
+    state.document.EncryptionPassword().Assign("a password of some length");
     t0 = Clock::now();
-    EncryptText(state);
+    const Bytes written = Document::BytesToWrite(area.Text(), FileFormat::kEncr,
+                                                 state.document.EncryptionPassword());
     t1 = Clock::now();
-    if (FileError e = WriteFileSafely(docPath, state.EncrText); e.failed()) {
+    if (FileError e = WriteFileSafely(docPath, written); e.failed()) {
       std::fprintf(stderr, "write failed: %d\n", e.number);
       return 1;
     }
@@ -139,7 +126,7 @@ int main() {
     bestEncrypt = std::min(bestEncrypt, Seconds(t0, t1));
     bestWrite = std::min(bestWrite, Seconds(t1, t2));
 
-    state.Changed = true;
+    state.document.SetChanged(true);
     t0 = Clock::now();
     const bool saved = commands.SaveFile(false);
     t1 = Clock::now();
@@ -150,13 +137,14 @@ int main() {
     bestSave = std::min(bestSave, Seconds(t0, t1));
   }
   Bytes check;
-  if (ReadWholeFile(docPath, check).failed() || check != state.RawText || check.size() != kSize) {
+  if (ReadWholeFile(docPath, check).failed() || check != state.document.LoadedBytes() ||
+      check.size() != kSize) {
     std::fprintf(stderr, "the saved file is not what was written\n");
     return 1;
   }
   std::printf("document of %zu bytes, best of %d rounds\n", kSize, kRounds);
   Report("plain copy over a copy (1 MiB, fsync)", bestCopy);
-  Report("EncryptText", bestEncrypt);
+  Report("text and encryption (Document::BytesToWrite)", bestEncrypt);
   Report("WriteFileSafely", bestWrite);
   Report("SaveFile (encrypt + safe write + state)", bestSave);
   std::printf("SaveFile / plain copy time ratio        %8.2f\n", bestSave / bestCopy);

@@ -4,7 +4,7 @@
 
 namespace kestrove {
 
-// The search settings of the find dialog, as EditorState holds them.
+// The search settings of the find dialog (EditorState::Find).
 struct FindSettings {
   std::int16_t FindDir = 1;    // 0 up, 1 down
   std::int16_t MatchCase = 0;  // 1 compares byte for byte; 0 ignores letter case (CaseFold.h)

@@ -2,6 +2,8 @@
 #include <QString>
 #include <string_view>
 
+#include <string_view>
+
 #include "core/Bytes.h"
 #include "core/FileSystem.h"
 

@@ -20,6 +20,12 @@ class TextBox {
   // The same for a text the area may keep instead of copying (a file just read).
   virtual void SetText(Bytes&& text) { SetText(static_cast<const Bytes&>(text)); }
   virtual std::int64_t TextLength() const = 0;
+  // Whether the text differs from the point last marked unmodified (the file as loaded or
+  // saved): every edit, SetText included, makes it modified; undoing back to that point
+  // unmodified again.
+  virtual bool IsModified() const = 0;
+  // Marks the text as it is now as the file's (false), or as modified (true).
+  virtual void SetModified(bool modified) = 0;
   bool IsEmpty() const { return TextLength() == 0; }
 
   virtual std::int64_t SelStart() const = 0;

@@ -6,8 +6,7 @@
 
 #include "core/Cipher.h"
 #include "core/CodePage.h"
-#include "core/EditorState.h"
-#include "core/FileText.h"
+#include "core/Document.h"
 #include "support/TestData.h"
 
 using namespace kestrove;
@@ -120,22 +119,21 @@ TEST(Cipher, EmptyPasswordLeavesTextUnchanged) {
   EXPECT_EQ(SubtractKeyStream("plain text", ""), "plain text");
 }
 
-TEST(FileText, TransformsWorkOnTheStateRecord) {
-  EditorState state;
-  state.SetCurText("secret\r\nline");
-  state.EncrPass.Assign("pw");
-  EncryptText(state);
-  EXPECT_EQ(state.EncrText, ReferenceCipher("secret\r\nline", "pw", +1));
-  // The cipher text with a NUL in it stays exact in RawText; a wrong password gives the same
-  // length and no error.
-  state.RawText = state.EncrText + std::string(1, '\0');
-  state.DecrPass.Assign("wrong");
-  DecryptText(state);
-  EXPECT_EQ(state.DecrText.size(), state.RawText.size());
-  state.DecrPass.Assign("pw");
-  state.RawText = state.EncrText;
-  DecryptText(state);
-  EXPECT_EQ(state.DecrText, "secret\r\nline");
+TEST(FileText, DocumentWritesAndDecryptsThroughTheCipher) {
+  Document document;
+  document.Load(QStringLiteral("/tmp/x.encr"), Bytes());
+  document.EncryptionPassword().Assign("pw");
+  const Secret password = document.PasswordToWrite(FileFormat::kEncr);
+  const Bytes written = Document::BytesToWrite("secret\r\nline", FileFormat::kEncr, password);
+  EXPECT_EQ(written, ReferenceCipher("secret\r\nline", "pw", +1));
+  // The cipher text with a NUL in it stays exact in the loaded bytes; a wrong password gives the
+  // same length and no error.
+  document.Load(QStringLiteral("/tmp/x.encr"), written + std::string(1, '\0'));
+  document.DecryptionPassword().Assign("wrong");
+  EXPECT_EQ(document.DecryptedText().size(), written.size() + 1);
+  document.Load(QStringLiteral("/tmp/x.encr"), written);
+  document.DecryptionPassword().Assign("pw");
+  EXPECT_EQ(document.DecryptedText(), "secret\r\nline");
 }
 
 TEST(Cipher, ReusedResultBufferHoldsExactlyTheNewResult) {

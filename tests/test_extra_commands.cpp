@@ -13,6 +13,7 @@
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/TextFont.h"
 #include "support/MemorySettingsStore.h"
 
@@ -24,13 +25,13 @@ class ExtraCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { window.Load({}); }
 
-  TextView* Active() { return window.ActiveTextArea(); }
+  TextView* Active() { return window.txtText(); }
 
   // Presses F5 (through its menu item) and gives back every stamp it can have put in: one for
   // each second the press took.
   std::set<Bytes> PressF5() {
     const QDateTime from = QDateTime::currentDateTime();
-    window.mnuEditTimeDate()->trigger();
+    Action(window, "mnuEditTimeDate")->trigger();
     const QDateTime to = QDateTime::currentDateTime();
     std::set<Bytes> stamps;
     for (QDateTime t = from; t <= to.addSecs(1); t = t.addSecs(1))
@@ -51,7 +52,7 @@ class ExtraCommandsTest : public ::testing::Test {
 
   void Type(const Bytes& text) {
     Active()->SetText(text);
-    state.Changed = false;
+    Active()->SetModified(false);
   }
 
   EditorState state;
@@ -68,7 +69,6 @@ TEST_F(ExtraCommandsTest, StampReplacesTheSelectionLineBreaksIncluded) {
   EXPECT_TRUE(IsStamped(Active()->Text(), "on", stamps, "hree", &stamp)) << Active()->Text();
   EXPECT_EQ(Active()->SelStart(), 2 + std::int64_t(stamp.size()));
   EXPECT_EQ(Active()->SelLength(), 0);
-  EXPECT_EQ(state.CurText(), Active()->Text());
 }
 
 TEST_F(ExtraCommandsTest, StampAtTheEndAndTwoStampsBackToBack) {
@@ -84,28 +84,28 @@ TEST_F(ExtraCommandsTest, StampAtTheEndAndTwoStampsBackToBack) {
 }
 
 TEST_F(ExtraCommandsTest, StampInAnEmptyDocumentIsAnEditThatEnablesTheTextItems) {
-  ASSERT_FALSE(state.Changed);
-  ASSERT_FALSE(window.mnuFileSave()->isEnabled());
+  ASSERT_FALSE(state.document.IsChanged());
+  ASSERT_FALSE(Action(window, "mnuFileSave")->isEnabled());
   const std::set<Bytes> stamps = PressF5();
   EXPECT_TRUE(IsStamped(Active()->Text(), "", stamps, ""));
-  EXPECT_TRUE(state.Changed);
-  for (QAction* item : {window.mnuFileSave(), window.mnuFileSaveAs(), window.mnuEditPass(),
-                        window.mnuEditFind(), window.mnuEditFindNext()})
+  EXPECT_TRUE(state.document.IsChanged());
+  for (QAction* item : {Action(window, "mnuFileSave"), Action(window, "mnuFileSaveAs"), Action(window, "mnuEditPass"),
+                        Action(window, "mnuEditFind"), Action(window, "mnuEditFindNext")})
     EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
 }
 
 TEST_F(ExtraCommandsTest, WithWordWrapTheStampSurvivesTheSwitchBack) {
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   ASSERT_TRUE(Active()->WordWrap());
   Type("abc");
   Active()->SetSelection(1, 1);
   const std::set<Bytes> stamps = PressF5();
   Bytes stamp;
   ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c", &stamp));
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   ASSERT_FALSE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "a" + stamp + "c");
-  EXPECT_TRUE(state.Changed);
+  EXPECT_TRUE(state.document.IsChanged());
 }
 
 TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
@@ -116,7 +116,7 @@ TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
   const std::set<Bytes> stamps = PressF5();
   Bytes stamp;
   ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c def", &stamp));
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   // The stamp is one step; the word wrap switch is none.
   QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Active()->Text(), "abc def");
@@ -124,7 +124,7 @@ TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
   EXPECT_EQ(Active()->SelLength(), 1);
   QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Active()->Text(), "abc");
-  EXPECT_EQ(state.CurText(), "abc");
+  EXPECT_EQ(Active()->Text(), "abc");
   QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
   QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Active()->Text(), "a" + stamp + "c def");
@@ -143,13 +143,13 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   const QPalette paletteBefore = window.txtText()->palette();
 
   platform.fontAnswers.push_back(std::nullopt);
-  window.mnuFormatFont()->trigger();
+  Action(window, "mnuFormatFont")->trigger();
   ASSERT_EQ(platform.fontRequests.size(), 1u);
   EXPECT_EQ(platform.fontRequests[0].name, before.name);  // opened on the view's font
   EXPECT_EQ(platform.fontRequests[0].size, before.size);
   EXPECT_EQ(window.txtText()->font(), fontBefore);
   EXPECT_EQ(window.txtText()->palette(), paletteBefore);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
 
   FontChoice chosen;
   chosen.bold = true;
@@ -160,8 +160,8 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   chosen.strikethrough = true;
   chosen.color = 0x00A0FF;  // orange: red 0xFF, green 0xA0
   platform.fontAnswers.push_back(chosen);
-  window.mnuFormatFont()->trigger();
-  EXPECT_FALSE(state.Changed);
+  Action(window, "mnuFormatFont")->trigger();
+  EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(Active()->Text(), "some text");
   for (int wrapSwitch = 0; wrapSwitch < 3; ++wrapSwitch) {
     const FontChoice now = ReadFontChoice(*window.txtText());
@@ -169,12 +169,12 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
     EXPECT_EQ(now.size, 10.5f);
     EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough);
     EXPECT_EQ(window.txtText()->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
-    window.mnuFormatWrap()->trigger();
-    EXPECT_FALSE(state.Changed);
+    Action(window, "mnuFormatWrap")->trigger();
+    EXPECT_FALSE(state.document.IsChanged());
   }
   // The dialog opens on the chosen values next time, with or without word wrap.
   platform.fontAnswers.push_back(std::nullopt);
-  window.mnuFormatFont()->trigger();
+  Action(window, "mnuFormatFont")->trigger();
   ASSERT_EQ(platform.fontRequests.size(), 3u);
   EXPECT_EQ(platform.fontRequests[2].name, serif);
   EXPECT_EQ(platform.fontRequests[2].color, 0x00A0FF);
@@ -182,7 +182,7 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
 }
 
 TEST_F(ExtraCommandsTest, AboutShowsTheNameAndVersionAndTheWindowHasTheIcon) {
-  window.mnuHelpAbout()->trigger();
+  Action(window, "mnuHelpAbout")->trigger();
   ASSERT_EQ(platform.aboutCalls.size(), 1u);
   EXPECT_EQ(platform.aboutCalls[0].first, QStringLiteral("Kestrove"));
   EXPECT_TRUE(platform.aboutCalls[0].second.startsWith(QStringLiteral("Version ")));
@@ -191,7 +191,7 @@ TEST_F(ExtraCommandsTest, AboutShowsTheNameAndVersionAndTheWindowHasTheIcon) {
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
   EXPECT_TRUE(sizes.contains(QSize(256, 256)));  // the set drawn for the desktop as well
   // The about box changes nothing in the document.
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
 }
 
 }  // namespace

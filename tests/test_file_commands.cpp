@@ -8,17 +8,17 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Cipher.h"
 #include "core/FileFormat.h"
 #include "core/FileSystem.h"
-#include "core/FileText.h"
-#include "forms/commands/DocumentWindow.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/QtPlatform.h"
 #include "support/EditorFixture.h"
+#include "support/WindowActions.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -41,10 +41,8 @@ class FileCommandsTest : public EditorFixture {
   void OpenDecrypted(const QString& path, const Bytes& plain, const Bytes& key) {
     WriteFileBytes(path, AddKeyStream(plain, key));
     Open(path);
-    state->DecrPass.Assign(key);
-    DecryptText(*state);
-    window->ApplyWrap(true);
-    state->Changed = false;
+    // Edit > Password... with the key typed into the decryption box, as the user decrypts it.
+    DecryptWith(key);
     state->FindWhat = "needle";
   }
 };
@@ -63,7 +61,7 @@ TEST_F(FileCommandsTest, PromptAppearsOnlyForUnsavedChanges) {
        [&] {
          Type("text");
          platform.saveAnswers.push_back(Chosen(Path("saved.txt")));
-         Commands().FileSave();
+         Trigger("mnuFileSave");
        },
        false},
       {"untitled and edited", [&] { Type("text"); }, true},
@@ -74,7 +72,7 @@ TEST_F(FileCommandsTest, PromptAppearsOnlyForUnsavedChanges) {
     c.arrange();
     platform.msgBoxes.clear();
     platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-    const bool goOn = Commands().QuerySave();
+    const bool goOn = window->maybeSave();
     EXPECT_EQ(platform.msgBoxes.size(), c.asks ? 1u : 0u) << c.what;
     EXPECT_EQ(goOn, !c.asks) << c.what;
   }
@@ -86,7 +84,7 @@ TEST_F(FileCommandsTest, PromptNamesTheDocumentInTheCurrentLanguage) {
     Type("text");
     platform.msgBoxes.clear();
     platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-    window->mnuFileNew()->trigger();
+    Action(*window, "mnuFileNew")->trigger();
     ExpectMessages({{SaveChangesPrompt(LangText(0, language), language), kSaveChangesStyle,
                      "Sorrelwick"}});
   }
@@ -162,17 +160,17 @@ TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
     Type("edited");
     platform.msgBoxAnswers = {c.answer};
     if (c.beforeSave) c.beforeSave();
-    const QString titleBefore = state->DocTitle;
-    window->mnuFileNew()->trigger();
+    const QString titleBefore = Title();
+    Action(*window, "mnuFileNew")->trigger();
 
     EXPECT_EQ(platform.msgBoxes.front().prompt, SaveChangesPrompt(titleBefore)) << c.what;
     if (c.newHappens) {
-      EXPECT_EQ(state->DocTitle, "Untitled") << c.what;
+      EXPECT_EQ(Title(), "Untitled") << c.what;
       EXPECT_TRUE(Active()->IsEmpty()) << c.what;
     } else {
-      EXPECT_EQ(state->DocTitle, titleBefore) << c.what;
+      EXPECT_EQ(Title(), titleBefore) << c.what;
       EXPECT_EQ(Active()->Text(), "edited") << c.what;
-      EXPECT_TRUE(state->Changed) << c.what;
+      EXPECT_TRUE(state->document.IsChanged()) << c.what;
     }
     if (c.docOnDiskAfter.empty())
       EXPECT_FALSE(QFileInfo::exists(Path("doc.txt"))) << c.what;
@@ -186,22 +184,22 @@ TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
 
 TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   OpenDecrypted(Path("secret.encr"), "plain words", "key");
-  window->mnuFileNew()->trigger();
+  Action(*window, "mnuFileNew")->trigger();
   EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_TRUE(window->txtText()->IsEmpty());
-  EXPECT_TRUE(state->DecrPass.empty());
-  EXPECT_TRUE(state->EncrPass.empty());
-  EXPECT_TRUE(state->RawText.empty());
-  EXPECT_TRUE(state->FilePath.isEmpty());
-  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
+  EXPECT_TRUE(state->document.DecryptionPassword().empty());
+  EXPECT_TRUE(state->document.EncryptionPassword().empty());
+  EXPECT_TRUE(state->document.LoadedBytes().empty());
+  EXPECT_TRUE(state->document.IsUntitled());
+  EXPECT_TRUE(state->document.Path().isEmpty());
+  EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
   EXPECT_TRUE(state->FindWhat.isEmpty());
-  EXPECT_FALSE(state->Changed);
-  EXPECT_FALSE(state->Saved);
-  EXPECT_EQ(state->DocTitle, "Untitled");
+  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_FALSE(state->document.IsSaved());
   EXPECT_EQ(window->windowTitle(), "Untitled - Kestrove");
-  EXPECT_FALSE(window->mnuFileSave()->isEnabled());
-  EXPECT_FALSE(window->mnuFileSaveAs()->isEnabled());
-  EXPECT_FALSE(window->mnuEditPass()->isEnabled());
+  EXPECT_FALSE(Action(*window, "mnuFileSave")->isEnabled());
+  EXPECT_FALSE(Action(*window, "mnuFileSaveAs")->isEnabled());
+  EXPECT_FALSE(Action(*window, "mnuEditPass")->isEnabled());
 }
 
 TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
@@ -221,16 +219,15 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(r.flags, 6148);
     EXPECT_EQ(r.fileName, "");
 
-    EXPECT_EQ(state->RawText, std::string("a\0b\r\nc", 6));
+    // The cipher text is kept for the password dialog to decrypt from.
+    EXPECT_EQ(state->document.LoadedBytes(), std::string("a\0b\r\nc", 6));
     EXPECT_EQ(Active()->Text(), std::string("a\0b\r\nc", 6));  // the NUL stays in the text
-    EXPECT_EQ(state->CurText(), std::string("a\0b\r\nc", 6));
-    EXPECT_EQ(state->FilePath, path);
-    EXPECT_EQ(state->DocTitle, "with nuls.encr");
-    EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kEncr);
+    EXPECT_EQ(state->document.Path(), path);
+    EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
     EXPECT_TRUE(state->FindWhat.isEmpty());
-    EXPECT_FALSE(state->Changed);
-    EXPECT_FALSE(state->Saved);
+    EXPECT_FALSE(state->document.IsChanged());
+    EXPECT_FALSE(state->document.IsSaved());
   }
 }
 
@@ -240,23 +237,23 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
   platform.openRequests.clear();
   const auto expectUnchanged = [&](const char* what) {
     EXPECT_EQ(Active()->Text(), "edited words") << what;
-    EXPECT_EQ(state->FilePath, Path("secret.encr")) << what;
-    EXPECT_EQ(state->DecrPass.bytes(), "key") << what;
+    EXPECT_EQ(state->document.Path(), Path("secret.encr")) << what;
+    EXPECT_EQ(state->document.DecryptionPassword().bytes(), "key") << what;
     EXPECT_EQ(state->FindWhat, "needle") << what;
     EXPECT_EQ(window->windowTitle(), "secret.encr - Kestrove") << what;
-    EXPECT_TRUE(state->Changed) << what;
+    EXPECT_TRUE(state->document.IsChanged()) << what;
   };
 
   // Cancel at the prompt: no dialog at all.
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-  window->mnuFileOpen()->trigger();
+  Action(*window, "mnuFileOpen")->trigger();
   EXPECT_TRUE(platform.openRequests.empty());
   expectUnchanged("prompt cancelled");
 
   // No at the prompt, then the dialog cancelled.
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
   platform.openAnswers.push_back(std::nullopt);
-  window->mnuFileOpen()->trigger();
+  Action(*window, "mnuFileOpen")->trigger();
   EXPECT_EQ(platform.openRequests.size(), 1u);
   expectUnchanged("dialog cancelled");
 
@@ -267,7 +264,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     platform.msgBoxes.clear();
     platform.msgBoxAnswers = {MsgBoxAnswer::kNo, MsgBoxAnswer::kOK};
     platform.openAnswers.push_back(Chosen(bad));
-    window->mnuFileOpen()->trigger();
+    Action(*window, "mnuFileOpen")->trigger();
     expectUnchanged(qPrintable(bad));
     ASSERT_EQ(platform.msgBoxes.size(), 2u);
     EXPECT_EQ(platform.msgBoxes[1].prompt.section(u'\n', 0, 0), bad);
@@ -280,7 +277,7 @@ TEST_F(FileCommandsTest, DroppedFileAsksFirst) {
   WriteFileBytes(Path("dropped.txt"), "dropped");
   Type("unsaved");
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-  window->LoadDroppedFile(Path("dropped.txt"));
+  Drop(Path("dropped.txt"));
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, SaveChangesPrompt("Untitled"));
   EXPECT_EQ(Active()->Text(), "unsaved");
@@ -288,11 +285,11 @@ TEST_F(FileCommandsTest, DroppedFileAsksFirst) {
   // Yes with a Save As that is cancelled: the drop must not throw the text away either.
   platform.msgBoxAnswers = {MsgBoxAnswer::kYes};
   platform.saveAnswers.push_back(std::nullopt);
-  window->LoadDroppedFile(Path("dropped.txt"));
+  Drop(Path("dropped.txt"));
   EXPECT_EQ(Active()->Text(), "unsaved");
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
-  window->LoadDroppedFile(Path("dropped.txt"));
+  Drop(Path("dropped.txt"));
   EXPECT_EQ(Active()->Text(), "dropped");
 }
 
@@ -317,7 +314,7 @@ TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
       platform.saveAnswers.push_back(c.saveDialogChoosesFile
                                          ? std::optional(Chosen(Path("closing.txt")))
                                          : std::nullopt);
-    window->mnuFileExit()->trigger();
+    Action(*window, "mnuFileExit")->trigger();
     EXPECT_EQ(window->isVisible(), !c.closes) << c.what;
     EXPECT_EQ(state->Closing, c.closes) << c.what;
     EXPECT_EQ(Active()->Text(), "unsaved text") << c.what;
@@ -327,41 +324,37 @@ TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
   }
 }
 
-// The order of the close request, seen from the window's side.
-TEST(CloseRequest, HidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
-  struct RecordingWindow : DocumentWindow {
-    std::vector<std::string> calls;
-    QWidget* DialogOwner() override { return nullptr; }
-    void SetCaption() override { calls.push_back("caption"); }
-    void ClearTextArea() override { calls.push_back("clear"); }
-    void DisableSaveAndPasswordItems() override { calls.push_back("disable"); }
-    void CloseWindow() override { calls.push_back("close"); }
-    void HideWindow() override { calls.push_back("hide"); }
-    void WritePreferences() override { calls.push_back("prefs"); }
-  };
+// The close that goes ahead hides the window first, then stores the preferences; a cancelled
+// one stores nothing.
+TEST_F(FileCommandsTest, CloseHidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
+  class RecordingSettings : public NoSettings {
+   public:
+    std::vector<bool> visibleAtWrite;
+    QWidget* window = nullptr;
+    bool WriteSetting(const QString&, const QString&, const QString&, const QString&) override {
+      visibleAtWrite.push_back(window->isVisible());
+      return true;
+    }
+  } recording;
   EditorState state;
-  FakePlatform platform;
-  RecordingWindow window;
-  TextView area;
-  state.ActiveText = &area;
-  state.DocTitle = "Untitled";
-  FileCommands commands(state, platform, window);
+  MainWindow closing(state, platform, recording);
+  recording.window = &closing;
+  closing.Load(QString());
+  closing.show();
+  closing.txtText()->SetText("typed");
 
-  area.SetText("typed");
-  state.Changed = true;
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-  EXPECT_FALSE(commands.CloseRequest());
+  ::Trigger(closing, "mnuFileExit");
   EXPECT_FALSE(state.Closing);
-  EXPECT_TRUE(window.calls.empty());
+  EXPECT_TRUE(closing.isVisible());
+  EXPECT_TRUE(recording.visibleAtWrite.empty());
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
-  EXPECT_TRUE(commands.CloseRequest());
+  ::Trigger(closing, "mnuFileExit");
   EXPECT_TRUE(state.Closing);
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"hide", "prefs"}));
-
-  window.calls.clear();
-  commands.FileExit();
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"close"}));
+  EXPECT_FALSE(closing.isVisible());
+  ASSERT_FALSE(recording.visibleAtWrite.empty());
+  EXPECT_EQ(std::count(recording.visibleAtWrite.begin(), recording.visibleAtWrite.end(), true), 0);
 }
 
 // A file that exists but may not be read (mode 000) is reported with the system's reason, and
@@ -384,15 +377,15 @@ class UnreadableFileTest : public FileCommandsTest,
     platform.msgBoxAnswers = {MsgBoxAnswer::kNo, MsgBoxAnswer::kOK};
     if (GetParam().way == LoadWay::kOpen) {
       platform.openAnswers.push_back(Chosen(locked));
-      window->mnuFileOpen()->trigger();
+      Action(*window, "mnuFileOpen")->trigger();
     } else {
-      window->LoadDroppedFile(locked);
+      Drop(locked);
     }
     if (platform.msgBoxes.size() != 2) return 100 + int(platform.msgBoxes.size());
     return FirstFailed({platform.msgBoxes[0].style == kSaveChangesStyle,
-                        IsReadError(platform.msgBoxes[1], locked), state->FilePath == current,
-                        state->DocTitle == "current.txt", Active()->Text() == "edited",
-                        state->Changed, window->windowTitle() == "current.txt - Kestrove",
+                        IsReadError(platform.msgBoxes[1], locked), state->document.Path() == current,
+                        Title() == "current.txt", Active()->Text() == "edited",
+                        state->document.IsChanged(), window->windowTitle() == "current.txt - Kestrove",
                         platform.unexpected == 0});
   }
 
@@ -406,13 +399,13 @@ class UnreadableFileTest : public FileCommandsTest,
     started.Load(u'"' + locked + QStringLiteral("\" password=pw"));
     if (platform.msgBoxes.size() != 1) return 100 + int(platform.msgBoxes.size());
     const int shown = FirstFailed({IsReadError(platform.msgBoxes[0], locked),
-                                   fresh.FilePath.isEmpty(), fresh.DocTitle == "Untitled",
-                                   fresh.ActiveText->IsEmpty(), fresh.DecrPass.empty(),
+                                   fresh.document.Path().isEmpty(), fresh.document.IsUntitled(),
+                                   fresh.ActiveText->IsEmpty(), fresh.document.DecryptionPassword().empty(),
                                    started.windowTitle() == "Untitled - Kestrove"});
     if (shown != 0) return shown;
-    started.ActiveTextArea()->SetText("typed");
+    started.txtText()->SetText("typed");
     platform.saveAnswers.push_back(std::nullopt);
-    started.mnuFileSave()->trigger();
+    Action(started, "mnuFileSave")->trigger();
     return platform.saveRequests.size() == 1 ? 0 : 50;
   }
 
@@ -456,8 +449,8 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   const QString current = Path("current.encr");
   WriteFileBytes(current, "cipher");
   Open(current);
-  state->DecrPass.Assign("old decryption");
-  state->EncrPass.Assign("old encryption");
+  state->document.DecryptionPassword().Assign("old decryption");
+  state->document.EncryptionPassword().Assign("old encryption");
   Type("edited");
   const QString path = Path("loaded.txt");
   WriteFileBytes(path, "line one\r\nline\0two"s);
@@ -466,9 +459,9 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   switch (GetParam().way) {
     case LoadWay::kOpen:
       platform.openAnswers.push_back(Chosen(path));
-      window->mnuFileOpen()->trigger();
+      Action(*window, "mnuFileOpen")->trigger();
       break;
-    case LoadWay::kDrop: window->LoadDroppedFile(path); break;
+    case LoadWay::kDrop: Drop(path); break;
     case LoadWay::kCommandLine:
       platform.msgBoxAnswers.clear();
       window.reset();
@@ -478,18 +471,17 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
       break;
   }
   EXPECT_EQ(platform.msgBoxes.size(), GetParam().way == LoadWay::kCommandLine ? 0u : 1u);
-  EXPECT_EQ(state->FilePath, path);
-  EXPECT_FALSE(state->Untitled);
-  EXPECT_EQ(state->DocTitle, "loaded.txt");
+  EXPECT_EQ(state->document.Path(), path);
+  EXPECT_FALSE(state->document.IsUntitled());
   EXPECT_EQ(window->windowTitle(), "loaded.txt - Kestrove");
-  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
-  EXPECT_EQ(state->RawText, "line one\r\nline\0two"s);
+  EXPECT_EQ(state->document.Format(), FileFormat::kPlain);
+  // The view holds the bytes as read; the document keeps no second copy of a plain file.
   EXPECT_EQ(Active()->Text(), "line one\r\nline\0two"s);
-  EXPECT_EQ(state->CurText(), "line one\r\nline\0two"s);
-  EXPECT_FALSE(state->Changed);
-  EXPECT_FALSE(state->Saved);
-  EXPECT_TRUE(state->DecrPass.empty());
-  EXPECT_TRUE(state->EncrPass.empty());
+  EXPECT_TRUE(state->document.LoadedBytes().empty());
+  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_FALSE(state->document.IsSaved());
+  EXPECT_TRUE(state->document.DecryptionPassword().empty());
+  EXPECT_TRUE(state->document.EncryptionPassword().empty());
   EXPECT_EQ(platform.unexpected, 0);
 }
 

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "forms/commands/DocumentWindow.h"
 #include "forms/commands/FileCommands.h"
 #include "forms/textview/TextView.h"
 #include "lang/LangText.h"
@@ -20,16 +19,10 @@ using namespace kestrove;
 
 namespace {
 
-class QuietWindow : public DocumentWindow {
- public:
-  QWidget* DialogOwner() override { return nullptr; }
-  void SetCaption() override {}
-  void ClearTextArea() override {}
-  void DisableSaveAndPasswordItems() override {}
-  void CloseWindow() override {}
-  void HideWindow() override {}
-  void WritePreferences() override {}
-};
+// File > Open without the window: the dialog, then the file read into the document.
+void OpenThroughDialog(FileCommands& commands) {
+  if (const std::optional<QString> path = commands.AskOpenPath()) commands.LoadFile(*path);
+}
 
 struct SeenDialog {
   QString title;
@@ -78,18 +71,16 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
   for (int language : {kEnglish, kGreek}) {
     EditorState state;
     state.Language = std::int16_t(language);
-    state.DocTitle = LangText(0, language);
     QtPlatform platform;
-    QuietWindow window;
     TextView area;
     state.ActiveText = &area;
-    FileCommands commands(state, platform, window);
+    FileCommands commands(state, platform, nullptr);
     const QString txt = LangText(58, language) + " (*.txt)";
     const QString encr = LangText(59, language) + " (*.encr)";
 
     SeenDialog open;
     AnswerNextFileDialog(open, dir.path(), "existing.encr");
-    commands.FileOpen();
+    OpenThroughDialog(commands);
     ASSERT_TRUE(open.found);
     EXPECT_EQ(open.title, LangText(56, language));
     EXPECT_EQ(open.filters, QStringList({txt, encr}));
@@ -97,11 +88,11 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language)}));
     EXPECT_EQ(open.selectedFilter, LangText(59, language));
     EXPECT_EQ(open.modelFilters, QStringList({"*.encr"}));
-    EXPECT_EQ(state.FilePath, dir.filePath("existing.encr"));
-    EXPECT_EQ(state.DocTitle, "existing.encr");
+    EXPECT_EQ(state.document.Path(), dir.filePath("existing.encr"));
+    EXPECT_EQ(state.document.Title(QString()), "existing.encr");
 
     // Save As with a password: both filters, the encrypted one preselected, overwrite prompt on.
-    state.DecrPass.Assign("pw");
+    state.document.DecryptionPassword().Assign("pw");
     SeenDialog save;
     AnswerNextFileDialog(save, dir.path(), QString());
     EXPECT_FALSE(commands.AskSaveAsPath());
@@ -112,13 +103,12 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     EXPECT_TRUE(save.confirmsOverwrite);
 
     // Without a password: the text filter alone; the chosen name comes back as typed.
-    state.DecrPass.Clear();
+    state.document.DecryptionPassword().Clear();
     SeenDialog plain;
     AnswerNextFileDialog(plain, dir.path(), "typed name");
-    EXPECT_TRUE(commands.AskSaveAsPath());
+    EXPECT_EQ(commands.AskSaveAsPath(), dir.filePath("typed name"));
     ASSERT_TRUE(plain.found);
     EXPECT_EQ(plain.filters, QStringList({txt}));
-    EXPECT_EQ(state.FilePath, dir.filePath("typed name"));
   }
 }
 
@@ -129,31 +119,29 @@ TEST(FileDialogs, StartInTheFilesFolderElseTheLastOneUsed) {
   WriteFileBytes(first.filePath("a.txt"), "a");
   WriteFileBytes(second.filePath("b.txt"), "b");
   EditorState state;
-  state.DocTitle = LangText(0, kEnglish);
   QtPlatform platform;
-  QuietWindow window;
   TextView area;
   state.ActiveText = &area;
-  FileCommands commands(state, platform, window);
+  FileCommands commands(state, platform, nullptr);
 
   SeenDialog open;
   AnswerNextFileDialog(open, first.path(), "a.txt");
-  commands.FileOpen();
-  ASSERT_EQ(state.FilePath, first.filePath("a.txt"));
+  OpenThroughDialog(commands);
+  ASSERT_EQ(state.document.Path(), first.filePath("a.txt"));
 
   // The current file's folder, wherever the program was started.
   SeenDialog again;
   AnswerNextFileDialog(again, second.path(), "b.txt");
-  commands.FileOpen();
+  OpenThroughDialog(commands);
   EXPECT_EQ(again.folder, QDir(first.path()).absolutePath());
-  ASSERT_EQ(state.FilePath, second.filePath("b.txt"));
+  ASSERT_EQ(state.document.Path(), second.filePath("b.txt"));
   SeenDialog saveAs;
   AnswerNextFileDialog(saveAs, second.path(), QString());
   commands.AskSaveAsPath();
   EXPECT_EQ(saveAs.folder, QDir(second.path()).absolutePath());
 
   // An untitled document: the folder last chosen in.
-  state.FilePath.clear();
+  state.document.Reset();
   SeenDialog untitled;
   AnswerNextFileDialog(untitled, first.path(), QString());
   commands.AskSaveAsPath();

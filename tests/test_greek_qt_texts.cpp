@@ -21,6 +21,7 @@
 #include "lang/QtTextLanguage.h"
 #include "platform/AboutBox.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/FontDialog.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/QtPlatform.h"
@@ -92,7 +93,7 @@ class GreekQtTexts : public ::testing::Test {
  protected:
   void TearDown() override { ApplyQtTextLanguage(kEnglish); }
 
-  void Choose(int language) { window.mnuHelpLanguageSelect(language)->trigger(); }
+  void Choose(int language) { LanguageItem(window, language)->trigger(); }
 
   EditorState state;
   FakePlatform platform;
@@ -117,7 +118,7 @@ TEST_F(GreekQtTexts, FollowTheLanguageBothWays) {
   EXPECT_EQ(greek.fileDialog, QStringList({"Αναζήτηση σε:", "Ό&νομα αρχείου:", "Αρχεία τύπου:"}));
   EXPECT_EQ(greek.fontTitle, "Γραμματοσειρά");
   EXPECT_EQ(greek.aboutTitle, "Σχετικά με το Kestrove");
-  window.mnuHelpAbout()->trigger();
+  Action(window, "mnuHelpAbout")->trigger();
   ASSERT_EQ(platform.aboutCalls.size(), 1u);
   EXPECT_EQ(platform.aboutCalls[0].second, AboutText(kGreek));
 
@@ -131,7 +132,7 @@ TEST_F(GreekQtTexts, FollowTheLanguageBothWays) {
   EXPECT_EQ(english.fileDialog, QStringList({"Look in:", "File &name:", "Files of type:"}));
   EXPECT_EQ(english.fontTitle, "Font");
   EXPECT_EQ(english.aboutTitle, "About Kestrove");
-  window.mnuHelpAbout()->trigger();
+  Action(window, "mnuHelpAbout")->trigger();
   ASSERT_EQ(platform.aboutCalls.size(), 2u);
   EXPECT_EQ(platform.aboutCalls[1].second, AboutText(kEnglish));
 }

@@ -15,13 +15,14 @@
 #include <cerrno>
 #include <cmath>
 
+#include "core/Cipher.h"
 #include "core/FileFormat.h"
 #include "core/FileSystem.h"
-#include "core/FileText.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"
@@ -44,12 +45,12 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  TextView* Active() { return window.ActiveTextArea(); }
+  TextView* Active() { return window.txtText(); }
 
   // The five items that follow the text.
   std::vector<QAction*> TextItems() {
-    return {window.mnuFileSave(), window.mnuFileSaveAs(), window.mnuEditPass(),
-            window.mnuEditFind(), window.mnuEditFindNext()};
+    return {Action(window, "mnuFileSave"), Action(window, "mnuFileSaveAs"), Action(window, "mnuEditPass"),
+            Action(window, "mnuEditFind"), Action(window, "mnuEditFindNext")};
   }
 
   void ExpectTextItemsEnabled(bool enabled) {
@@ -86,21 +87,21 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
     bool enabled;
   };
   const Item items[] = {
-      {window.mnuFileNew(), "&New", QKeySequence("Ctrl+N"), true},
-      {window.mnuFileOpen(), "&Open...", QKeySequence("Ctrl+O"), true},
-      {window.mnuFileSave(), "&Save", QKeySequence("Ctrl+S"), false},
-      {window.mnuFileSaveAs(), "Save &As...", {}, false},
-      {window.mnuFileExit(), "E&xit", {}, true},
-      {window.mnuEditPass(), "&Password...", QKeySequence("F2"), false},
-      {window.mnuEditFind(), "&Find...", QKeySequence("Ctrl+F"), false},
-      {window.mnuEditFindNext(), "Find Next", QKeySequence("F3"), false},
-      {window.mnuEditGoTo(), "&Go To...", QKeySequence("Ctrl+G"), true},
-      {window.mnuEditTimeDate(), "Insert Time/&Date", QKeySequence("F5"), true},
-      {window.mnuFormatWrap(), "Word Wrap", {}, true},
-      {window.mnuFormatFont(), "Font...", {}, true},
-      {window.mnuHelpAbout(), "&About", QKeySequence("F1"), true},
-      {window.mnuHelpLanguageSelect(0), "&English", {}, true},
-      {window.mnuHelpLanguageSelect(1), "&Greek", {}, true},
+      {Action(window, "mnuFileNew"), "&New", QKeySequence("Ctrl+N"), true},
+      {Action(window, "mnuFileOpen"), "&Open...", QKeySequence("Ctrl+O"), true},
+      {Action(window, "mnuFileSave"), "&Save", QKeySequence("Ctrl+S"), false},
+      {Action(window, "mnuFileSaveAs"), "Save &As...", {}, false},
+      {Action(window, "mnuFileExit"), "E&xit", {}, true},
+      {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
+      {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
+      {Action(window, "mnuEditFindNext"), "Find Next", QKeySequence("F3"), false},
+      {Action(window, "mnuEditGoTo"), "&Go To...", QKeySequence("Ctrl+G"), true},
+      {Action(window, "mnuEditTimeDate"), "Insert Time/&Date", QKeySequence("F5"), true},
+      {Action(window, "mnuFormatWrap"), "Word Wrap", {}, true},
+      {Action(window, "mnuFormatFont"), "Font...", {}, true},
+      {Action(window, "mnuHelpAbout"), "&About", QKeySequence("F1"), true},
+      {LanguageItem(window, 0), "&English", {}, true},
+      {LanguageItem(window, 1), "&Greek", {}, true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.caption);
@@ -108,11 +109,11 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
     EXPECT_EQ(item.action->shortcut(), item.shortcut);
     EXPECT_EQ(item.action->isEnabled(), item.enabled);
   }
-  EXPECT_EQ(window.mnuFile()->title(), "&File");
-  EXPECT_EQ(window.mnuEdit()->title(), "&Edit");
-  EXPECT_EQ(window.mnuFormat()->title(), "F&ormat");
-  EXPECT_EQ(window.mnuHelp()->title(), "&Help");
-  EXPECT_EQ(window.mnuHelpLanguage()->title(), "&Language select");
+  EXPECT_EQ(Menu(window, "mnuFile")->title(), "&File");
+  EXPECT_EQ(Menu(window, "mnuEdit")->title(), "&Edit");
+  EXPECT_EQ(Menu(window, "mnuFormat")->title(), "F&ormat");
+  EXPECT_EQ(Menu(window, "mnuHelp")->title(), "&Help");
+  EXPECT_EQ(Menu(window, "mnuHelpLanguage")->title(), "&Language select");
 
   // Order and separators, as the user sees them.
   const auto order = [](QMenu* menu) {
@@ -120,24 +121,24 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
     for (QAction* a : menu->actions()) out << a;
     return out;
   };
-  EXPECT_EQ(order(window.mnuFile()),
-            (QList<QAction*>{window.mnuFileNew(), window.mnuFileOpen(), window.mnuFileSave(),
-                             window.mnuFileSaveAs(), window.mnuFileSep1(), window.mnuFileExit()}));
-  EXPECT_EQ(order(window.mnuEdit()),
-            (QList<QAction*>{window.mnuEditPass(), window.mnuEditSep1(), window.mnuEditFind(),
-                             window.mnuEditFindNext(), window.mnuEditGoTo(), window.mnuEditSep2(),
-                             window.mnuEditTimeDate()}));
-  EXPECT_EQ(order(window.mnuHelp()),
-            (QList<QAction*>{window.mnuHelpAbout(), window.mnuHelpSep1(),
-                             window.mnuHelpLanguage()->menuAction()}));
-  for (QAction* sep : {window.mnuFileSep1(), window.mnuEditSep1(), window.mnuEditSep2(),
-                       window.mnuHelpSep1()})
+  EXPECT_EQ(order(Menu(window, "mnuFile")),
+            (QList<QAction*>{Action(window, "mnuFileNew"), Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
+                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSep1"), Action(window, "mnuFileExit")}));
+  EXPECT_EQ(order(Menu(window, "mnuEdit")),
+            (QList<QAction*>{Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
+                             Action(window, "mnuEditFindNext"), Action(window, "mnuEditGoTo"), Action(window, "mnuEditSep2"),
+                             Action(window, "mnuEditTimeDate")}));
+  EXPECT_EQ(order(Menu(window, "mnuHelp")),
+            (QList<QAction*>{Action(window, "mnuHelpAbout"), Action(window, "mnuHelpSep1"),
+                             Menu(window, "mnuHelpLanguage")->menuAction()}));
+  for (QAction* sep : {Action(window, "mnuFileSep1"), Action(window, "mnuEditSep1"), Action(window, "mnuEditSep2"),
+                       Action(window, "mnuHelpSep1")})
     EXPECT_TRUE(sep->isSeparator());
 
-  EXPECT_TRUE(window.mnuFormatWrap()->isCheckable());
-  EXPECT_FALSE(window.mnuFormatWrap()->isChecked());
-  EXPECT_TRUE(window.mnuHelpLanguageSelect(0)->isChecked());
-  EXPECT_FALSE(window.mnuHelpLanguageSelect(1)->isChecked());
+  EXPECT_TRUE(Action(window, "mnuFormatWrap")->isCheckable());
+  EXPECT_FALSE(Action(window, "mnuFormatWrap")->isChecked());
+  EXPECT_TRUE(LanguageItem(window, 0)->isChecked());
+  EXPECT_FALSE(LanguageItem(window, 1)->isChecked());
   EXPECT_EQ(window.windowTitle(), "Untitled - Kestrove");
   const QList<QSize> iconSizes = window.windowIcon().availableSizes();
   EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
@@ -148,10 +149,10 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
 // hands them to the menu: the focused text view must not claim them for itself.
 TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
   Start();
-  const QAction* items[] = {window.mnuFileNew(),    window.mnuFileOpen(), window.mnuFileSave(),
-                            window.mnuEditPass(),   window.mnuEditFind(), window.mnuEditFindNext(),
-                            window.mnuEditGoTo(),   window.mnuEditTimeDate(),
-                            window.mnuHelpAbout()};
+  const QAction* items[] = {Action(window, "mnuFileNew"),    Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
+                            Action(window, "mnuEditPass"),   Action(window, "mnuEditFind"), Action(window, "mnuEditFindNext"),
+                            Action(window, "mnuEditGoTo"),   Action(window, "mnuEditTimeDate"),
+                            Action(window, "mnuHelpAbout")};
   for (const QAction* item : items) {
     SCOPED_TRACE(item->shortcut().toString().toStdString());
     EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
@@ -173,32 +174,67 @@ TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
 TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastDisablesThem) {
   Start();
   ExpectTextItemsEnabled(false);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
 
   QTest::keyClicks(Active(), "a");
   ExpectTextItemsEnabled(true);
-  EXPECT_TRUE(state.Changed);
-  EXPECT_EQ(state.CurText(), "a");
+  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_EQ(Active()->Text(), "a");
 
   QTest::keyClicks(Active(), "b");
   QTest::keyClick(Active(), Qt::Key_Return);
-  EXPECT_EQ(state.CurText(), "ab\r\n");
+  EXPECT_EQ(Active()->Text(), "ab\r\n");
 
   for (int i = 0; i < 3; ++i) QTest::keyClick(Active(), Qt::Key_Backspace);
   ExpectTextItemsEnabled(false);
-  EXPECT_TRUE(state.Changed);  // deleting is an edit too
-  EXPECT_EQ(state.CurText(), "");
+  EXPECT_TRUE(state.document.IsChanged());  // deleting is an edit too
+  EXPECT_EQ(Active()->Text(), "");
 }
 
-TEST_F(MainWindowTest, AKeystrokeDoesNotCopyTheTextCurTextIsTakenWhenRead) {
+TEST_F(MainWindowTest, TheWindowKeepsNoCopyOfTheTextASaveWritesWhatTheViewHolds) {
   Start();
   QTest::keyClicks(Active(), "hello");
-  // Change the area behind the handler's back: a handler that copied the text on the keystroke
-  // would still answer "hello".
+  // Change the view behind the handler's back: a window that copied the text on the keystroke
+  // would still save "hello".
   Active()->blockSignals(true);
   Active()->SetText("replaced");
   Active()->blockSignals(false);
-  EXPECT_EQ(state.CurText(), "replaced");
+  const QString path = dir.filePath("kept.txt");
+  platform.saveAnswers.push_back(FileDialogResult{path, QStringLiteral("kept.txt")});
+  ASSERT_TRUE(window.saveFile(false));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "replaced");
+}
+
+// The changed mark is the view's own: an undo back to the file as loaded or saved clears it, and
+// an edit made after undoing past that point can never come back to it.
+TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
+  const QString path = WriteFile("doc.txt", "file");
+  Start(path);
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->SetSelection(4, 0);
+  QTest::keyClicks(Active(), " more");
+  EXPECT_TRUE(state.document.IsChanged());
+  Active()->undo();
+  EXPECT_EQ(Active()->Text(), "file");
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->redo();
+  EXPECT_TRUE(state.document.IsChanged());
+
+  Action(window, "mnuFileSave")->trigger();
+  EXPECT_FALSE(state.document.IsChanged());
+  Active()->undo();
+  EXPECT_TRUE(state.document.IsChanged());  // "file" is no longer what the file holds
+  Active()->redo();
+  EXPECT_FALSE(state.document.IsChanged());
+
+  Active()->undo();
+  QTest::keyClicks(Active(), "x");
+  Active()->undo();
+  EXPECT_EQ(Active()->Text(), "file");
+  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
 // ---- Word wrap ------------------------------------------------------------------------------
@@ -210,10 +246,10 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
   Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
-    state.Changed = changed;
-    const bool wasWrapped = window.mnuFormatWrap()->isChecked();
-    window.mnuFormatWrap()->trigger();
-    EXPECT_EQ(window.mnuFormatWrap()->isChecked(), !wasWrapped);
+    Active()->SetModified(changed);
+    const bool wasWrapped = Action(window, "mnuFormatWrap")->isChecked();
+    Action(window, "mnuFormatWrap")->trigger();
+    EXPECT_EQ(Action(window, "mnuFormatWrap")->isChecked(), !wasWrapped);
     TextView* active = Active();
     EXPECT_EQ(active, window.txtText());
     EXPECT_TRUE(active->isVisible());
@@ -222,48 +258,42 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
     EXPECT_EQ(active->horizontalScrollBarPolicy(),
               wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(active->Text(), "one two");
-    EXPECT_EQ(state.CurText(), "one two");
     EXPECT_EQ(active->SelStart(), 0);
     EXPECT_EQ(active->SelLength(), 0);
-    EXPECT_EQ(state.Changed, changed);
+    EXPECT_EQ(state.document.IsChanged(), changed);
     ExpectTextItemsEnabled(true);
   }
   // The typing before both switches is still one undo step away.
   QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Active()->Text(), "");
-  EXPECT_EQ(state.CurText(), "");
 }
 
 TEST_F(MainWindowTest, TextEditedWithWordWrapStaysWhenItIsSwitchedOff) {
   Start();
   QTest::keyClicks(Active(), "first");
-  window.mnuFormatWrap()->trigger();  // caret at the start
+  Action(window, "mnuFormatWrap")->trigger();  // caret at the start
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " second");
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   EXPECT_EQ(Active(), window.txtText());
   EXPECT_EQ(Active()->Text(), "first second");
-  EXPECT_EQ(state.CurText(), "first second");
 }
 
 TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecryption) {
-  EditorState encoder;
-  encoder.SetCurText("Secret notes");
-  encoder.EncrPass.Assign("pw");
-  EncryptText(encoder);
-  const QString path = WriteFile("notes.encr", encoder.EncrText);
+  const QString path = WriteFile("notes.encr", AddKeyStream("Secret notes", "pw"));
 
   Start(u'"' + path + QStringLiteral("\" password=pw"));
   EXPECT_EQ(Active()->Text(), "Secret notes");
-  EXPECT_FALSE(state.Changed);  // start-up filled the area by program
+  EXPECT_FALSE(state.document.IsChanged());  // start-up filled the area by program
 
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " edited");
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   EXPECT_TRUE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "Secret notes edited");
-  EXPECT_EQ(state.DecrText, "Secret notes");
-  EXPECT_TRUE(state.Changed);
+  // The file as read stays what decryption starts from.
+  EXPECT_EQ(state.document.DecryptedText(), "Secret notes");
+  EXPECT_TRUE(state.document.IsChanged());
 }
 
 TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
@@ -271,12 +301,11 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
   const QString path = WriteFile("nul.txt", raw);
   Start(path);
   EXPECT_EQ(Active()->Text(), raw);
-  EXPECT_EQ(state.CurText(), raw);
   // Shown (and read to a screen reader) as a blank.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Active())->textInterface()->text(1, 2),
             QStringLiteral(" "));
-  EXPECT_EQ(state.RawText, raw);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_TRUE(state.document.LoadedBytes().empty());  // no second copy of a plain file
+  EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
   ExpectTextItemsEnabled(true);
 }
@@ -286,22 +315,22 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
 TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyInEnglish) {
   Start();
   QTest::keyClicks(Active(), "x");  // some items enabled, some not
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   struct Item {
     QAction* action;
     int row;
   };
   const Item items[] = {
-      {window.mnuFile()->menuAction(), 1},   {window.mnuFileNew(), 2},
-      {window.mnuFileOpen(), 3},             {window.mnuFileSave(), 4},
-      {window.mnuFileSaveAs(), 5},           {window.mnuFileExit(), 6},
-      {window.mnuEdit()->menuAction(), 7},   {window.mnuEditPass(), 8},
-      {window.mnuEditFind(), 9},             {window.mnuEditFindNext(), 55},
-      {window.mnuEditGoTo(), 10},            {window.mnuEditTimeDate(), 11},
-      {window.mnuFormat()->menuAction(), 12}, {window.mnuFormatWrap(), 13},
-      {window.mnuFormatFont(), 14},          {window.mnuHelp()->menuAction(), 15},
-      {window.mnuHelpAbout(), 16},           {window.mnuHelpLanguage()->menuAction(), 17},
-      {window.mnuHelpLanguageSelect(0), 18}, {window.mnuHelpLanguageSelect(1), 19},
+      {Menu(window, "mnuFile")->menuAction(), 1},   {Action(window, "mnuFileNew"), 2},
+      {Action(window, "mnuFileOpen"), 3},             {Action(window, "mnuFileSave"), 4},
+      {Action(window, "mnuFileSaveAs"), 5},           {Action(window, "mnuFileExit"), 6},
+      {Menu(window, "mnuEdit")->menuAction(), 7},   {Action(window, "mnuEditPass"), 8},
+      {Action(window, "mnuEditFind"), 9},             {Action(window, "mnuEditFindNext"), 55},
+      {Action(window, "mnuEditGoTo"), 10},            {Action(window, "mnuEditTimeDate"), 11},
+      {Menu(window, "mnuFormat")->menuAction(), 12}, {Action(window, "mnuFormatWrap"), 13},
+      {Action(window, "mnuFormatFont"), 14},          {Menu(window, "mnuHelp")->menuAction(), 15},
+      {Action(window, "mnuHelpAbout"), 16},           {Menu(window, "mnuHelpLanguage")->menuAction(), 17},
+      {LanguageItem(window, 0), 18}, {LanguageItem(window, 1), 19},
   };
   struct Snapshot {
     QKeySequence shortcut;
@@ -313,10 +342,10 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
 
   for (int language : {1, 0, 1}) {
     SCOPED_TRACE(language);
-    window.mnuHelpLanguageSelect(language)->trigger();
+    LanguageItem(window, language)->trigger();
     EXPECT_EQ(state.Language, language);
-    EXPECT_TRUE(window.mnuHelpLanguageSelect(language)->isChecked());
-    EXPECT_FALSE(window.mnuHelpLanguageSelect(1 - language)->isChecked());
+    EXPECT_TRUE(LanguageItem(window, language)->isChecked());
+    EXPECT_FALSE(LanguageItem(window, 1 - language)->isChecked());
     for (size_t i = 0; i < std::size(items); ++i) {
       const Item& item = items[i];
       SCOPED_TRACE(item.row);
@@ -331,16 +360,16 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
       }
     }
   }
-  EXPECT_EQ(window.mnuFileNew()->text(), "Δημιουργία");
-  EXPECT_EQ(window.mnuFile()->title(), "Αρχείο");
+  EXPECT_EQ(Action(window, "mnuFileNew")->text(), "Δημιουργία");
+  EXPECT_EQ(Menu(window, "mnuFile")->title(), "Αρχείο");
 }
 
 TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {
   Start();
-  window.mnuHelpLanguageSelect(0)->trigger();  // a checkable item would uncheck itself
-  EXPECT_TRUE(window.mnuHelpLanguageSelect(0)->isChecked());
-  EXPECT_FALSE(window.mnuHelpLanguageSelect(1)->isChecked());
-  EXPECT_EQ(window.mnuFileNew()->text(), "&New");
+  LanguageItem(window, 0)->trigger();  // a checkable item would uncheck itself
+  EXPECT_TRUE(LanguageItem(window, 0)->isChecked());
+  EXPECT_FALSE(LanguageItem(window, 1)->isChecked());
+  EXPECT_EQ(Action(window, "mnuFileNew")->text(), "&New");
 }
 
 TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
@@ -363,12 +392,12 @@ TEST_F(MainWindowTest, UntitledTitleFollowsTheLanguageAndAFileNameDoesNot) {
     FakePlatform casePlatform;
     MainWindow w(caseState, casePlatform, settings);
     w.Load({});
-    if (c.fileName) w.LoadDroppedFile(WriteFile(QString::fromUtf8(c.fileName), "text"));
-    w.mnuHelpLanguageSelect(1)->trigger();
+    if (c.fileName) Drop(&w, {WriteFile(QString::fromUtf8(c.fileName), "text")});
+    LanguageItem(w, 1)->trigger();
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.greekCaption));
-    w.mnuHelpLanguageSelect(0)->trigger();
+    LanguageItem(w, 0)->trigger();
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.englishCaption));
-    EXPECT_EQ(w.windowTitle(), caseState.DocTitle + " - Kestrove");
+    EXPECT_EQ(caseState.document.IsUntitled(), c.fileName == nullptr);
   }
 }
 
@@ -381,13 +410,13 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   EXPECT_EQ(platform.msgBoxes[0].prompt, "Το αρχείο \"" + missing + "\" δεν υπάρχει.");
   EXPECT_EQ(platform.msgBoxes[0].title, "Το αρχείο δε βρέθηκε");
   EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
-  EXPECT_EQ(state.DocTitle, kGreekUntitled);
+  EXPECT_TRUE(state.document.IsUntitled());
   EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
-  EXPECT_EQ(state.FilePath, missing);
+  EXPECT_EQ(state.document.Path(), missing);
   EXPECT_EQ(state.Language, 1);
-  EXPECT_TRUE(window.mnuHelpLanguageSelect(1)->isChecked());
-  EXPECT_FALSE(window.mnuHelpLanguageSelect(0)->isChecked());
-  EXPECT_EQ(window.mnuEdit()->title(), "Επεξεργασία");
+  EXPECT_TRUE(LanguageItem(window, 1)->isChecked());
+  EXPECT_FALSE(LanguageItem(window, 0)->isChecked());
+  EXPECT_EQ(Menu(window, "mnuEdit")->title(), "Επεξεργασία");
 }
 
 TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) {
@@ -395,7 +424,7 @@ TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) 
   Start(WriteFile("report.txt", "abc"));
   EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_EQ(window.windowTitle(), "report.txt - Kestrove");
-  EXPECT_EQ(window.mnuFormat()->title(), "Μορφή");
+  EXPECT_EQ(Menu(window, "mnuFormat")->title(), "Μορφή");
 }
 
 // ---- Dropped files --------------------------------------------------------------------------
@@ -407,11 +436,11 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     FakePlatform p;
     MainWindow w(s, p, settings);
     w.Load({});
-    if (target == 2) w.mnuFormatWrap()->trigger();  // the view with word wrap
-    QTest::keyClicks(w.ActiveTextArea(), "old");
+    if (target == 2) Action(w, "mnuFormatWrap")->trigger();  // the view with word wrap
+    QTest::keyClicks(w.txtText(), "old");
     s.FindWhat = "needle";
-    s.DecrPass.Assign("a");
-    s.EncrPass.Assign("b");
+    s.document.DecryptionPassword().Assign("a");
+    s.document.EncryptionPassword().Assign("b");
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
@@ -420,16 +449,14 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
 
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
     EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
-    EXPECT_EQ(s.FilePath, first);
-    EXPECT_EQ(s.RawText, Bytes("one\0two", 7));
-    EXPECT_EQ(w.ActiveTextArea()->Text(), Bytes("one\0two", 7));
-    EXPECT_EQ(s.CurText(), Bytes("one\0two", 7));
-    EXPECT_FALSE(s.Changed);
-    EXPECT_FALSE(s.Saved);
-    EXPECT_TRUE(s.DecrPass.empty());
-    EXPECT_TRUE(s.EncrPass.empty());
-    EXPECT_EQ(FormatOfPath(s.FilePath), FileFormat::kEncr);
-    EXPECT_EQ(s.DocTitle, "first.ENCR");
+    EXPECT_EQ(s.document.Path(), first);
+    EXPECT_EQ(s.document.LoadedBytes(), Bytes("one\0two", 7));
+    EXPECT_EQ(w.txtText()->Text(), Bytes("one\0two", 7));
+    EXPECT_FALSE(s.document.IsChanged());
+    EXPECT_FALSE(s.document.IsSaved());
+    EXPECT_TRUE(s.document.DecryptionPassword().empty());
+    EXPECT_TRUE(s.document.EncryptionPassword().empty());
+    EXPECT_EQ(FormatOfPath(s.document.Path()), FileFormat::kEncr);
     EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
     EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text
   }
@@ -473,11 +500,9 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
       EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
       EXPECT_EQ(platform.msgBoxes[1].title, "Kestrove");
     }
-    EXPECT_EQ(state.FilePath, current);
-    EXPECT_EQ(state.DocTitle, "current.txt");
-    EXPECT_EQ(state.RawText, "current");
+    EXPECT_EQ(state.document.Path(), current);
     EXPECT_EQ(Active()->Text(), "+current");
-    EXPECT_TRUE(state.Changed);
+    EXPECT_TRUE(state.document.IsChanged());
     EXPECT_EQ(window.windowTitle(), "current.txt - Kestrove");
   }
 }
@@ -490,7 +515,7 @@ TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drop);
   EXPECT_TRUE(platform.msgBoxes.empty());
-  EXPECT_TRUE(state.FilePath.isEmpty());
+  EXPECT_TRUE(state.document.Path().isEmpty());
 }
 
 // ---- Resize ---------------------------------------------------------------------------------
@@ -506,17 +531,16 @@ TEST_F(MainWindowTest, ResizeKeepsTheVisibleAreaFillingTheClientAreaAndRecordsBo
     EXPECT_EQ(client.width(), window.width());
     EXPECT_EQ(client.bottom(), window.height() - 1);
     EXPECT_EQ(Active()->size(), client.size());
-    const NormalBounds b = window.Bounds();
-    EXPECT_EQ(b.Width, std::lround(PixelsToTwipsX(window.width(), &window)));
-    EXPECT_EQ(b.Height, std::lround(PixelsToTwipsY(window.height(), &window)));
-    EXPECT_EQ(b.Left, std::lround(PixelsToTwipsX(window.x(), &window)));
+    const BoundsTwips b = window.NormalBounds();
+    EXPECT_EQ(b.width, double(std::lround(PixelsToTwipsX(window.width(), &window))));
+    EXPECT_EQ(b.height, double(std::lround(PixelsToTwipsY(window.height(), &window))));
+    EXPECT_EQ(b.left, double(std::lround(PixelsToTwipsX(window.x(), &window))));
   }
-  const NormalBounds kept = window.Bounds();
+  const BoundsTwips kept = window.NormalBounds();
   state.Closing = true;
   window.resize(500, 400);
   QCoreApplication::processEvents();
-  EXPECT_EQ(window.Bounds().Width, kept.Width);
-  EXPECT_EQ(window.Bounds().Height, kept.Height);
+  EXPECT_EQ(window.NormalBounds(), kept);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/CodePage.h"
 #include "core/EditorState.h"
+#include "core/FileFormat.h"
 #include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
@@ -45,9 +46,9 @@ class PasswordDialogTest : public ::testing::Test {
  protected:
   // A freshly opened ".encr" file: decryption is offered.
   void SetUp() override {
-    state.FilePath = QStringLiteral("/tmp/x.encr");
-    state.DecrPass.Assign("old");
-    state.EncrPass.Assign("enc");
+    state.document.Load(QStringLiteral("/tmp/x.encr"), Bytes());
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
   }
   EditorState state;
 };
@@ -160,7 +161,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
 }
 
 TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
-  state.HidePass = 1;
+  state.HidePass = true;
   {
     PasswordDialog dialog(state, nullptr);
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
@@ -177,24 +178,24 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
     EXPECT_EQ(d->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(d->displayText(), "old");
-    EXPECT_EQ(state.HidePass, 0);  // at once, before OK or Cancel
+    EXPECT_FALSE(state.HidePass);  // at once, before OK or Cancel
     Control<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(state.HidePass, 0);
-  EXPECT_EQ(state.DecrPass.bytes(), "old");  // Cancel changed nothing else
-  EXPECT_EQ(state.EncrPass.bytes(), "enc");
+  EXPECT_FALSE(state.HidePass);
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");  // Cancel changed nothing else
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
 
   PasswordDialog again(state, nullptr);
   EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
   Control<QCheckBox>(again, "chkHide")->click();
-  EXPECT_EQ(state.HidePass, 1);
+  EXPECT_TRUE(state.HidePass);
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(PasswordDialogTest, BoxesStartWithThePasswordsSelected) {
-  state.DecrPass.Assign(CodePage::Encode(u"κλειδί"));
+  state.document.DecryptionPassword().Assign(CodePage::Encode(u"κλειδί"));
   PasswordDialog dialog(state, nullptr);
   auto* d = Control<QLineEdit>(dialog, "txtDPassword");
   auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -219,9 +220,12 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.FilePath = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
-    state.Changed = c.changed;
-    state.Saved = c.saved;
+    const QString path = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
+    state.document.Load(path, Bytes());
+    if (c.saved) state.document.Saved(path, FormatOfPath(path), Secret(), Bytes());
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
+    state.document.SetChanged(c.changed);
     PasswordDialog dialog(state, nullptr);
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -247,7 +251,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClicks(Control(dialog, "txtEPassword"), "new");
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state.EncrPass.bytes(), "new");  // typed over the selected old one
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");  // typed over the selected old one
   }
   {
     PasswordDialog dialog(state, nullptr);
@@ -256,7 +260,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(state.EncrPass.bytes(), "new");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");
   }
 }
 

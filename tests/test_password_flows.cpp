@@ -1,6 +1,9 @@
 // Decrypting on the spot through Edit > Password..., in the running main window: what the text
 // area shows, the document's flags and passwords, and the stored hide choice.
 #include <gtest/gtest.h>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +18,7 @@
 
 #include "core/Cipher.h"
 #include "core/CodePage.h"
-#include "core/FileText.h"
+#include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "lang/LangText.h"
 #include "forms/commands/FileCommands.h"
@@ -24,6 +27,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "prefs/IniSettingsStore.h"
 #include "prefs/StoredPreferences.h"
 #include "support/FileFixtures.h"
@@ -62,8 +66,8 @@ class PasswordFlowTest : public ::testing::Test {
       work(*dialog);
       if (button) dialog->findChild<QPushButton*>(QLatin1String(button))->click();
     });
-    ASSERT_TRUE(window.mnuEditPass()->isEnabled());
-    window.mnuEditPass()->trigger();
+    ASSERT_TRUE(Action(window, "mnuEditPass")->isEnabled());
+    Action(window, "mnuEditPass")->trigger();
     EXPECT_TRUE(opened) << "the password dialog did not open";
   }
 
@@ -74,16 +78,16 @@ class PasswordFlowTest : public ::testing::Test {
     Box(dialog, box)->setText(CodePage::Decode(password));
   }
 
-  Bytes Shown() const { return window.ActiveTextArea()->Text(); }
+  Bytes Shown() const { return window.txtText()->Text(); }
 
   // File > Save, then the bytes on disk; no message may come up.
   std::string SaveAndRead() {
-    window.mnuFileSave()->trigger();
+    Action(window, "mnuFileSave")->trigger();
     EXPECT_TRUE(platform.msgBoxes.empty());
     EXPECT_EQ(platform.unexpected, 0);
-    EXPECT_TRUE(state.Saved);
-    EXPECT_FALSE(state.Changed);
-    return ReadFileBytes(state.FilePath);
+    EXPECT_TRUE(state.document.IsSaved());
+    EXPECT_FALSE(state.document.IsChanged());
+    return ReadFileBytes(state.document.Path());
   }
 
   QTemporaryDir dir;
@@ -111,16 +115,16 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
     Type(d, "txtDPassword", key);
   });
   EXPECT_EQ(Shown(), plain);
-  EXPECT_EQ(state.CurText(), plain);
-  EXPECT_FALSE(state.Changed);
-  EXPECT_FALSE(state.Saved);
-  EXPECT_EQ(state.DecrPass.bytes(), key);
-  EXPECT_TRUE(state.EncrPass.empty());
-  EXPECT_EQ(state.RawText, cipher);  // the file as read stays what decryption starts from
+  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.document.IsSaved());
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
+  EXPECT_TRUE(state.document.EncryptionPassword().empty());
+  // The file as read stays what decryption starts from.
+  EXPECT_EQ(state.document.LoadedBytes(), cipher);
 
   // Saved again with the password it was opened with: the same bytes.
   EXPECT_EQ(SaveAndRead(), cipher);
-  EXPECT_EQ(state.EncrPass.bytes(), key);
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), key);
 }
 
 TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
@@ -130,7 +134,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   EXPECT_EQ(wrong.size(), plain.size());
   EXPECT_NE(wrong, plain);
   EXPECT_EQ(wrong, SubtractKeyStream(cipher, "wrong"));
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
 
   UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_FALSE(Box(d, "txtDPassword")->isReadOnly());
@@ -138,8 +142,8 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
     Type(d, "txtDPassword", key);
   });
   EXPECT_EQ(Shown(), plain);
-  EXPECT_EQ(state.DecrPass.bytes(), key);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
+  EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(SaveAndRead(), cipher);
 }
 
@@ -149,10 +153,10 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
     Type(d, "txtDPassword", key);
     Type(d, "txtEPassword", "other");
   });
-  EXPECT_EQ(state.EncrPass.bytes(), "other");
-  EXPECT_TRUE(state.DecrPass.empty());
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), "other");
+  EXPECT_TRUE(state.document.DecryptionPassword().empty());
   EXPECT_EQ(Shown(), cipher);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
   // What is shown (the cipher text, NULs and all) is what gets encrypted.
   EXPECT_EQ(SaveAndRead(), AddKeyStream(cipher, "other"));
 }
@@ -160,10 +164,10 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
 TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
-  TextView* area = window.ActiveTextArea();
+  TextView* area = window.txtText();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
-  ASSERT_TRUE(state.Changed);
+  ASSERT_TRUE(state.document.IsChanged());
   const Bytes edited = plain + "!";
 
   UsePasswordDialog([&](PasswordDialog& d) {
@@ -171,8 +175,8 @@ TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
     Type(d, "txtEPassword", "fresh");
   });
-  EXPECT_EQ(state.EncrPass.bytes(), "fresh");
-  EXPECT_EQ(state.DecrPass.bytes(), key);
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), "fresh");
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
   EXPECT_EQ(Shown(), edited);
   EXPECT_EQ(SaveAndRead(), AddKeyStream(edited, "fresh"));
 }
@@ -194,11 +198,11 @@ class UnchangedDialogTest : public PasswordFlowTest,
     UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   }
   void TypeIntoText(const char* typed) {
-    TextView* area = window.ActiveTextArea();
+    TextView* area = window.txtText();
     area->SetSelection(area->TextLength(), 0);
     QTest::keyClicks(area, typed);
   }
-  void SaveQuietly() { window.mnuFileSave()->trigger(); }
+  void SaveQuietly() { Action(window, "mnuFileSave")->trigger(); }
   void StartPlainWithPassword() {
     Start(WriteFile("notes.txt", "Plain words\r\nsecond line"), QStringLiteral(" password=abc"));
   }
@@ -207,11 +211,11 @@ class UnchangedDialogTest : public PasswordFlowTest,
 TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
   GetParam().prepare(*this);
   ASSERT_TRUE(platform.msgBoxes.empty());
-  const Bytes decrPass = state.DecrPass.bytes();
-  const Bytes encrPass = state.EncrPass.bytes();
+  const Bytes decrPass = state.document.DecryptionPassword().bytes();
+  const Bytes encrPass = state.document.EncryptionPassword().bytes();
   const Bytes shown = Shown();
-  const bool changed = state.Changed;
-  const bool saved = state.Saved;
+  const bool changed = state.document.IsChanged();
+  const bool saved = state.document.IsSaved();
   ASSERT_FALSE(decrPass.empty());
 
   UsePasswordDialog(
@@ -225,11 +229,11 @@ TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       },
       nullptr);
-  EXPECT_EQ(state.DecrPass.bytes(), decrPass);
-  EXPECT_EQ(state.EncrPass.bytes(), encrPass);
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), decrPass);
+  EXPECT_EQ(state.document.EncryptionPassword().bytes(), encrPass);
   EXPECT_EQ(Shown(), shown);
-  EXPECT_EQ(state.Changed, changed);
-  EXPECT_EQ(state.Saved, saved);
+  EXPECT_EQ(state.document.IsChanged(), changed);
+  EXPECT_EQ(state.document.IsSaved(), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PasswordFlowTest, EditedFileSavedAfterAnUnchangedDialogStaysEncrypted) {
   Start(WriteFile("letter.encr", cipher));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
-  TextView* area = window.ActiveTextArea();
+  TextView* area = window.txtText();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
   UsePasswordDialog(
@@ -286,19 +290,19 @@ TEST_F(PasswordFlowTest, PlainFileWithCommandLinePasswordKeepsItThroughTheDialog
     QTest::keyClicks(Box(d, "txtDPassword"), "zz");
     EXPECT_EQ(Box(d, "txtDPassword")->text(), "abc");
   });
-  EXPECT_EQ(state.DecrPass.bytes(), "abc");
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), "abc");
   EXPECT_EQ(Shown(), decrypted);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
 
   // Saving the decrypted text under its plain name asks first; Yes writes it and forgets the
   // password, so the next save asks nothing.
   platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
-  window.mnuFileSave()->trigger();
+  Action(window, "mnuFileSave")->trigger();
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt.section(u'\n', 2, 2), LangText(62, kEnglish));
   platform.msgBoxes.clear();
-  EXPECT_EQ(ReadFileBytes(state.FilePath), decrypted);
-  EXPECT_TRUE(state.DecrPass.empty());
+  EXPECT_EQ(ReadFileBytes(state.document.Path()), decrypted);
+  EXPECT_TRUE(state.document.DecryptionPassword().empty());
   EXPECT_EQ(SaveAndRead(), decrypted);
 }
 
@@ -322,7 +326,7 @@ class NulBytesTest : public PasswordFlowTest, public ::testing::WithParamInterfa
   void OpenFile(const QString& path) {
     window.Load({});
     platform.openAnswers.push_back(FileDialogResult{path, GetFileName(path)});
-    window.Commands().FileOpen();
+    Action(window, "mnuFileOpen")->trigger();
   }
   void Decrypt(const Bytes& password) {
     UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", password); });
@@ -332,7 +336,12 @@ class NulBytesTest : public PasswordFlowTest, public ::testing::WithParamInterfa
   }
   void Drop(const QString& path) {
     window.Load({});
-    window.LoadDroppedFile(path);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
   }
 };
 
@@ -342,20 +351,23 @@ TEST_P(NulBytesTest, UneditedFileIsSavedByteForByte) {
   ASSERT_EQ(SubtractKeyStream(kCipher, kWrong)[2], '\0');
   const QString path = WriteFile(GetParam().fileName, kCipher);
   GetParam().load(*this, path);
-  ASSERT_EQ(state.FilePath, path);
+  ASSERT_EQ(state.document.Path(), path);
   EXPECT_NE(Shown().find('\0'), Bytes::npos);
-  EXPECT_FALSE(state.Changed);
+  EXPECT_FALSE(state.document.IsChanged());
   // Through the other text area and back: neither loses a byte.
-  window.mnuFormatWrap()->trigger();
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
 
   if (GetParam().warnsUnencrypted) platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
-  window.mnuFileSave()->trigger();
+  Action(window, "mnuFileSave")->trigger();
   EXPECT_EQ(platform.msgBoxes.size(), GetParam().warnsUnencrypted ? 1u : 0u);
   EXPECT_EQ(platform.unexpected, 0);
-  EXPECT_TRUE(state.Saved);
+  EXPECT_TRUE(state.document.IsSaved());
   EXPECT_EQ(ReadFileBytes(path), kCipher);
-  EXPECT_EQ(state.RawText, kCipher);
+  // What an encrypted file holds is kept as written; text written as it is stays the view's alone.
+  const bool asIs = Document::HoldsTextAsIs(state.document.Format(),
+                                            state.document.EncryptionPassword());
+  EXPECT_EQ(state.document.LoadedBytes(), asIs ? Bytes() : kCipher);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {
   Start(WriteFile("letter.encr", cipher));
-  EXPECT_EQ(state.HidePass, 1);  // nothing stored: hidden
+  EXPECT_TRUE(state.HidePass);  // nothing stored: hidden
   UsePasswordDialog(
       [&](PasswordDialog& d) {
         auto* hide = d.findChild<QCheckBox*>(QStringLiteral("chkHide"));
@@ -409,8 +421,8 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
         Type(d, "txtDPassword", key);
       },
       "cmdCancel");
-  EXPECT_EQ(state.HidePass, 0);
-  EXPECT_TRUE(state.DecrPass.empty());  // Cancel took nothing else
+  EXPECT_FALSE(state.HidePass);
+  EXPECT_TRUE(state.document.DecryptionPassword().empty());  // Cancel took nothing else
   EXPECT_EQ(Shown(), cipher);
 
   UsePasswordDialog(
@@ -425,5 +437,5 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   EditorState nextState;
   MainWindow next(nextState, platform, settings);
   next.Load({});
-  EXPECT_EQ(nextState.HidePass, 0);
+  EXPECT_FALSE(nextState.HidePass);
 }

@@ -15,6 +15,7 @@
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
@@ -106,11 +107,11 @@ TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
   ExpectBoundsNear(run.window, kDefaultBounds);
   const AreaFont defaults{"Lucida Console", false, false, 10, false, false, 0};
   EXPECT_EQ(FontOf(*run.window.txtText()), defaults);
-  EXPECT_FALSE(run.window.mnuFormatWrap()->isChecked());
-  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText());
+  EXPECT_FALSE(Action(run.window, "mnuFormatWrap")->isChecked());
+  EXPECT_EQ(run.window.txtText(), run.window.txtText());
   EXPECT_FALSE(run.window.txtText()->WordWrap());
   EXPECT_EQ(run.state.Language, 0);
-  EXPECT_EQ(run.state.HidePass, 1);  // passwords start hidden
+  EXPECT_TRUE(run.state.HidePass);  // passwords start hidden
   EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
 }
 
@@ -120,12 +121,12 @@ TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
   run.window.Load({});
   ExpectBoundsNear(run.window, kUnusualBounds);
   EXPECT_EQ(FontOf(*run.window.txtText()), kUnusualFont);
-  EXPECT_TRUE(run.window.mnuFormatWrap()->isChecked());
-  EXPECT_EQ(run.window.ActiveTextArea(), run.window.txtText());
+  EXPECT_TRUE(Action(run.window, "mnuFormatWrap")->isChecked());
+  EXPECT_EQ(run.window.txtText(), run.window.txtText());
   EXPECT_TRUE(run.window.txtText()->WordWrap());
   EXPECT_EQ(run.state.Language, 1);
-  EXPECT_TRUE(run.window.mnuHelpLanguageSelect(1)->isChecked());
-  EXPECT_EQ(run.state.HidePass, 0);
+  EXPECT_TRUE(LanguageItem(run.window, 1)->isChecked());
+  EXPECT_FALSE(run.state.HidePass);
 }
 
 TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
@@ -138,9 +139,9 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
     QTest::qWait(0);
     FontChoice font{true, false, QStringLiteral("DejaVu Sans"), 10.5f, false, true, 0x0000FF};
     ApplyFontChoice(*run.window.txtText(), font);
-    run.window.mnuFormatWrap()->trigger();
-    run.window.mnuHelpLanguageSelect(1)->trigger();
-    run.state.HidePass = 0;
+    Action(run.window, "mnuFormatWrap")->trigger();
+    LanguageItem(run.window, 1)->trigger();
+    run.state.HidePass = false;
     run.window.WritePreferences();
   }
   // The names as written, with the size in the user's form.
@@ -154,9 +155,9 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
   ExpectBoundsNear(next.window, {900, 750, 6600, 5100});
   const AreaFont expected{"DejaVu Sans", true, false, 10.5, false, true, 255};
   EXPECT_EQ(FontOf(*next.window.txtText()), expected);
-  EXPECT_TRUE(next.window.mnuFormatWrap()->isChecked());
+  EXPECT_TRUE(Action(next.window, "mnuFormatWrap")->isChecked());
   EXPECT_EQ(next.state.Language, 1);
-  EXPECT_EQ(next.state.HidePass, 0);
+  EXPECT_FALSE(next.state.HidePass);
 }
 
 TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
@@ -197,8 +198,8 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
     if (key == "Strikethrough") expected.strikethrough = untouched.strikethrough;
     if (key == "Color") expected.color = untouched.color;
     EXPECT_EQ(FontOf(*run.window.txtText()), expected);
-    EXPECT_EQ(run.window.mnuFormatWrap()->isChecked(), key != "Wrap");
-    EXPECT_EQ(run.state.HidePass, key == "HidePass" ? 1 : 0);
+    EXPECT_EQ(Action(run.window, "mnuFormatWrap")->isChecked(), key != "Wrap");
+    EXPECT_EQ(run.state.HidePass, key == "HidePass");
     EXPECT_EQ(run.state.Language, 1);
   }
 }
@@ -354,29 +355,29 @@ TEST_F(PreferencesWindowTest, PositionRuleAtClose) {
   };
   EXPECT_EQ(stored("Left"), PrefsText::FormatSingle(float(PixelsToTwipsX(run.window.x(), &run.window)), QLocale()));
   EXPECT_EQ(stored("Top"), PrefsText::FormatSingle(float(PixelsToTwipsY(run.window.y(), &run.window)), QLocale()));
-  EXPECT_EQ(stored("Width"), QString::number(run.window.Bounds().Width));
-  EXPECT_EQ(stored("Height"), QString::number(run.window.Bounds().Height));
+  EXPECT_EQ(stored("Width"), QString::number(run.window.NormalBounds().width));
+  EXPECT_EQ(stored("Height"), QString::number(run.window.NormalBounds().height));
   EXPECT_NEAR(stored("Width").toDouble(), 6300, 15);
 
   // Maximised: the last normal-state bounds, whole numbers.
-  const NormalBounds normal = run.window.Bounds();
+  const BoundsTwips normal = run.window.NormalBounds();
   run.window.showMaximized();
   QTest::qWait(0);
   ASSERT_TRUE(run.window.isMaximized());
   run.window.WritePreferences();
-  EXPECT_EQ(stored("Left"), QString::number(normal.Left));
-  EXPECT_EQ(stored("Top"), QString::number(normal.Top));
-  EXPECT_EQ(stored("Width"), QString::number(normal.Width));
-  EXPECT_EQ(stored("Height"), QString::number(normal.Height));
+  EXPECT_EQ(stored("Left"), QString::number(normal.left));
+  EXPECT_EQ(stored("Top"), QString::number(normal.top));
+  EXPECT_EQ(stored("Width"), QString::number(normal.width));
+  EXPECT_EQ(stored("Height"), QString::number(normal.height));
 
   // A normal window with its top edge at 0: also the last normal-state position.
   run.window.showNormal();
   run.window.move(TwipsToPixels(1200, 0, &run.window));
   QTest::qWait(0);
-  const NormalBounds atTop = run.window.Bounds();
+  const BoundsTwips atTop = run.window.NormalBounds();
   run.window.WritePreferences();
-  EXPECT_EQ(stored("Left"), QString::number(atTop.Left));
-  EXPECT_EQ(stored("Top"), QString::number(atTop.Top));
+  EXPECT_EQ(stored("Left"), QString::number(atTop.left));
+  EXPECT_EQ(stored("Top"), QString::number(atTop.top));
 }
 
 TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
@@ -399,7 +400,7 @@ TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
     while (filler.write("x", 1) == 1) {
     }
   }
-  run.state.HidePass = 0;
+  run.state.HidePass = false;
   QFont f = run.window.txtText()->font();
   f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
   run.window.txtText()->setFont(f);
@@ -414,8 +415,8 @@ TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
   Run run(settings);
   run.window.Load({});
   run.window.show();
-  QTest::keyClicks(run.window.ActiveTextArea(), "unsaved");
-  run.state.HidePass = 0;
+  QTest::keyClicks(run.window.txtText(), "unsaved");
+  run.state.HidePass = false;
 
   // Cancel at the save prompt: the window stays and nothing is stored.
   run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
@@ -424,7 +425,7 @@ TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
   EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
 
   // Closed again and the changes dropped: all fourteen, as they are at this close.
-  run.window.mnuHelpLanguageSelect(1)->trigger();
+  LanguageItem(run.window, 1)->trigger();
   run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
   EXPECT_TRUE(run.window.close());
   EXPECT_FALSE(run.window.isVisible());

@@ -7,10 +7,10 @@
 
 #include "core/Cipher.h"
 #include "core/FileFormat.h"
-#include "core/FileText.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/EditorFixture.h"
+#include "support/WindowActions.h"
 #include "support/TestData.h"
 
 using namespace kestrove;
@@ -26,8 +26,7 @@ constexpr int kUnencryptedStyle = 308;
 struct DocumentSnapshot {
   bool changed;
   bool saved;
-  Bytes rawText;
-  QString docTitle;
+  Bytes loadedBytes;
   QString filePath;
   QString caption;
   Bytes encrPass;
@@ -35,14 +34,14 @@ struct DocumentSnapshot {
 };
 
 DocumentSnapshot Snapshot(const EditorState& s, const MainWindow& w) {
-  return {s.Changed, s.Saved, s.RawText, s.DocTitle, s.FilePath, w.windowTitle(),
-          s.EncrPass.bytes()};
+  return {s.document.IsChanged(), s.document.IsSaved(), s.document.LoadedBytes(),
+          s.document.Path(), w.windowTitle(), s.document.EncryptionPassword().bytes()};
 }
 
 std::ostream& operator<<(std::ostream& os, const DocumentSnapshot& d) {
-  return os << "{changed " << d.changed << ", saved " << d.saved << ", title "
-            << d.docTitle.toStdString() << ", path " << d.filePath.toStdString() << ", caption "
-            << d.caption.toStdString() << ", raw " << d.rawText.size() << " bytes}";
+  return os << "{changed " << d.changed << ", saved " << d.saved << ", path "
+            << d.filePath.toStdString() << ", caption " << d.caption.toStdString() << ", loaded "
+            << d.loadedBytes.size() << " bytes}";
 }
 
 }  // namespace
@@ -63,7 +62,9 @@ TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
   for (int language : {kEnglish, kGreek}) {
     MakeWindow(language);
     platform.msgBoxes.clear();
-    Commands().FileSave();
+    // The menu item is disabled here; the save itself refuses too.
+    EXPECT_FALSE(Action(*window, "mnuFileSave")->isEnabled());
+    window->saveFile(false);
     ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, LangText(0, language)}});
     EXPECT_TRUE(platform.saveRequests.empty());
   }
@@ -72,10 +73,10 @@ TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
   Type("x");
   Type("");
   platform.msgBoxes.clear();
-  Commands().SaveFile(false);
+  window->saveFile(false);
   ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, "Untitled"}});
   platform.msgBoxes.clear();
-  EXPECT_TRUE(Commands().CloseRequest());
+  EXPECT_TRUE(window->close());
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
@@ -99,22 +100,22 @@ TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
       const QString path = Path(c.name);
       WriteFileBytes(path, c.onDisk);
       Open(path);
-      state->DecrPass.Assign(c.password);
+      state->document.DecryptionPassword().Assign(c.password);
       Type("");
-      EXPECT_TRUE(window->mnuFileSave()->isEnabled());
+      EXPECT_TRUE(Action(*window, "mnuFileSave")->isEnabled());
       platform.msgBoxes.clear();
       if (throughClose) {
         platform.msgBoxAnswers = {MsgBoxAnswer::kYes};
-        EXPECT_TRUE(Commands().CloseRequest());
+        EXPECT_TRUE(window->close());
         ASSERT_EQ(platform.msgBoxes.size(), 1u);
         EXPECT_EQ(platform.msgBoxes[0].style, 51);  // the prompt for unsaved changes only
       } else {
-        window->mnuFileSave()->trigger();
+        Action(*window, "mnuFileSave")->trigger();
         EXPECT_TRUE(platform.msgBoxes.empty());
       }
       EXPECT_EQ(ReadFileBytes(path), "");
-      EXPECT_TRUE(state->Saved);
-      EXPECT_FALSE(state->Changed);
+      EXPECT_TRUE(state->document.IsSaved());
+      EXPECT_FALSE(state->document.IsChanged());
       EXPECT_EQ(platform.unexpected, 0);
     }
   }
@@ -123,7 +124,7 @@ TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
 TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   Type("hello\r\nworld");
   platform.saveAnswers.push_back(Chosen(Path("note.txt")));
-  window->mnuFileSave()->trigger();
+  Action(*window, "mnuFileSave")->trigger();
 
   ASSERT_EQ(platform.saveRequests.size(), 1u);
   const FileDialogRequest r = LastSaveRequest();
@@ -135,18 +136,17 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_TRUE(platform.msgBoxes.empty());
 
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
-  EXPECT_FALSE(state->Changed);
-  EXPECT_TRUE(state->Saved);
-  EXPECT_EQ(state->RawText, "hello\r\nworld");
-  EXPECT_EQ(state->DocTitle, "note.txt");
-  EXPECT_EQ(FormatOfPath(state->FilePath), FileFormat::kPlain);
+  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_TRUE(state->document.IsSaved());
+  EXPECT_TRUE(state->document.LoadedBytes().empty());  // a plain file's text is the view's
+  EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
   EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
   EXPECT_EQ(platform.busyDepth, 0);
   EXPECT_EQ(platform.unexpected, 0);
 
   // A second Save goes straight to the file.
   Type("second");
-  window->mnuFileSave()->trigger();
+  Action(*window, "mnuFileSave")->trigger();
   EXPECT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "second");
 }
@@ -167,7 +167,7 @@ TEST_F(SaveFileTest, FileNamedLikeANewDocumentSavesUnderItsOwnName) {
         const QString path = Path(QString::fromUtf8(name));
         WriteFileBytes(path, "old");
         if (loadedBy == LoadedBy::kOpen) Open(path);
-        if (loadedBy == LoadedBy::kDrop) window->LoadDroppedFile(path);
+        if (loadedBy == LoadedBy::kDrop) Drop(path);
         if (loadedBy == LoadedBy::kCommandLine) {
           window.reset();
           state = std::make_unique<EditorState>();
@@ -180,7 +180,7 @@ TEST_F(SaveFileTest, FileNamedLikeANewDocumentSavesUnderItsOwnName) {
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(name) + " - Kestrove");
 
         Type("new");
-        window->mnuFileSave()->trigger();
+        Action(*window, "mnuFileSave")->trigger();
         EXPECT_TRUE(platform.saveRequests.empty());
         EXPECT_TRUE(platform.msgBoxes.empty());
         EXPECT_EQ(ReadFileBytes(path), "new");
@@ -209,10 +209,10 @@ TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
   for (const Case& c : cases) {
     MakeWindow(c.language);
     Type("text");
-    state->EncrPass.Assign(c.encrPass);
-    state->DecrPass.Assign(c.decrPass);
+    state->document.EncryptionPassword().Assign(c.encrPass);
+    state->document.DecryptionPassword().Assign(c.decrPass);
     platform.saveAnswers.push_back(std::nullopt);
-    window->mnuFileSaveAs()->trigger();
+    Action(*window, "mnuFileSaveAs")->trigger();
     const FileDialogRequest r = LastSaveRequest();
     EXPECT_EQ(r.filter, c.filter) << c.encrPass << "/" << c.decrPass;
     EXPECT_EQ(r.filterIndex, c.index);
@@ -225,21 +225,21 @@ TEST_F(SaveFileTest, CancelledSaveAsWritesNothingAndAsksAgainNextTime) {
   Type("draft");
   const DocumentSnapshot before = Snapshot(*state, *window);
   platform.saveAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(Commands().SaveFile(false));
+  EXPECT_FALSE(window->saveFile(false));
   EXPECT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(Snapshot(*state, *window), before);
   EXPECT_EQ(StrayFiles(dir.path(), {}), QStringList{});
 
   platform.saveAnswers.push_back(Chosen(Path("later.txt")));
-  EXPECT_TRUE(Commands().SaveFile(false));
+  EXPECT_TRUE(window->saveFile(false));
   EXPECT_EQ(platform.saveRequests.size(), 2u);
   EXPECT_EQ(ReadFileBytes(Path("later.txt")), "draft");
 
   // Save As on a titled document also asks, and a cancel there changes nothing.
   Type("more");
   platform.saveAnswers.push_back(std::nullopt);
-  window->mnuFileSaveAs()->trigger();
-  EXPECT_EQ(state->FilePath, Path("later.txt"));
+  Action(*window, "mnuFileSaveAs")->trigger();
+  EXPECT_EQ(state->document.Path(), Path("later.txt"));
   EXPECT_EQ(ReadFileBytes(Path("later.txt")), "draft");
 }
 
@@ -263,21 +263,22 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
   for (const Case& c : cases) {
     MakeWindow();
     Type(text);
-    state->EncrPass.Assign(c.encrPass);
-    state->DecrPass.Assign(c.decrPass);
+    state->document.EncryptionPassword().Assign(c.encrPass);
+    state->document.DecryptionPassword().Assign(c.decrPass);
     platform.saveAnswers.push_back(Chosen(Path(c.name)));
     platform.msgBoxes.clear();
     const bool plain = *c.keyUsed == '\0';
     if (plain) platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
-    ASSERT_TRUE(Commands().SaveFile(true)) << c.name;
+    ASSERT_TRUE(window->saveFile(true)) << c.name;
     EXPECT_EQ(platform.msgBoxes.size(), plain ? 1u : 0u) << c.name;
     if (plain) {
-      EXPECT_TRUE(state->DecrPass.empty()) << c.name;
+      EXPECT_TRUE(state->document.DecryptionPassword().empty()) << c.name;
     }
     const Bytes expected = AddKeyStream(text, c.keyUsed);
     EXPECT_EQ(ReadFileBytes(Path(c.name)), expected) << c.name;
-    EXPECT_EQ(state->RawText, expected) << c.name;
-    EXPECT_EQ(state->EncrPass.bytes(), c.encrPassAfter) << c.name;
+    // What an encrypted file holds is kept; a plain file's text is the view's alone.
+    EXPECT_EQ(state->document.LoadedBytes(), plain ? Bytes() : expected) << c.name;
+    EXPECT_EQ(state->document.EncryptionPassword().bytes(), c.encrPassAfter) << c.name;
   }
 }
 
@@ -292,14 +293,14 @@ TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
       platform.msgBoxes.clear();
       platform.saveAnswers.push_back(Chosen(path));
       platform.msgBoxAnswers.push_back(answer);
-      const bool saved = Commands().SaveFile(true);
+      const bool saved = window->saveFile(true);
 
       ExpectMessages({{path + "\n\n" + LangText(60, language) + "\n\n" + LangText(61, language),
                        kUnencryptedStyle, "Kestrove"}});
       if (answer == MsgBoxAnswer::kYes) {
         EXPECT_TRUE(saved);
         EXPECT_EQ(ReadFileBytes(path), text);
-        EXPECT_TRUE(state->Saved);
+        EXPECT_TRUE(state->document.IsSaved());
       } else {
         EXPECT_FALSE(saved);
         EXPECT_FALSE(QFileInfo::exists(path));
@@ -340,30 +341,30 @@ TEST_F(SaveFileTest, PlainNameWithPasswordAsksAndWritesPlainOnlyOnYes) {
       QFile::remove(path);
       MakeWindow(c.language);
       Type(text);
-      state->EncrPass.Assign(c.encrPass);
-      state->DecrPass.Assign(c.decrPass);
+      state->document.EncryptionPassword().Assign(c.encrPass);
+      state->document.DecryptionPassword().Assign(c.decrPass);
       const DocumentSnapshot before = Snapshot(*state, *window);
       platform.msgBoxes.clear();
       platform.saveAnswers.push_back(Chosen(path));
       platform.msgBoxAnswers.push_back(answer);
-      const bool saved = Commands().SaveFile(true);
+      const bool saved = window->saveFile(true);
 
       ExpectMessages({{path + "\n\n" + LangText(62, c.language) + "\n\n" + LangText(63, c.language),
                        kUnencryptedStyle, "Kestrove"}});
       if (answer == MsgBoxAnswer::kYes) {
         EXPECT_TRUE(saved);
         EXPECT_EQ(ReadFileBytes(path), text);
-        EXPECT_TRUE(state->EncrPass.empty());
-        EXPECT_TRUE(state->DecrPass.empty());
+        EXPECT_TRUE(state->document.EncryptionPassword().empty());
+        EXPECT_TRUE(state->document.DecryptionPassword().empty());
         // Saved again: nothing left to ask about.
         platform.msgBoxes.clear();
-        EXPECT_TRUE(Commands().SaveFile(false));
+        EXPECT_TRUE(window->saveFile(false));
         EXPECT_TRUE(platform.msgBoxes.empty());
       } else {
         EXPECT_FALSE(saved);
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(Snapshot(*state, *window), before);
-        EXPECT_EQ(state->DecrPass.bytes(), c.decrPass);
+        EXPECT_EQ(state->document.DecryptionPassword().bytes(), c.decrPass);
       }
     }
   }
@@ -387,17 +388,14 @@ TEST_F(SaveFileTest, OpenDecryptSaveOfAnEncrFileIsByteIdentical) {
     WriteFileBytes(path, encrypted);
     MakeWindow();
     Open(path);
-    ASSERT_EQ(state->RawText, encrypted) << v.name;
-    state->DecrPass.Assign(key);
-    DecryptText(*state);
-    window->ApplyWrap(true);
-    state->Changed = false;
+    ASSERT_EQ(state->document.LoadedBytes(), encrypted) << v.name;
+    DecryptWith(key);
     EXPECT_EQ(Active()->Text(), plain) << v.name;
 
-    ASSERT_TRUE(Commands().SaveFile(false)) << v.name;
+    ASSERT_TRUE(window->saveFile(false)) << v.name;
     EXPECT_TRUE(platform.saveRequests.empty());
     EXPECT_EQ(ReadFileBytes(path), encrypted) << v.name;
-    EXPECT_EQ(state->EncrPass.bytes(), key);
+    EXPECT_EQ(state->document.EncryptionPassword().bytes(), key);
   }
 
   // Every byte, CR LF pairs, lone CRs and LFs, under a key that makes cipher NULs.
@@ -411,11 +409,8 @@ TEST_F(SaveFileTest, OpenDecryptSaveOfAnEncrFileIsByteIdentical) {
   WriteFileBytes(path, encrypted);
   MakeWindow();
   Open(path);
-  state->DecrPass.Assign(key);
-  DecryptText(*state);
-  window->ApplyWrap(true);
-  state->Changed = false;
-  ASSERT_TRUE(Commands().SaveFile(false));
+  DecryptWith(key);
+  ASSERT_TRUE(window->saveFile(false));
   EXPECT_EQ(ReadFileBytes(path), encrypted);
 }
 
@@ -429,11 +424,11 @@ TEST_F(SaveFileTest, ReadOnlyTargetRetryAfterTheBitIsBackSucceeds) {
   platform.duringMsgBox = [&](int call) {
     if (call == 1) SetMode(path, 02664);  // fixed while the second message is up
   };
-  ASSERT_TRUE(Commands().SaveFile(false));
+  ASSERT_TRUE(window->saveFile(false));
   ExpectMessages({{prompt, kReadOnlyStyle, "Kestrove"}, {prompt, kReadOnlyStyle, "Kestrove"}});
   EXPECT_EQ(ReadFileBytes(path), "new text");
   EXPECT_EQ(ModeOf(path), mode_t(02664));
-  EXPECT_TRUE(state->Saved);
+  EXPECT_TRUE(state->document.IsSaved());
   EXPECT_EQ(StrayFiles(dir.path(), {"ro.txt"}), QStringList{});
 }
 
@@ -445,7 +440,7 @@ TEST_F(SaveFileTest, ReadOnlyTargetCancelWritesNothing) {
     SetMode(path, 0444);
     const DocumentSnapshot before = Snapshot(*state, *window);
     platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
-    EXPECT_FALSE(Commands().SaveFile(false));
+    EXPECT_FALSE(window->saveFile(false));
     ExpectMessages({{path + "\n\n" + LangText(47, language), kReadOnlyStyle, "Kestrove"}});
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(ModeOf(path), mode_t(0444));
@@ -461,10 +456,10 @@ class SaveFailureTest : public SaveFileTest {
                         const Bytes& oldBytes) {
     const DocumentSnapshot before = Snapshot(*state, *window);
     platform.msgBoxes.clear();
-    EXPECT_FALSE(Commands().SaveFile(false));
+    EXPECT_FALSE(window->saveFile(false));
     ExpectMessages({message});
     EXPECT_EQ(Snapshot(*state, *window), before);
-    EXPECT_TRUE(state->Changed);
+    EXPECT_TRUE(state->document.IsChanged());
     if (!oldFile.isEmpty()) {
       EXPECT_EQ(ReadFileBytes(oldFile), oldBytes);
     }
@@ -499,7 +494,7 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
     // Save As to the target; the document stays tied to doc.txt.
     platform.saveAnswers.push_back(Chosen(c.target));
     const DocumentSnapshot before = Snapshot(*state, *window);
-    EXPECT_FALSE(Commands().SaveFile(true)) << c.what;
+    EXPECT_FALSE(window->saveFile(true)) << c.what;
     ExpectMessages({c.message});
     EXPECT_EQ(Snapshot(*state, *window), before) << c.what;
   }
@@ -507,7 +502,7 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
   EXPECT_EQ(ReadFileBytes(Path("plain")), "a file");
   EXPECT_EQ(StrayFiles(dir.path(), {"folder", "plain", "doc.txt"}), QStringList{});
   // A later Save still writes the document's own file.
-  ASSERT_TRUE(Commands().SaveFile(false));
+  ASSERT_TRUE(window->saveFile(false));
   EXPECT_EQ(ReadFileBytes(Path("doc.txt")), "edited");
 }
 
@@ -524,10 +519,10 @@ TEST_F(SaveFailureTest, SymlinkIsWrittenThrough) {
   ASSERT_EQ(::symlink("target.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
   Open(Path("link.txt"));
   Type("through");
-  ASSERT_TRUE(Commands().SaveFile(false));
+  ASSERT_TRUE(window->saveFile(false));
   EXPECT_TRUE(QFileInfo(Path("link.txt")).isSymLink());
   EXPECT_EQ(ReadFileBytes(Path("target.txt")), "through");
-  EXPECT_EQ(state->DocTitle, "link.txt");
+  EXPECT_EQ(window->windowTitle(), "link.txt - Kestrove");
 }
 
 TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
@@ -539,9 +534,9 @@ TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
   ExpectFailedSave(FailedToSave(EROFS), Path("ro/doc.txt"), "old");
   // A new file there fails the same way.
   platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));
-  EXPECT_FALSE(Commands().SaveFile(true));
+  EXPECT_FALSE(window->saveFile(true));
   EXPECT_EQ(platform.msgBoxes.back().prompt, FailedToSave(EROFS).prompt);
-  EXPECT_EQ(state->FilePath, Path("ro/doc.txt"));
+  EXPECT_EQ(state->document.Path(), Path("ro/doc.txt"));
 }
 
 TEST_F(SaveFailureTest, FullDiskKeepsTheOldFile) {
@@ -551,13 +546,13 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFile) {
   const Bytes old = AddKeyStream(Bytes(10000, 'o'), "pw");
   WriteFileBytes(path, old);
   Open(path);
-  state->DecrPass.Assign("pw");
+  state->document.DecryptionPassword().Assign("pw");
   Type(Bytes(300 * 1024, 'n'));
   ExpectFailedSave(ErrorNumber(ENOSPC), path, old);
   EXPECT_EQ(StrayFiles(Path("small"), {"doc.encr"}), QStringList{});
   // With the text cut down to what fits, the same save goes through.
   Type("short");
-  ASSERT_TRUE(Commands().SaveFile(false));
+  ASSERT_TRUE(window->saveFile(false));
   EXPECT_EQ(ReadFileBytes(path), AddKeyStream("short", "pw"));
 }
 
@@ -566,7 +561,7 @@ TEST_F(SaveFailureTest, FullDeviceIsReported) {
   Type("text");
   platform.saveAnswers.push_back(Chosen("/dev/full"));
   const DocumentSnapshot before = Snapshot(*state, *window);
-  EXPECT_FALSE(Commands().SaveFile(true));
+  EXPECT_FALSE(window->saveFile(true));
   ExpectMessages({ErrorNumber(ENOSPC)});
   EXPECT_EQ(Snapshot(*state, *window), before);
 }
@@ -578,7 +573,7 @@ TEST_F(SaveFailureTest, FileSizeLimitKeepsTheOldFile) {
   const ExpectedMessage expected = ErrorNumber(EFBIG);
   // The save runs in a child process under the limit; it reports by its exit status.
   const int status = RunWithFileSizeLimit(16 * 1024, [&] {
-    if (Commands().SaveFile(false)) return 1;
+    if (window->saveFile(false)) return 1;
     if (platform.msgBoxes.size() != 1) return 2;
     if (platform.msgBoxes[0].prompt != expected.prompt) return 3;
     if (platform.msgBoxes[0].title != expected.title || platform.msgBoxes[0].style != kErrorStyle)
@@ -603,11 +598,11 @@ TEST_F(SaveFailureTest, FileInAFolderTheUserMayNotWrite) {
   ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
   const QString denied = FailedToSave(EACCES).prompt;
   const int status = RunAsNobody([&] {
-    if (!Commands().SaveFile(false) || !platform.msgBoxes.empty() || !state->Saved) return 1;
+    if (!window->saveFile(false) || !platform.msgBoxes.empty() || !state->document.IsSaved()) return 1;
     platform.saveAnswers.push_back(Chosen(Path("locked/new.txt")));
-    if (Commands().SaveFile(true)) return 2;
+    if (window->saveFile(true)) return 2;
     if (platform.msgBoxes.size() != 1 || platform.msgBoxes[0].prompt != denied) return 3;
-    return state->FilePath == path ? 0 : 4;
+    return state->document.Path() == path ? 0 : 4;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFileBytes(path), "edited");

@@ -26,6 +26,7 @@
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"
@@ -53,8 +54,11 @@ class SearchTest : public ::testing::Test {
     Active()->SetSelection(caret, 0);
   }
 
-  TextView* Active() { return window.ActiveTextArea(); }
-  FindDialog* OpenFind() { return window.Search()->OpenFindDialog(); }
+  TextView* Active() { return window.txtText(); }
+  // The find dialog while it is open.
+  FindDialog* OpenFind() { return window.findChild<SearchCommands*>()->OpenFindDialog(); }
+  // Edit > Find...
+  void ShowFind() { Action(window, "mnuEditFind")->trigger(); }
   Span Selection() {
     return {Active()->SelStart(), Active()->SelLength()};
   }
@@ -75,7 +79,7 @@ class SearchTest : public ::testing::Test {
 
 TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
   SetText("some text");
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   FindDialog* dialog = OpenFind();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -93,7 +97,7 @@ TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
   dialog->close();
   Settle();
   EXPECT_EQ(OpenFind(), nullptr);
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   ASSERT_NE(OpenFind(), nullptr);
   EXPECT_EQ(OpenFind()->txtFind()->text(), "   ");
   EXPECT_TRUE(platform.msgBoxes.empty());
@@ -102,7 +106,7 @@ TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
 TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
   state.Language = kGreek;
   SetText("x");
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle(), LangText(20, kGreek));
@@ -127,7 +131,7 @@ TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
 
 TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog) {
   SetText("aaaa");
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "aa");
   EXPECT_TRUE(dialog->cmdFind()->isEnabled());
@@ -148,70 +152,70 @@ TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog
   dialog->cmdCancel()->click();
   Settle();
   Active()->SetSelection(1, 0);
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(1, 2));
   EXPECT_EQ(OpenFind(), nullptr);
 }
 
 TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
   SetText("abcabc", 6);
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "abc");
   dialog->optDirection(0)->click();
-  EXPECT_EQ(state.FindDir, 0);
+  EXPECT_EQ(state.Find.FindDir, 0);
   dialog->cmdCancel()->click();
   Settle();
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(3, 3));
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(0, 3));
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(platform.msgBoxes.size(), 1u);
   // The next opening shows Up.
-  window.ShowFind();
+  ShowFind();
   EXPECT_TRUE(OpenFind()->optDirection(0)->isChecked());
   EXPECT_EQ(OpenFind()->txtFind()->selectedText(), "abc");
 }
 
 TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   SetText("xx Hello");
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
   dialog->chkCase()->setChecked(true);
   dialog->cmdCancel()->click();
   Settle();
-  EXPECT_EQ(state.MatchCase, 0);
-  window.mnuEditFindNext()->trigger();
+  EXPECT_EQ(state.Find.MatchCase, 0);
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(3, 5));
 
   // Checked and searched from the dialog: now the case counts, for F3 as well.
   Active()->SetSelection(0, 0);
-  window.ShowFind();
+  ShowFind();
   dialog = OpenFind();
   EXPECT_FALSE(dialog->chkCase()->isChecked());
   dialog->chkCase()->setChecked(true);
   dialog->cmdFind()->click();
-  EXPECT_EQ(state.MatchCase, 1);
+  EXPECT_EQ(state.Find.MatchCase, 1);
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(Selection(), Sel(0, 0));
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(platform.msgBoxes.size(), 2u);
 }
 
 TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
   SetText("one two one");
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "two");
   // The menu takes FindWhat, which File > New empties even while the dialog shows a text.
   dialog->chkCase()->setChecked(true);
   state.FindWhat = QStringLiteral("one");
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(0, 3));
   // Find... again puts FindWhat back into the open dialog, wholly selected.
-  window.ShowFind();
+  ShowFind();
   EXPECT_EQ(OpenFind(), dialog);
   EXPECT_EQ(dialog->txtFind()->text(), "one");
   EXPECT_EQ(dialog->txtFind()->selectedText(), "one");
@@ -221,10 +225,10 @@ TEST_F(SearchTest, NotFoundMessageInGreekAndForTextOutsideTheCodePage) {
   state.Language = kGreek;
   SetText(CodePage::Encode(u"καλή μέρα ?"));
   state.FindWhat = QStringLiteral(" ΜΈΡΑ");
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(4, 5));
   state.FindWhat = QStringLiteral("Ж");
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, QStringLiteral("Δε βρέθηκε το \"Ж\""));
   EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
@@ -236,12 +240,12 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   QTest::keyClicks(Active(), " new");
   Active()->SetSelection(0, 0);
   state.FindWhat = QStringLiteral("new");
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(4, 3));
   // Word wrap puts the caret at the start; the next search starts from there.
-  window.mnuFormatWrap()->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
   ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.txtText()));
-  window.mnuEditFindNext()->trigger();
+  Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(window.txtText()->SelStart(), 4);
   EXPECT_EQ(window.txtText()->SelLength(), 3);
   EXPECT_TRUE(platform.msgBoxes.empty());
@@ -249,12 +253,12 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
 
 TEST_F(SearchTest, FindButtonSearchesForWhatTheBoxShowsAfterNew) {
   SetText("say hello");
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
   // File > New empties FindWhat and the text; the open dialog still shows "hello".
-  state.Changed = false;
-  window.mnuFileNew()->trigger();
+  Active()->SetModified(false);  // nothing to ask about
+  Action(window, "mnuFileNew")->trigger();
   EXPECT_TRUE(state.FindWhat.isEmpty());
   ASSERT_EQ(OpenFind(), dialog);
   QTest::keyClicks(Active(), "hello there");
@@ -271,7 +275,7 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
   Bytes text;
   for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
   SetText(text);
-  window.ShowFind();
+  ShowFind();
   FindDialog* dialog = OpenFind();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
   const QPoint placed = dialog->pos();
@@ -354,8 +358,8 @@ TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
   SetText("ab\r\ncd\r\nef", 4);
   auto dialog = Open();
   EXPECT_EQ(platform.busyDepth, 0);
-  EXPECT_EQ(state.LineCount, 3);
-  EXPECT_EQ(state.LineStarts, (std::vector<std::int32_t>{0, 3, 7}));
+  EXPECT_EQ(dialog->Lines().LineCount, 3);
+  EXPECT_EQ(dialog->Lines().LineStarts, (std::vector<std::int32_t>{0, 3, 7}));
   EXPECT_EQ(dialog->windowTitle(), "GoTo Line");
   EXPECT_EQ(dialog->txtLine()->text(), "2");
   EXPECT_EQ(dialog->txtLine()->selectedText(), "2");
@@ -412,7 +416,7 @@ TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
 TEST_F(GoToTest, EmptyTextHasOneLine) {
   SetText("");
   auto dialog = Open();
-  EXPECT_EQ(state.LineCount, 1);
+  EXPECT_EQ(dialog->Lines().LineCount, 1);
   EXPECT_EQ(dialog->txtLine()->text(), "1");
   EnterAndOK(*dialog, "2");
   EXPECT_EQ(platform.msgBoxes.size(), 1u);
@@ -498,7 +502,7 @@ TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {
     auto dialog = Open();
     EXPECT_EQ(dialog->WaitNoticeShown(), length >= 4000);
     EXPECT_FALSE(dialog->lblWait()->isVisible());
-    EXPECT_EQ(state.LineCount, breaks + 1);
+    EXPECT_EQ(dialog->Lines().LineCount, breaks + 1);
     EXPECT_EQ(dialog->txtLine()->text(), QString::number(breaks + 1));
     EXPECT_EQ(platform.busyDepth, 0);
   }
@@ -506,7 +510,6 @@ TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {
 
 TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
   SetText(Bytes(5000, 'x'));
-  state.LineCount = 77;
   {
     GoToDialog dialog(state, platform, &window);
     EXPECT_EQ(platform.busyDepth, 1);
@@ -520,7 +523,6 @@ TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
     EXPECT_FALSE(dialog.Counting());
     EXPECT_FALSE(dialog.txtLine()->isVisibleTo(&dialog));
     EXPECT_EQ(platform.busyDepth, 0);
-    EXPECT_EQ(state.LineCount, 77);
   }
   EXPECT_EQ(platform.busyDepth, 0);
 
@@ -531,7 +533,6 @@ TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
   QTest::qWait(20);
   EXPECT_EQ(platform.busyDepth, 0);
-  EXPECT_EQ(state.LineCount, 77);
 }
 
 TEST_F(GoToTest, MenuOpensTheDialogModally) {
@@ -547,7 +548,7 @@ TEST_F(GoToTest, MenuOpensTheDialogModally) {
     dialog->txtLine()->setText("3");
     QTest::keyClick(dialog->txtLine(), Qt::Key_Return);
   });
-  window.mnuEditGoTo()->trigger();
+  Action(window, "mnuEditGoTo")->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(Selection(), Sel(8, 0));
   EXPECT_EQ(window.findChild<GoToDialog*>(), nullptr);

@@ -18,12 +18,12 @@
 #include "core/CommandLine.h"
 #include "core/FileFormat.h"
 #include "core/FileNameCodec.h"
-#include "core/FileText.h"
 #include "core/ProcessHardening.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "prefs/IniSettingsStore.h"
 #include "support/NativeNames.h"
@@ -76,10 +76,11 @@ TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
     EXPECT_EQ(box.title, LangText(50, language));
     EXPECT_EQ(box.style, 48);  // warning icon, OK button
     EXPECT_EQ(state_.Language, language);
-    EXPECT_EQ(state_.DocTitle, LangText(0, language));
+    EXPECT_TRUE(state_.document.IsUntitled());
+    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
     EXPECT_EQ(window_->windowTitle(), LangText(0, language) + QStringLiteral(" - Kestrove"));
-    EXPECT_EQ(state_.FilePath, path);  // kept, although it names no file
-    EXPECT_FALSE(state_.Changed);
+    EXPECT_EQ(state_.document.Path(), path);  // kept, although it names no file
+    EXPECT_FALSE(state_.document.IsChanged());
     EXPECT_EQ(platform_.unexpected, 0);
   }
   EXPECT_EQ(LangText(50, kGreek), QStringLiteral("Το αρχείο δε βρέθηκε"));
@@ -96,16 +97,16 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   Load(u'"' + path + QStringLiteral("\" \"password=d3f\""));
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(state_.DecrPass.bytes(), "d3f");
-  EXPECT_EQ(state_.RawText, cipher);
-  EXPECT_EQ(state_.DecrText, plain);
+  EXPECT_EQ(state_.document.DecryptionPassword().bytes(), "d3f");
+  EXPECT_EQ(state_.document.LoadedBytes(), cipher);  // kept: the password dialog decrypts from it
+  EXPECT_EQ(state_.document.DecryptedText(), plain);
   EXPECT_EQ(Shown(), plain);
-  EXPECT_FALSE(state_.Changed);
-  EXPECT_FALSE(state_.Saved);
-  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
-  EXPECT_EQ(state_.DocTitle, "path with blank.encr");
+  EXPECT_FALSE(state_.document.IsChanged());
+  EXPECT_FALSE(state_.document.IsSaved());
+  EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(state_.FindDir, 1);
+  EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
+  EXPECT_EQ(state_.Find.FindDir, 1);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
 
@@ -117,10 +118,10 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   Load(path);
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(state_.RawText, cipher);
+  EXPECT_EQ(state_.document.LoadedBytes(), cipher);
   EXPECT_EQ(Shown(), cipher);
-  EXPECT_EQ(FormatOfPath(state_.FilePath), FileFormat::kEncr);
-  EXPECT_FALSE(state_.Changed);
+  EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
+  EXPECT_FALSE(state_.document.IsChanged());
 }
 
 TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
@@ -131,8 +132,8 @@ TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
   Load(path + QStringLiteral(" PASSWORD=wrong"));
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(state_.DecrText.size(), plain.size());
-  EXPECT_NE(state_.DecrText, plain);
+  EXPECT_EQ(Shown().size(), plain.size());
+  EXPECT_NE(Shown(), plain);
 }
 
 TEST_F(StartUp, FolderIsReportedAsAFolder) {
@@ -151,7 +152,8 @@ TEST_F(StartUp, FolderIsReportedAsAFolder) {
     EXPECT_EQ(box.prompt, u'"' + folder + u'"' + LangText(64, language));
     EXPECT_EQ(box.title, LangText(50, language));
     EXPECT_EQ(box.style, 48);  // warning icon, OK button
-    EXPECT_EQ(state_.DocTitle, LangText(0, language));
+    EXPECT_TRUE(state_.document.IsUntitled());
+    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(platform_.unexpected, 0);
   }
@@ -181,12 +183,13 @@ TEST_P(StartWithoutFile, GivesAnUntitledDocument) {
   StoreLanguage(kGreek);
   Load(QString::fromUtf16(GetParam().commandLine));
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(state_.DocTitle, LangText(0, kGreek));
+  EXPECT_TRUE(state_.document.IsUntitled());
+    EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + " - Kestrove");
   EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + QStringLiteral(" - Kestrove"));
-  EXPECT_TRUE(state_.FilePath.isEmpty());
-  EXPECT_TRUE(state_.DecrPass.empty());
+  EXPECT_TRUE(state_.document.Path().isEmpty());
+  EXPECT_TRUE(state_.document.DecryptionPassword().empty());
   EXPECT_TRUE(Shown().empty());
-  EXPECT_FALSE(state_.Changed);
+  EXPECT_FALSE(state_.document.IsChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartWithoutFile, ::testing::ValuesIn(kNoFileCases),
@@ -247,14 +250,16 @@ TEST_P(StartWithArguments, OpenAndSaveTheNamedFile) {
   LoadArguments(c.args);
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(EncodeFileName(state_.FilePath), Native(c.fileName));
-  EXPECT_EQ(EncodeFileName(state_.DocTitle), QByteArray::fromStdString(c.fileName));
-  EXPECT_EQ(state_.RawText, stored);
-  EXPECT_EQ(state_.DecrPass.bytes(), c.password);
+  EXPECT_EQ(EncodeFileName(state_.document.Path()), Native(c.fileName));
+  EXPECT_EQ(EncodeFileName(window_->windowTitle()), QByteArray::fromStdString(c.fileName) + " - Kestrove");
+  // What an encrypted file holds is kept for the password dialog; a plain file's is the view's.
+  EXPECT_EQ(state_.document.LoadedBytes(),
+            state_.document.Format() == FileFormat::kPlain ? Bytes() : stored);
+  EXPECT_EQ(state_.document.DecryptionPassword().bytes(), c.password);
   EXPECT_EQ(Shown(), plain);
 
   // Save writes back to the same name: the same bytes, nothing beside them.
-  window_->mnuFileSave()->trigger();
+  Action(*window_, "mnuFileSave")->trigger();
   EXPECT_EQ(ReadNative(c.fileName), stored);
   EXPECT_EQ(NativeNamesIn(QFile::encodeName(files_.path())), std::vector{c.fileName});
   EXPECT_EQ(platform_.unexpected, 0);

@@ -1,6 +1,5 @@
 #include "forms/commands/ExtraCommands.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QLocale>
 
@@ -8,8 +7,6 @@
 #include "core/CodePage.h"
 #include "core/TextBox.h"
 #include "core/TimeDateStamp.h"
-#include "forms/textview/TextView.h"
-#include "forms/windows/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/TextFont.h"
 
@@ -33,18 +30,6 @@ void ChooseFont(Platform& platform, QWidget* owner, QWidget& view) {
 
 void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
   platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
-}
-
-void InstallExtraCommands(MainWindow& window, Platform& platform) {
-  QObject::connect(window.mnuEditTimeDate(), &QAction::triggered, &window, [&window] {
-    if (TextView* active = window.ActiveTextArea())
-      InsertTimeDate(*active, CurrentTimeDateStamp());
-  });
-  QObject::connect(window.mnuFormatFont(), &QAction::triggered, &window, [&window, &platform] {
-    if (TextView* active = window.ActiveTextArea()) ChooseFont(platform, &window, *active);
-  });
-  QObject::connect(window.mnuHelpAbout(), &QAction::triggered, &window,
-                   [&window, &platform] { ShowAboutBox(platform, &window, window.State().Language); });
 }
 
 }  // namespace kestrove

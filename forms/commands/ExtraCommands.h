@@ -7,7 +7,6 @@ namespace kestrove {
 
 class Platform;
 class TextBox;
-class MainWindow;
 
 // The main window's small commands: Edit > Insert Time/Date, Format > Font... and Help > About.
 
@@ -25,8 +24,5 @@ void ChooseFont(Platform& platform, QWidget* owner, QWidget& view);
 
 // Shows the about box, owned by `owner`, with this build's version, its text in `language`.
 void ShowAboutBox(Platform& platform, QWidget* owner, int language = 0);
-
-// Connects Insert Time/Date, Font... and About to their menu items.
-void InstallExtraCommands(MainWindow& window, Platform& platform);
 
 }  // namespace kestrove

@@ -4,10 +4,8 @@
 
 #include "core/FileAttributes.h"
 #include "core/FileFormat.h"
-#include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
-#include "forms/commands/DocumentWindow.h"
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -43,127 +41,129 @@ constexpr int kUnencryptedStyle =
 
 }  // namespace
 
-FileCommands::FileCommands(EditorState& state, Platform& platform, DocumentWindow& window)
-    : state_(state), platform_(platform), window_(window) {}
+FileCommands::FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner)
+    : state_(state), document_(state.document), platform_(platform), dialogOwner_(dialogOwner) {}
 
 QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
+
+QString FileCommands::Title() const { return document_.Title(Row(TextRow::kUntitled)); }
 
 // Open and Save As start beside the current file; an untitled document leaves the choice to the
 // dialog (the folder last used).
 QString FileCommands::DialogFolder() const {
-  return state_.FilePath.isEmpty() ? QString() : QFileInfo(state_.FilePath).absolutePath();
+  const QString& path = document_.Path();
+  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-bool FileCommands::AskSaveAsPath() {
-  FileDialogRequest request;
-  request.fileName.clear();
-  request.title = Row(TextRow::kSaveFileAsTitle);
-  request.folder = DialogFolder();
-  if (!state_.EncrPass.empty() || !state_.DecrPass.empty()) {
-    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
-    request.filterIndex = 2;
-  } else {
-    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt");
-    request.filterIndex = 1;
+bool FileCommands::LoadFile(const QString& path) {
+  // Read first: a file that cannot be read must not leave the previous text under the new
+  // name, where the next Save would write it over that file.
+  Bytes raw;
+  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
+    ShowReadError(platform_, dialogOwner_, path, error);
+    return false;
   }
-  request.flags = kSaveAsFlags;
-  const std::optional<FileDialogResult> chosen = platform_.ShowSave(window_.DialogOwner(), request);
-  if (!chosen) return false;
-  state_.FilePath = chosen->fileName;
+  if (TextBox* text = state_.ActiveText) {
+    // A plain file's bytes move into the view, which then holds the only copy; the document
+    // keeps an encrypted file's bytes for the password dialog.
+    if (FormatOfPath(path) == FileFormat::kPlain)
+      text->SetText(std::move(raw));
+    else
+      text->SetText(raw);
+    text->SetModified(false);  // the text is the file's
+  }
+  document_.Load(path, std::move(raw));
   return true;
 }
 
 bool FileCommands::SaveFile(bool asNew) {
+  TextBox* text = state_.ActiveText;
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.
-  if (!state_.ActiveText || (state_.ActiveText->IsEmpty() && IsUntitled())) {
-    platform_.MsgBox(window_.DialogOwner(), kNothingToSave, MsgBoxStyle::kInformation,
-                     state_.DocTitle);
+  if (!text || (text->IsEmpty() && document_.IsUntitled())) {
+    platform_.MsgBox(dialogOwner_, kNothingToSave, MsgBoxStyle::kInformation, Title());
     return false;
   }
 
-  // A save that does not complete leaves the document as it found it, so that a later Save
-  // goes where the caption says and with the passwords the user set.
-  const QString previousPath = state_.FilePath;
-  const Secret previousEncrPass = state_.EncrPass;
-  const auto keepDocument = [&] {
-    state_.FilePath = previousPath;
-    state_.EncrPass = previousEncrPass;
-    return false;
-  };
-
-  if ((asNew || IsUntitled()) && !AskSaveAsPath()) return false;
+  // Nothing of the document changes before the file holds the text: a save that does not
+  // complete leaves it where the caption says and with the passwords the user set.
+  QString path = document_.Path();
+  if (asNew || document_.IsUntitled()) {
+    const std::optional<QString> chosen = AskSaveAsPath();
+    if (!chosen) return false;
+    path = *chosen;
+  }
 
   FileAttributes attrs = 0;
-  FileError attrError = GetFileAttributes(state_.FilePath, attrs);
+  FileError attrError = GetFileAttributes(path, attrs);
   if (attrError.number != ErrorNumber::kFileNotFound) {
-    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
-    if (!WaitUntilWritable()) return keepDocument();
-    attrError = GetFileAttributes(state_.FilePath, attrs);
-    if (attrError.failed() && !ReportSaveError(attrError)) return keepDocument();
+    if (attrError.failed() && !ReportSaveError(attrError)) return false;
+    if (!WaitUntilWritable(path)) return false;
+    attrError = GetFileAttributes(path, attrs);
+    if (attrError.failed() && !ReportSaveError(attrError)) return false;
   }
   const bool existed = !attrError.failed();
 
-  // A file is written in the clear only after the user said so. An empty text reveals nothing
-  // either way and is not asked about.
-  const bool encrypted = FormatOfPath(state_.FilePath) == FileFormat::kEncr;
-  const bool hasText = !state_.ActiveText->IsEmpty();
-  const bool hasPassword = !state_.EncrPass.empty() || !state_.DecrPass.empty();
-  if (!encrypted && hasPassword && hasText &&
-      !ConfirmPlainSave(TextRow::kPasswordButPlainName, TextRow::kSavePlainForgetPasswordQuestion))
-    return keepDocument();
-  if (!encrypted)
-    state_.EncrPass.Clear();
-  else if (state_.EncrPass.empty())
-    state_.EncrPass = state_.DecrPass;
-  if (encrypted && state_.EncrPass.empty() && hasText &&
-      !ConfirmPlainSave(TextRow::kNoEncryptionPassword, TextRow::kSaveUnencryptedQuestion))
-    return keepDocument();
+  const FileFormat format = FormatOfPath(path);
+  Secret password;
+  if (!ChooseSavePassword(path, format, password)) return false;
 
   if (existed) {
-    const FileError e = SetFileAttributesNormal(state_.FilePath);
-    if (e.failed() && !ReportSaveError(e)) return keepDocument();
+    const FileError e = SetFileAttributesNormal(path);
+    if (e.failed() && !ReportSaveError(e)) return false;
   }
 
   // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
+  // Text that the file holds as it is goes from the view to the disk without a copy.
+  Bytes encoded;
   FileError writeError;
   {
     BusyPointer busy(platform_);
-    EncryptText(state_);
-    writeError = WriteFileSafely(state_.FilePath, state_.EncrText);
+    const bool asIs = Document::HoldsTextAsIs(format, password);
+    if (!asIs) encoded = Document::BytesToWrite(text->Text(), format, password);
+    writeError = WriteFileSafely(path, asIs ? text->Contents() : std::string_view(encoded));
   }
   if (writeError.failed()) {
-    if (existed) SetFileAttributes(state_.FilePath, attrs);
+    if (existed) SetFileAttributes(path, attrs);
     ShowSaveError(writeError);
-    return keepDocument();
+    return false;
   }
 
   // The new file already carries the old mode; this only undoes what "normal" added.
   FileAttributes now = 0;
-  if (existed && !GetFileAttributes(state_.FilePath, now).failed() && now != attrs) {
-    if (const FileError e = SetFileAttributes(state_.FilePath, attrs); e.failed()) {
+  if (existed && !GetFileAttributes(path, now).failed() && now != attrs) {
+    if (const FileError e = SetFileAttributes(path, attrs); e.failed()) {
       // The text is on disk; the mode is the one thing that could not be put back.
-      platform_.MsgBox(window_.DialogOwner(),
+      platform_.MsgBox(dialogOwner_,
                        kErrorNumberPrefix + QString::number(e.number) + u'\n' + e.description,
                        MsgBoxStyle::kCritical, kSaveProcedureTitle);
     }
   }
 
-  state_.Changed = false;
-  // A file saved in the clear keeps no password: the next save of it must not ask again.
-  if (!encrypted) state_.DecrPass.Clear();
-  state_.RawText = state_.EncrText;
-  state_.Untitled = false;
-  state_.DocTitle = GetFileName(state_.FilePath);
-  window_.SetCaption();
-  state_.Saved = true;
+  document_.Saved(path, format, password, std::move(encoded));
+  text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }
 
-bool FileCommands::WaitUntilWritable() {
+// A file is written in the clear only after the user said so. An empty text reveals nothing
+// either way and is not asked about.
+bool FileCommands::ChooseSavePassword(const QString& path, FileFormat format, Secret& password) {
+  const bool encrypted = format != FileFormat::kPlain;
+  const bool hasText = !state_.ActiveText->IsEmpty();
+  if (!encrypted && document_.HasPassword() && hasText &&
+      !ConfirmPlainSave(path, TextRow::kPasswordButPlainName,
+                        TextRow::kSavePlainForgetPasswordQuestion))
+    return false;
+  password = document_.PasswordToWrite(format);
+  return !(encrypted && password.empty() && hasText &&
+           !ConfirmPlainSave(path, TextRow::kNoEncryptionPassword,
+                             TextRow::kSaveUnencryptedQuestion));
+}
+
+bool FileCommands::WaitUntilWritable(const QString& path) {
   for (;;) {
     FileAttributes attrs = 0;
-    const FileError error = GetFileAttributes(state_.FilePath, attrs);
+    const FileError error = GetFileAttributes(path, attrs);
     bool readOnly = false;
     if (!error.failed()) {
       readOnly = IsReadOnly(attrs);
@@ -174,17 +174,18 @@ bool FileCommands::WaitUntilWritable() {
       readOnly = true;  // a test that fails counts as read-only
     }
     if (!readOnly) return true;
-    const int answer = platform_.MsgBox(window_.DialogOwner(),
-                                        state_.FilePath + QStringLiteral("\n\n") + Row(TextRow::kReadOnlyFile),
-                                        kReadOnlyStyle, kProgramTitle);
+    const int answer =
+        platform_.MsgBox(dialogOwner_, path + QStringLiteral("\n\n") + Row(TextRow::kReadOnlyFile),
+                         kReadOnlyStyle, kProgramTitle);
     if (answer != MsgBoxAnswer::kRetry) return false;
   }
 }
 
-bool FileCommands::ConfirmPlainSave(TextRow statementRow, TextRow questionRow) {
-  const QString prompt = state_.FilePath + QStringLiteral("\n\n") + Row(statementRow) +
+bool FileCommands::ConfirmPlainSave(const QString& path, TextRow statementRow,
+                                    TextRow questionRow) {
+  const QString prompt = path + QStringLiteral("\n\n") + Row(statementRow) +
                          QStringLiteral("\n\n") + Row(questionRow);
-  return platform_.MsgBox(window_.DialogOwner(), prompt, kUnencryptedStyle, kProgramTitle) ==
+  return platform_.MsgBox(dialogOwner_, prompt, kUnencryptedStyle, kProgramTitle) ==
          MsgBoxAnswer::kYes;
 }
 
@@ -197,24 +198,23 @@ bool FileCommands::ReportSaveError(const FileError& error) {
 void FileCommands::ShowSaveError(const FileError& error) {
   if (error.number == ErrorNumber::kPathFileAccess) {
     // The reason on a line of its own, as the numbered message gives it.
-    platform_.MsgBox(window_.DialogOwner(), kFailedToSave + u'\n' + error.description,
+    platform_.MsgBox(dialogOwner_, kFailedToSave + u'\n' + error.description,
                      MsgBoxStyle::kCritical, kSaveErrorTitle);
     return;
   }
-  platform_.MsgBox(window_.DialogOwner(),
+  platform_.MsgBox(dialogOwner_,
                    kErrorNumberPrefix + QString::number(error.number) + u'\n' + error.description,
                    MsgBoxStyle::kCritical, kSaveProcedureTitle);
 }
 
-bool FileCommands::IsUntitled() const { return state_.Untitled; }
-
 bool FileCommands::QuerySave() {
-  if (IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
+  if (document_.IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
     return true;
-  if (!state_.Changed) return true;
-  const QString prompt =
-      Row(TextRow::kSaveChangesBefore) + state_.DocTitle + Row(TextRow::kSaveChangesAfter) + QStringLiteral("\r\r") + Row(TextRow::kSaveChangesQuestion);
-  switch (platform_.MsgBox(window_.DialogOwner(), prompt, kSaveChangesStyle, kPromptTitle)) {
+  if (!document_.IsChanged()) return true;
+  const QString prompt = Row(TextRow::kSaveChangesBefore) + Title() +
+                         Row(TextRow::kSaveChangesAfter) + QStringLiteral("\r\r") +
+                         Row(TextRow::kSaveChangesQuestion);
+  switch (platform_.MsgBox(dialogOwner_, prompt, kSaveChangesStyle, kPromptTitle)) {
     case MsgBoxAnswer::kNo: return true;
     // Going on is only safe when the text really reached the disk.
     case MsgBoxAnswer::kYes: return SaveFile(false);
@@ -222,68 +222,44 @@ bool FileCommands::QuerySave() {
   }
 }
 
-void FileCommands::FileNew() {
-  if (!QuerySave()) return;
-  window_.ClearTextArea();
-  state_.Changed = false;
-  state_.Untitled = true;
-  state_.DocTitle = Row(TextRow::kUntitled);
-  window_.SetCaption();
-  state_.DecrPass.Clear();
-  state_.EncrPass.Clear();
-  state_.RawText.clear();
-  window_.DisableSaveAndPasswordItems();
-  state_.Saved = false;
-  state_.FilePath.clear();
+void FileCommands::NewDocument() {
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText({});
+    text->SetModified(false);
+  }
+  document_.Reset();
   state_.FindWhat.clear();
 }
 
-void FileCommands::FileOpen() {
-  if (!QuerySave()) return;
+std::optional<QString> FileCommands::AskOpenPath() {
   FileDialogRequest request;
-  request.fileName.clear();
   request.title = Row(TextRow::kOpenFileTitle);
   request.folder = DialogFolder();
   request.flags = kOpenFlags;
-  request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
+  request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
+                   Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
   request.filterIndex = 2;
-  const std::optional<FileDialogResult> chosen = platform_.ShowOpen(window_.DialogOwner(), request);
-  if (!chosen) return;
-  // A file opened from the menu starts a new search; a dropped one keeps it.
-  if (LoadFile(chosen->fileName)) state_.FindWhat.clear();
+  const std::optional<FileDialogResult> chosen = platform_.ShowOpen(dialogOwner_, request);
+  if (!chosen) return std::nullopt;
+  return chosen->fileName;
 }
 
-bool FileCommands::LoadFile(const QString& path) {
-  // Read first: a file that cannot be read must not leave the previous text under the new
-  // name, where the next Save would write it over that file.
-  Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
-    ShowReadError(platform_, window_.DialogOwner(), path, error);
-    return false;
+std::optional<QString> FileCommands::AskSaveAsPath() {
+  FileDialogRequest request;
+  request.title = Row(TextRow::kSaveFileAsTitle);
+  request.folder = DialogFolder();
+  if (document_.HasPassword()) {
+    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
+                     Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr");
+    request.filterIndex = 2;
+  } else {
+    request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt");
+    request.filterIndex = 1;
   }
-  state_.FilePath = path;
-  state_.Untitled = false;
-  state_.RawText = std::move(raw);
-  state_.SetCurText(state_.RawText);
-  if (state_.ActiveText) state_.ActiveText->SetText(state_.RawText);
-  state_.Changed = false;
-  state_.Saved = false;
-  state_.DecrPass.Clear();
-  state_.EncrPass.Clear();
-  state_.DocTitle = GetFileName(path);
-  window_.SetCaption();
-  return true;
-}
-
-void FileCommands::FileExit() { window_.CloseWindow(); }
-
-bool FileCommands::CloseRequest() {
-  const bool ok = QuerySave();
-  state_.Closing = ok;
-  if (!ok) return false;
-  window_.HideWindow();
-  window_.WritePreferences();
-  return true;
+  request.flags = kSaveAsFlags;
+  const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);
+  if (!chosen) return std::nullopt;
+  return chosen->fileName;
 }
 
 }  // namespace kestrove

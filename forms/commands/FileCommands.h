@@ -1,69 +1,75 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
+class QWidget;
+
 namespace kestrove {
 
-class DocumentWindow;
-
-// The document procedures of the File menu: New, Open, Save, Save As, Exit, the prompt for
-// unsaved changes and the main window's close request. They work on the one EditorState, talk
-// to the user only through Platform, and reach the window through DocumentWindow.
+// The document steps of the File menu: read a file into the document, write the document, ask
+// about unsaved changes, start a new document, and the Open and Save As dialogs. They work on
+// the one EditorState (its document and its text view) and talk to the user only through
+// Platform, with `dialogOwner` as the owner of every message box and file dialog. The window
+// that runs them puts its caption and menus right afterwards.
 class FileCommands {
  public:
-  FileCommands(EditorState& state, Platform& platform, DocumentWindow& window);
-
-  // Writes the document; Save As (`asNew`) or a document without a file asks for a path first.
-  // True only when the file now holds the text. On any failure the message has been shown and
-  // the document is exactly as it was: still changed, same path, title, caption and passwords,
-  // and the file on disk untouched.
-  bool SaveFile(bool asNew);
-  // The Save As dialog: sets FilePath when a file was chosen; false when it was cancelled.
-  bool AskSaveAsPath();
-  // Whether the current document may be replaced or abandoned: asks about unsaved changes.
-  // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
-  bool QuerySave();
-
-  void FileNew();
-  void FileOpen();
-  void FileSave() { SaveFile(false); }
-  void FileSaveAs() { SaveFile(true); }
-  void FileExit();
-  // The window's close request (Exit, the close box, the system): true when the window may go.
-  bool CloseRequest();
+  FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner);
 
   // The one way a file becomes the document, for Open, a drop and the command line.
   // The policy: the file is read first, and a read that fails is reported and changes nothing
   // (text, name, passwords and the changed mark stay as they were), so the next Save cannot
-  // write the old text over the file that failed. A read that succeeds, in this order: the path
-  // (no longer untitled), the bytes as read, shown in the text area when there is one, not
-  // changed, not saved yet, no passwords (the command line gives its own afterwards), the title
-  // (the file's name), the caption. Asking about unsaved changes comes before
-  // and is the caller's. True when the file was loaded.
+  // write the old text over the file that failed. A read that succeeds, in this order: the
+  // bytes as read, shown in the text view when there is one; then the document is that file
+  // (no longer untitled, not changed, not saved yet, no passwords: the command line gives its
+  // own afterwards). Asking about unsaved changes comes before and is the caller's.
+  // True when the file was loaded.
   bool LoadFile(const QString& path);
+
+  // Writes the document; Save As (`asNew`) or an untitled document asks for a path first.
+  // True only when the file now holds the text. On any failure the message has been shown and
+  // the document is exactly as it was: still changed, same path, title and passwords, and the
+  // file on disk untouched.
+  bool SaveFile(bool asNew);
+
+  // Whether the current document may be replaced or abandoned: asks about unsaved changes.
+  // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
+  bool QuerySave();
+
+  // File > New after QuerySave: an empty text view and an untitled document; the search text
+  // goes too.
+  void NewDocument();
+
+  // The Open dialog; the chosen path, or nothing when it was cancelled.
+  std::optional<QString> AskOpenPath();
+  // The Save As dialog; the chosen path, or nothing when it was cancelled.
+  std::optional<QString> AskSaveAsPath();
 
  private:
   // What a failing step of SaveFile does: the message for its error number; true when the save
   // goes on (a missing file, or an error the procedure passes over after telling).
   bool ReportSaveError(const FileError& error);
   void ShowSaveError(const FileError& error);
-  // The read-only loop; false when the user cancelled or the test failed fatally.
-  bool WaitUntilWritable();
-  // Asks before the text is written without encryption although the name or a password promised
-  // it: FilePath, then the two rows of the string table. True on Yes.
-  bool ConfirmPlainSave(TextRow statementRow, TextRow questionRow);
-  // A document that has no file of its own yet: its title is "Untitled".
-  bool IsUntitled() const;
+  // The read-only loop on `path`; false when the user cancelled or the test failed fatally.
+  bool WaitUntilWritable(const QString& path);
+  // Asks before the text is written to `path` without encryption although the name or a
+  // password promised it: the path, then the two rows of the string table. True on Yes.
+  bool ConfirmPlainSave(const QString& path, TextRow statementRow, TextRow questionRow);
+  // Whether the file at `path` is written at all and with what password; false when the user
+  // said no to writing it in the clear.
+  bool ChooseSavePassword(const QString& path, FileFormat format, Secret& password);
+  QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;
 
   EditorState& state_;
+  Document& document_;
   Platform& platform_;
-  DocumentWindow& window_;
+  QWidget* dialogOwner_;
 };
 
 }  // namespace kestrove

@@ -62,8 +62,8 @@ void SearchCommands::FindNext(QWidget* messageOwner) {
   // encoding it would turn it into "?" and find question marks instead.
   std::int64_t found = 0;
   if (InCodePage(what)) {
-    found = kestrove::FindNext(state_.CurText(), active->SelStart(), active->SelLength(),
-                               CodePage::Encode(what), FindSettings{state_.FindDir, state_.MatchCase});
+    found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(),
+                               CodePage::Encode(what), state_.Find);
   }
   if (found > 0) {
     active->SetSelection(found - 1, what.size());

@@ -5,6 +5,7 @@ namespace kestrove {
 void EditHistory::Clear() {
   steps_.clear();
   steps_.shrink_to_fit();
+  ids_.clear();
   done_ = 0;
   open_ = false;
 }
@@ -35,8 +36,10 @@ bool EditHistory::Join(const Edit& edit) {
 void EditHistory::Record(Edit edit) {
   if (Join(edit)) return;
   steps_.resize(done_);  // what was undone cannot be redone after a new edit
+  ids_.resize(done_);
   open_ = edit.kind != Edit::Kind::Other;
   steps_.push_back(std::move(edit));
+  ids_.push_back(++lastId_);
   done_ = steps_.size();
 }
 

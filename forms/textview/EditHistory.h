@@ -41,6 +41,10 @@ class EditHistory {
   // Ends the current run, so the next edit starts a step of its own.
   void CloseRun() { open_ = false; }
 
+  // Names the text as the applied steps have made it: the same after undoing back to it, never
+  // given again to another text (not even after Clear).
+  std::uint64_t State() const { return done_ > 0 ? ids_[done_ - 1] : 0; }
+
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
   // The step to take back (or apply again); the history moves past it.
@@ -53,6 +57,8 @@ class EditHistory {
   bool Join(const Edit& edit);
 
   std::vector<Edit> steps_;
+  std::vector<std::uint64_t> ids_;  // one per step, for State()
+  std::uint64_t lastId_ = 0;
   size_t done_ = 0;  // steps_[0, done_) are applied
   bool open_ = false;
 };

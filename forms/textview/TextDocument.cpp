@@ -19,7 +19,16 @@ void TextDocument::Adopt(Bytes&& text) {
 void TextDocument::Reindex(std::int64_t oldSize) {
   lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
   history_.Clear();
+  modifiedBeyondHistory_ = true;
   if (onChange) onChange({0, oldSize, Size(), true});
+}
+
+void TextDocument::SetModified(bool modified) {
+  modifiedBeyondHistory_ = modified;
+  if (modified) return;
+  // Typing on after this point starts a step of its own, so undo can come back to it.
+  history_.CloseRun();
+  cleanState_ = history_.State();
 }
 
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {

@@ -25,10 +25,16 @@ class TextDocument {
   // text as replaced.
   std::function<void(const Change&)> onChange;
 
-  // Replaces the whole text and forgets the undo history.
+  // Replaces the whole text and forgets the undo history. The new text counts as modified until
+  // SetModified(false) says it is what the file holds.
   void Assign(std::string_view text);
   // The same, taking over the storage of `text` where it can (GapBuffer::Adopt).
   void Adopt(Bytes&& text);
+
+  // Whether the text differs from the point last marked unmodified (a file loaded or saved): an
+  // edit makes it modified, undoing back to that point makes it unmodified again.
+  bool IsModified() const { return modifiedBeyondHistory_ || history_.State() != cleanState_; }
+  void SetModified(bool modified);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
   // `withPrevious`, as part of the step before it.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
@@ -75,6 +81,8 @@ class TextDocument {
   GapBuffer bytes_;
   LineStarts lines_;
   EditHistory history_;
+  std::uint64_t cleanState_ = 0;
+  bool modifiedBeyondHistory_ = false;  // set by Assign and SetModified(true)
 };
 
 }  // namespace kestrove

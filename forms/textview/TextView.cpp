@@ -88,6 +88,11 @@ void TextView::TextReplaced() {
   emit selectionChanged();
 }
 
+void TextView::SetModified(bool modified) {
+  doc_.SetModified(modified);
+  emit modificationChanged(modified);
+}
+
 void TextView::SetSelection(std::int64_t start, std::int64_t length) {
   const std::int64_t total = doc_.Size();
   start = std::clamp<std::int64_t>(start, 0, total);

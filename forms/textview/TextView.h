@@ -38,6 +38,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void SetText(const kestrove::Bytes& text) override;
   void SetText(kestrove::Bytes&& text) override;
   std::int64_t TextLength() const override { return doc_.Size(); }
+  bool IsModified() const override { return doc_.IsModified(); }
+  // Raises modificationChanged.
+  void SetModified(bool modified) override;
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
@@ -98,6 +101,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
  signals:
   // Every change of the text, typed or set by program.
   void contentChanged();
+  // SetModified was called: the text is the file's now (false), or counts as modified.
+  void modificationChanged(bool modified);
   void selectionChanged();
   // Files were dropped on the view; the paths in the order given.
   void filesDropped(const QStringList& paths);

@@ -32,8 +32,8 @@ FindDialog::FindDialog(EditorState& state, QWidget* owner)
   setWindowTitle(LangText(TextRow::kFindCaption, state_.Language));
   setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
   CreateControls();
-  optDirection_[state_.FindDir == 0 ? 0 : 1]->setChecked(true);
-  chkCase_->setChecked(state_.MatchCase == 1);
+  optDirection_[state_.Find.FindDir == 0 ? 0 : 1]->setChecked(true);
+  chkCase_->setChecked(state_.Find.MatchCase == 1);
   PlaceDialog(this, owner);
 }
 
@@ -64,7 +64,7 @@ void FindDialog::CreateControls() {
 
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (checked) state_.FindDir = std::int16_t(id);
+    if (checked) state_.Find.FindDir = std::int16_t(id);
   });
   connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -79,7 +79,7 @@ void FindDialog::OnFindClicked() {
   // The button searches for what the box shows, even where File > New or Open has emptied
   // FindWhat behind the open dialog's back.
   state_.FindWhat = txtFind_->text();
-  state_.MatchCase = chkCase_->isChecked() ? 1 : 0;
+  state_.Find.MatchCase = chkCase_->isChecked() ? 1 : 0;
   emit findNextClicked();
 }
 

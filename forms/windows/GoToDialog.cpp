@@ -92,7 +92,8 @@ void GoToDialog::showEvent(QShowEvent* event) {
 void GoToDialog::CountLines() {
   if (closed_) return;
   counting_ = true;
-  const Bytes& text = state_.CurText();
+  // The view's text as the dialog opened; the count lets events run, so it works on its own copy.
+  const Bytes text = state_.ActiveText ? state_.ActiveText->Text() : Bytes();
   LineIndexBuilder builder(text);
   builder.ScanTo(kNoticeFrom - 1);
   QPointer<GoToDialog> self(this);
@@ -109,11 +110,9 @@ void GoToDialog::CountLines() {
     }
     builder.ScanTo(builder.Scanned() + kSliceSize);
   }
-  LineIndex index = builder.Take();
-  state_.LineCount = index.LineCount;
-  state_.LineStarts = std::move(index.LineStarts);
+  lines_ = builder.Take();
   const std::int64_t selStart = state_.ActiveText ? state_.ActiveText->SelStart() : 0;
-  txtLine_->setText(QString::number(ProposeLine(state_.LineStarts, selStart)));
+  txtLine_->setText(QString::number(ProposeLine(lines_.LineStarts, selStart)));
   txtLine_->selectAll();
   ShowControls();
   counting_ = false;
@@ -131,14 +130,14 @@ void GoToDialog::ShowControls() {
 
 void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
-  if (line < 1 || line > state_.LineCount) {
+  if (line < 1 || line > lines_.LineCount) {
     platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.Language), MsgBoxStyle::kOKOnly,
                      LangText(TextRow::kGoToCaption, state_.Language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;
   }
-  if (state_.ActiveText) state_.ActiveText->SetSelection(LineStartPosition(state_.LineStarts, line), 0);
+  if (state_.ActiveText) state_.ActiveText->SetSelection(LineStartPosition(lines_.LineStarts, line), 0);
   accept();
 }
 

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "core/EditorState.h"
+#include "core/LineIndex.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,8 @@ class GoToDialog : public QDialog {
   bool CountDone() const { return countDone_; }
   // Whether "Counting..." was put up during this opening's count.
   bool WaitNoticeShown() const { return waitNoticeShown_; }
+  // The lines counted at this opening (one line before the count).
+  const LineIndex& Lines() const { return lines_; }
 
   // The count's first slice ends before this character (1-based); the notice shows from it on.
   static constexpr size_t kNoticeFrom = 4000;
@@ -70,6 +73,7 @@ class GoToDialog : public QDialog {
   bool countDone_ = false;
   bool closed_ = false;
   bool waitNoticeShown_ = false;
+  LineIndex lines_;
 };
 
 }  // namespace kestrove

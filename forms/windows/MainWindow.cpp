@@ -11,15 +11,14 @@
 #include <QResizeEvent>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
-#include "core/FileText.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/commands/ExtraCommands.h"
 #include "forms/commands/SearchCommands.h"
-#include "forms/commands/MainWindowFileCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/textview/DroppedFiles.h"
 #include "forms/textview/TextView.h"
@@ -41,26 +40,24 @@ namespace {
 const QString kCaptionSuffix = QStringLiteral(" - Kestrove");
 const QString kApp = QStringLiteral("Sorrelwick");
 
-QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(caption);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
-}
-
 // Twips as a 16-bit bound: rounded to the nearest integer, halves to the even neighbour, and
 // held at the ends of the range when a window reaches beyond what 16 bits can record.
-std::int16_t ToBound(double twips) {
+double ToBound(double twips) {
   const double rounded = std::nearbyint(twips);
   constexpr double lo = std::numeric_limits<std::int16_t>::min();
   constexpr double hi = std::numeric_limits<std::int16_t>::max();
-  return std::int16_t(rounded < lo ? lo : rounded > hi ? hi : rounded);
+  return rounded < lo ? lo : rounded > hi ? hi : rounded;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& settings,
-                     QWidget* parent)
-    : QMainWindow(parent), state_(state), platform_(platform), settings_(settings) {
+                       QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      platform_(platform),
+      settings_(settings),
+      files_(state, platform, this) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
   setWindowIcon(WindowIcon());
@@ -69,92 +66,173 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
   txtText_ = new TextView(this);
+  txtText_->setObjectName(QStringLiteral("txtText"));
   txtText_->setFont(DefaultTextFont());
   connect(txtText_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
+  // The document's changed mark follows the view's: set by edits, cleared where the text is
+  // marked as the file's (load, save, New, a decryption).
+  connect(txtText_, &TextView::modificationChanged, this,
+          [this](bool modified) { state_.document.SetChanged(modified); });
   connect(txtText_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   setCentralWidget(txtText_);
+  state_.ActiveText = txtText_;
   CreateMenus();
-  InstallExtraCommands(*this, platform_);
-  fileCommands_ = std::make_unique<MainWindowFileCommands>(*this);
-  connect(mnuEditPass_, &QAction::triggered, this, &MainWindow::ShowPasswordDialog);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  if (state_.ActiveText == static_cast<TextBox*>(txtText_)) state_.ActiveText = nullptr;
+}
 
-FileCommands& MainWindow::Commands() { return fileCommands_->Commands(); }
+// File > New.
+void MainWindow::newFile() {
+  if (!maybeSave()) return;
+  files_.NewDocument();
+  SetCaption();
+  for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
+}
 
-// QuerySave, then hide and store the preferences; a cancelled prompt keeps the window open.
+// File > Open...: a file opened from the menu starts a new search; a dropped one keeps it.
+void MainWindow::open() {
+  if (!maybeSave()) return;
+  const std::optional<QString> path = files_.AskOpenPath();
+  if (path && loadFile(*path)) state_.FindWhat.clear();
+}
+
+bool MainWindow::loadFile(const QString& path) {
+  const bool loaded = files_.LoadFile(path);
+  SetCaption();
+  return loaded;
+}
+
+bool MainWindow::saveFile(bool asNew) {
+  const bool saved = files_.SaveFile(asNew);
+  SetCaption();
+  return saved;
+}
+
+bool MainWindow::maybeSave() {
+  const bool mayGo = files_.QuerySave();
+  SetCaption();  // a save from the prompt may have named the document
+  return mayGo;
+}
+
+// Exit, the close box and the system: a cancelled prompt keeps the window open; a close that
+// goes ahead hides the window before it stores the preferences.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (fileCommands_->Commands().CloseRequest())
-    event->accept();
-  else
+  state_.Closing = maybeSave();
+  if (!state_.Closing) {
     event->ignore();
+    return;
+  }
+  hide();
+  WritePreferences();
+  event->accept();
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const QString& caption,
+                             const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QLatin1String(objectName));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
 }
 
 // The menu bar with its design-time captions; ApplyLanguage replaces them at start.
 void MainWindow::CreateMenus() {
-  QMenuBar* bar = menuBar();
+  CreateFileMenu();
+  CreateEditMenu();
+  CreateFormatMenu();
+  CreateHelpMenu();
+  // Popup menus are windows of their own and do not inherit the window's font by themselves.
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
+    menu->setFont(font());
+  menuBar()->setFont(font());
+  // Only text commands are disabled at start; they follow the text from the first change on.
+  EnableTextItems(false);
+}
 
-  mnuFile_ = bar->addMenu(QStringLiteral("&File"));
-  mnuFileNew_ = AddItem(mnuFile_, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-  mnuFileOpen_ = AddItem(mnuFile_, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuFileSave_ = AddItem(mnuFile_, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  mnuFileSaveAs_ = AddItem(mnuFile_, QStringLiteral("Save &As..."));
-  mnuFileSep1_ = mnuFile_->addSeparator();
-  mnuFileExit_ = AddItem(mnuFile_, QStringLiteral("E&xit"));
+void MainWindow::CreateFileMenu() {
+  mnuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
+  mnuFile_->setObjectName(QStringLiteral("mnuFile"));
+  mnuFileNew_ = AddItem(mnuFile_, "mnuFileNew", QStringLiteral("&New"), Qt::CTRL | Qt::Key_N);
+  mnuFileOpen_ =
+      AddItem(mnuFile_, "mnuFileOpen", QStringLiteral("&Open..."), Qt::CTRL | Qt::Key_O);
+  mnuFileSave_ = AddItem(mnuFile_, "mnuFileSave", QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
+  mnuFileSaveAs_ = AddItem(mnuFile_, "mnuFileSaveAs", QStringLiteral("Save &As..."));
+  mnuFile_->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+  mnuFileExit_ = AddItem(mnuFile_, "mnuFileExit", QStringLiteral("E&xit"));
+  connect(mnuFileNew_, &QAction::triggered, this, &MainWindow::newFile);
+  connect(mnuFileOpen_, &QAction::triggered, this, &MainWindow::open);
+  connect(mnuFileSave_, &QAction::triggered, this, [this] { saveFile(false); });
+  connect(mnuFileSaveAs_, &QAction::triggered, this, [this] { saveFile(true); });
+  connect(mnuFileExit_, &QAction::triggered, this, &QWidget::close);
+}
 
-  mnuEdit_ = bar->addMenu(QStringLiteral("&Edit"));
-  mnuEditPass_ = AddItem(mnuEdit_, QStringLiteral("&Password..."), QKeySequence(Qt::Key_F2));
-  mnuEditSep1_ = mnuEdit_->addSeparator();
-  mnuEditFind_ = AddItem(mnuEdit_, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
-  mnuEditFindNext_ = AddItem(mnuEdit_, QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
-  mnuEditGoTo_ = AddItem(mnuEdit_, QStringLiteral("&Go To..."), QKeySequence(Qt::CTRL | Qt::Key_G));
-  mnuEditSep2_ = mnuEdit_->addSeparator();
+void MainWindow::CreateEditMenu() {
+  mnuEdit_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+  mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
+  mnuEditPass_ = AddItem(mnuEdit_, "mnuEditPass", QStringLiteral("&Password..."), Qt::Key_F2);
+  mnuEdit_->addSeparator()->setObjectName(QStringLiteral("mnuEditSep1"));
+  mnuEditFind_ = AddItem(mnuEdit_, "mnuEditFind", QStringLiteral("&Find..."), Qt::CTRL | Qt::Key_F);
+  mnuEditFindNext_ =
+      AddItem(mnuEdit_, "mnuEditFindNext", QStringLiteral("Find &Next"), Qt::Key_F3);
+  mnuEditGoTo_ =
+      AddItem(mnuEdit_, "mnuEditGoTo", QStringLiteral("&Go To..."), Qt::CTRL | Qt::Key_G);
+  mnuEdit_->addSeparator()->setObjectName(QStringLiteral("mnuEditSep2"));
   mnuEditTimeDate_ =
-      AddItem(mnuEdit_, QStringLiteral("Insert Time/&Date"), QKeySequence(Qt::Key_F5));
+      AddItem(mnuEdit_, "mnuEditTimeDate", QStringLiteral("Insert Time/&Date"), Qt::Key_F5);
+  connect(mnuEditPass_, &QAction::triggered, this, &MainWindow::showPasswordDialog);
+  search_ = new SearchCommands(state_, platform_, this);
+  connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
+  connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
+  connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
+  connect(mnuEditTimeDate_, &QAction::triggered, this,
+          [this] { InsertTimeDate(*txtText_, CurrentTimeDateStamp()); });
+}
 
-  mnuFormat_ = bar->addMenu(QStringLiteral("F&ormat"));
-  mnuFormatWrap_ = AddItem(mnuFormat_, QStringLiteral("&Word Wrap"));
+void MainWindow::CreateFormatMenu() {
+  mnuFormat_ = menuBar()->addMenu(QStringLiteral("F&ormat"));
+  mnuFormat_->setObjectName(QStringLiteral("mnuFormat"));
+  mnuFormatWrap_ = AddItem(mnuFormat_, "mnuFormatWrap", QStringLiteral("&Word Wrap"));
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
-  mnuFormatFont_ = AddItem(mnuFormat_, QStringLiteral("&Font..."));
+  mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
+  connect(mnuFormatWrap_, &QAction::triggered, this, [this] {
+    // The action has already inverted its check mark.
+    txtText_->SetSelection(0, 0);
+    ApplyWordWrap();
+  });
+  connect(mnuFormatFont_, &QAction::triggered, this,
+          [this] { ChooseFont(platform_, this, *txtText_); });
+}
 
-  mnuHelp_ = bar->addMenu(QStringLiteral("&Help"));
-  mnuHelpAbout_ = AddItem(mnuHelp_, QStringLiteral("&About"), QKeySequence(Qt::Key_F1));
-  mnuHelpSep1_ = mnuHelp_->addSeparator();
+void MainWindow::CreateHelpMenu() {
+  mnuHelp_ = menuBar()->addMenu(QStringLiteral("&Help"));
+  mnuHelp_->setObjectName(QStringLiteral("mnuHelp"));
+  mnuHelpAbout_ = AddItem(mnuHelp_, "mnuHelpAbout", QStringLiteral("&About"), Qt::Key_F1);
+  mnuHelp_->addSeparator()->setObjectName(QStringLiteral("mnuHelpSep1"));
   mnuHelpLanguage_ = mnuHelp_->addMenu(QStringLiteral("&Language select"));
-  mnuHelpLanguageSelect_[0] = AddItem(mnuHelpLanguage_, QStringLiteral("&English"));
-  mnuHelpLanguageSelect_[1] = AddItem(mnuHelpLanguage_, QStringLiteral("&Greek"));
+  mnuHelpLanguage_->setObjectName(QStringLiteral("mnuHelpLanguage"));
+  mnuHelpLanguageSelect_[0] =
+      AddItem(mnuHelpLanguage_, "mnuHelpLanguageEnglish", QStringLiteral("&English"));
+  mnuHelpLanguageSelect_[1] =
+      AddItem(mnuHelpLanguage_, "mnuHelpLanguageGreek", QStringLiteral("&Greek"));
   for (int i = 0; i < 2; ++i) {
     QAction* item = mnuHelpLanguageSelect_[size_t(i)];
     item->setCheckable(true);
     item->setChecked(i == 0);
     connect(item, &QAction::triggered, this, [this, i] { SelectLanguage(i); });
   }
-
-  // Popup menus are windows of their own and do not inherit the window's font by themselves.
-  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
-    menu->setFont(font());
-  bar->setFont(font());
-
-  // Only text commands are disabled at start; they follow the text from the first change on.
-  EnableTextItems(false);
-
-  connect(mnuFormatWrap_, &QAction::triggered, this, &MainWindow::OnWordWrap);
-
-  search_ = new SearchCommands(state_, platform_, this);
-  connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
-  connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
-  connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
+  connect(mnuHelpAbout_, &QAction::triggered, this,
+          [this] { ShowAboutBox(platform_, this, state_.Language); });
 }
 
-void MainWindow::ShowFind() { search_->ShowFind(); }
+bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 
-TextView* MainWindow::ActiveTextArea() const {
-  return static_cast<TextBox*>(txtText_) == state_.ActiveText ? txtText_ : nullptr;
+void MainWindow::SetCaption() {
+  setWindowTitle(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) +
+                 kCaptionSuffix);
 }
-
-void MainWindow::SetCaption() { setWindowTitle(state_.DocTitle + kCaptionSuffix); }
 
 void MainWindow::Load(const QString& commandLine) {
   bool ok = false;
@@ -165,26 +243,23 @@ void MainWindow::Load(const QString& commandLine) {
           .toInt(&ok);
   if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
 
-  state_.Untitled = true;
-  if (!commandLine.trimmed().isEmpty())
-    LoadFromCommandLine(commandLine);
-  else
-    state_.DocTitle = LangText(TextRow::kUntitled, state_.Language);
+  state_.document.Reset();
+  if (!commandLine.trimmed().isEmpty()) LoadFromCommandLine(commandLine);
 
   const StoredPreferences stored(settings_);
   ApplyStoredBounds(*this, stored);
   ApplyStoredFont(*txtText_, stored);
 
-  state_.Changed = false;
-  state_.Saved = false;
+  // Whatever start-up put into the view was put there by program, not typed.
+  txtText_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
-  ApplyWrap(true);
-  state_.FindDir = 1;
-  state_.HidePass = stored.HidePass();
+  ApplyWordWrap();
+  state_.Find.FindDir = 1;
+  state_.HidePass = stored.HidePass() == 1;
   SelectLanguage(state_.Language);
 }
 
-void MainWindow::ShowPasswordDialog() {
+void MainWindow::showPasswordDialog() {
   PasswordDialog dialog(state_, this);
   dialog.exec();
 }
@@ -201,7 +276,6 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
     // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
     // password has nothing to decrypt and is not kept for a document the user has not named.
     if (parsed.password) WipeText(*parsed.password);
-    state_.DocTitle = LangText(TextRow::kUntitled, state_.Language);
     return;
   }
   Secret password;
@@ -212,61 +286,41 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
     WipeBytes(bytes);
     WipeText(*parsed.password);
   }
+  Document& document = state_.document;
   if (!FileExists(parsed.filePath)) {
     // A new document that keeps the name and the password it was given.
-    state_.FilePath = parsed.filePath;
-    state_.DecrPass = password;
+    document.NameMissingFile(parsed.filePath);
+    document.DecryptionPassword() = password;
     const int lang = state_.Language;
-    const QString quoted = u'"' + state_.FilePath + u'"';
-    const QString message = IsFolder(state_.FilePath)
+    const QString quoted = u'"' + parsed.filePath + u'"';
+    const QString message = IsFolder(parsed.filePath)
                                 ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
-                                : LangText(TextRow::kFileNotFoundBefore, lang) + quoted + LangText(TextRow::kFileNotFoundAfter, lang);
+                                : LangText(TextRow::kFileNotFoundBefore, lang) + quoted +
+                                      LangText(TextRow::kFileNotFoundAfter, lang);
     platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
                      LangText(TextRow::kFileNotFoundTitle, lang));
-    state_.DocTitle = LangText(TextRow::kUntitled, lang);
     return;
   }
   // A file that is there but cannot be read (no permission) stays a new document, without
   // the password, which belonged to that file.
-  if (!Commands().LoadFile(parsed.filePath)) return;
-  state_.DecrPass = password;
-  if (!state_.DecrPass.empty()) {
+  if (!loadFile(parsed.filePath)) return;
+  document.DecryptionPassword() = password;
+  if (!password.empty()) {
+    // Whatever the name, the password given decrypts the file as read, which the view holds.
     BusyPointer busy(platform_);
-    DecryptText(state_);
+    txtText_->SetText(document.Decrypt(txtText_->Text()));
   }
 }
 
-void MainWindow::ApplyWrap(bool showDecrypted) {
-  const bool changed = state_.Changed;
-  const bool first = state_.ActiveText != static_cast<TextBox*>(txtText_);
-  state_.ActiveText = txtText_;
-  txtText_->SetWordWrap(mnuFormatWrap_->isChecked());
-  // After start-up the view holds CurText at all times: switching the mode refills nothing, so
-  // the undo history survives.
-  if (showDecrypted || first) {
-    const Bytes& source =
-        (!state_.DecrPass.empty() && showDecrypted) ? state_.DecrText : state_.CurText();
-    txtText_->SetText(source);
-  }
-  state_.Changed = changed;
-}
-
-void MainWindow::OnWordWrap() {
-  // The action has already inverted its check mark.
-  if (TextView* active = ActiveTextArea()) active->SetSelection(0, 0);
-  ApplyWrap(false);
-}
+// Word wrap switches the view's mode only: the text and its undo history stay.
+void MainWindow::ApplyWordWrap() { txtText_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
-  TextView* active = ActiveTextArea();
-  if (!active) return;
-  // The text is taken from the area the moment someone reads CurText, not on every keystroke.
-  state_.MarkCurTextStale([active] { return active->Text(); });
-  state_.Changed = true;
-  const bool hasText = !active->IsEmpty();
+  state_.document.SetChanged(txtText_->IsModified());
+  const bool hasText = !txtText_->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.
-  if (!hasText && !state_.Untitled) mnuFileSave_->setEnabled(true);
+  if (!hasText && !state_.document.IsUntitled()) mnuFileSave_->setEnabled(true);
 }
 
 void MainWindow::EnableTextItems(bool hasText) {
@@ -286,7 +340,6 @@ void MainWindow::ApplyLanguage() {
   const int lang = state_.Language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
-  if (state_.Untitled) state_.DocTitle = LangText(TextRow::kUntitled, lang);
   SetCaption();
   const auto text = [lang](TextRow row) { return LangText(row, lang); };
   mnuFile_->setTitle(text(TextRow::kMenuFile));
@@ -311,14 +364,11 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
 }
 
-void MainWindow::LoadDroppedFile(const QString& path) {
-  if (!Commands().QuerySave()) return;
-  Commands().LoadFile(path);
-}
-
+// A file dropped on the window or on the text view: asks about unsaved changes first; a file
+// that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
   if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
-  LoadDroppedFile(paths.constFirst());
+  if (maybeSave()) loadFile(paths.constFirst());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -347,10 +397,10 @@ void MainWindow::RememberBounds() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   const QPoint pos = this->pos();
   const QSize size = this->size();
-  normalBounds_.Left = ToBound(PixelsToTwipsX(pos.x(), this));
-  normalBounds_.Top = ToBound(PixelsToTwipsY(pos.y(), this));
-  normalBounds_.Width = ToBound(PixelsToTwipsX(size.width(), this));
-  normalBounds_.Height = ToBound(PixelsToTwipsY(size.height(), this));
+  normalBounds_.left = ToBound(PixelsToTwipsX(pos.x(), this));
+  normalBounds_.top = ToBound(PixelsToTwipsY(pos.y(), this));
+  normalBounds_.width = ToBound(PixelsToTwipsX(size.width(), this));
+  normalBounds_.height = ToBound(PixelsToTwipsY(size.height(), this));
 }
 
 }  // namespace kestrove

@@ -80,24 +80,25 @@ void ApplyStoredFont(QWidget& area, const StoredPreferences& stored) {
 
 PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   PreferencesAtClose p;
-  const NormalBounds& normal = window.Bounds();
+  // The recorded bounds are whole numbers within 16 bits (MainWindow::RememberBounds).
+  const BoundsTwips& normal = window.NormalBounds();
   const bool normalState =
       !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
   const PositionTexts position =
       PositionRule(float(PixelsToTwipsX(window.x(), &window)),
-                   float(PixelsToTwipsY(window.y(), &window)), normalState, normal.Left,
-                   normal.Top, locale);
+                   float(PixelsToTwipsY(window.y(), &window)), normalState,
+                   std::int16_t(normal.left), std::int16_t(normal.top), locale);
   p.left = position.left;
   p.top = position.top;
-  p.width = normal.Width;
-  p.height = normal.Height;
-  p.wrap = window.mnuFormatWrap()->isChecked();
+  p.width = std::int16_t(normal.width);
+  p.height = std::int16_t(normal.height);
+  p.wrap = window.WordWrap();
 
   p.font = ReadFontChoice(*window.txtText());
 
   const EditorState& state = window.State();
   p.language = state.Language;
-  p.hidePass = state.HidePass;
+  p.hidePass = state.HidePass ? 1 : 0;
   return p;
 }
 

@@ -11,7 +11,6 @@
 
 #include "core/CodePage.h"
 #include "core/FileFormat.h"
-#include "core/FileText.h"
 #include "core/Secret.h"
 #include "forms/windows/DialogPlacement.h"
 #include "lang/LangText.h"
@@ -188,13 +187,13 @@ void PasswordDialog::Load() {
   cmdOK_->setText(text(TextRow::kOK));
   cmdCancel_->setText(text(TextRow::kCancel));
 
-  chkHide_->setChecked(state_.HidePass == 1);
+  chkHide_->setChecked(state_.HidePass);
   LayOutForLanguage();
   ApplyHideChoice();
 
-  txtDPassword_->setText(CodePage::Decode(state_.DecrPass.bytes()));
+  txtDPassword_->setText(CodePage::Decode(state_.document.DecryptionPassword().bytes()));
   txtDPassword_->selectAll();
-  txtEPassword_->setText(CodePage::Decode(state_.EncrPass.bytes()));
+  txtEPassword_->setText(CodePage::Decode(state_.document.EncryptionPassword().bytes()));
   txtEPassword_->selectAll();
 
   if (DecryptionLocked()) {
@@ -210,7 +209,7 @@ void PasswordDialog::Load() {
 // Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
 // loaded: only then is the raw text on screen the file's cipher text.
 bool PasswordDialog::DecryptionLocked() const {
-  return FormatOfPath(state_.FilePath) != FileFormat::kEncr || state_.Changed || state_.Saved;
+  return state_.document.Format() != FileFormat::kEncr || state_.document.IsChanged() || state_.document.IsSaved();
 }
 
 // The explanation below the buttons takes more lines in some languages; the string table holds
@@ -247,7 +246,7 @@ void PasswordDialog::ApplyHideChoice() {
   const QLineEdit::EchoMode mode = hide ? QLineEdit::Password : QLineEdit::Normal;
   txtDPassword_->setEchoMode(mode);
   txtEPassword_->setEchoMode(mode);
-  state_.HidePass = hide ? 1 : 0;
+  state_.HidePass = hide;
 }
 
 void PasswordDialog::OnOK() {
@@ -263,18 +262,18 @@ void PasswordDialog::OnOK() {
   Bytes encryption = CodePage::Encode(typed);
   WipeText(typed);
   if (!encryption.empty()) {
-    state_.EncrPass.Assign(encryption);
+    state_.document.EncryptionPassword().Assign(encryption);
   } else if (DecryptionLocked()) {
     // With both boxes empty for the user to fill, OK means "no password": the decryption
     // password goes too. An edited ".encr" file then has none to be saved with, and the save
     // asks before it writes that file in the clear.
-    state_.DecrPass.Clear();
-    if (!state_.Changed && !state_.Saved) ShowDecryptedText();
+    state_.document.DecryptionPassword().Clear();
+    if (!state_.document.IsChanged() && !state_.document.IsSaved()) ShowDecryptedText();
   } else {
     typed = txtDPassword_->text();
     Bytes decryption = CodePage::Encode(typed);
     WipeText(typed);
-    state_.DecrPass.Assign(decryption);
+    state_.document.DecryptionPassword().Assign(decryption);
     WipeBytes(decryption);
     ShowDecryptedText();
   }
@@ -291,15 +290,16 @@ bool PasswordDialog::BoxesUnchanged() const {
     WipeBytes(bytes);
     return same;
   };
-  return holds(*txtDPassword_, state_.DecrPass) && holds(*txtEPassword_, state_.EncrPass);
+  return holds(*txtDPassword_, state_.document.DecryptionPassword()) && holds(*txtEPassword_, state_.document.EncryptionPassword());
 }
 
 // Decryption always starts from the raw text, so a wrong password can be followed by the right
 // one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
 void PasswordDialog::ShowDecryptedText() {
-  DecryptText(state_);
-  if (state_.ActiveText) state_.ActiveText->SetText(state_.DecrText);
-  state_.Changed = false;
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText(state_.document.DecryptedText());
+    text->SetModified(false);
+  }
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {

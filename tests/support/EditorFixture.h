@@ -3,13 +3,18 @@
 // and checking the messages shown and the bytes on disk.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 #include "core/EditorState.h"
 #include "core/Paths.h"
 #include "forms/commands/FileCommands.h"
+#include "support/WindowActions.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
@@ -58,18 +63,38 @@ class EditorFixture : public ::testing::Test {
   }
 
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
-  kestrove::FileCommands& Commands() { return window->Commands(); }
-  kestrove::TextView* Active() { return window->ActiveTextArea(); }
+  kestrove::TextView* Active() { return window->txtText(); }
+  kestrove::Document& Doc() { return state->document; }
+  // The caption before " - Kestrove".
+  QString Title() const { return window->windowTitle().chopped(int(std::size(" - Kestrove")) - 1); }
+  // A menu item of the window, by object name.
+  void Trigger(const char* name) { ::Trigger(*window, name); }
   // Typing: replaces the visible text, which counts as an edit.
   void Type(const kestrove::Bytes& text) { Active()->SetText(text); }
 
   static kestrove::FileDialogResult Chosen(const QString& path) {
     return {path, kestrove::GetFileName(path)};
   }
+  // What Edit > Password... does with `key` typed into the decryption box of a loaded ".encr"
+  // file: the text as loaded, decrypted, which is no edit.
+  void DecryptWith(const kestrove::Bytes& key) {
+    Doc().DecryptionPassword().Assign(key);
+    Active()->SetText(Doc().DecryptedText());
+    Active()->SetModified(false);
+  }
+  // A file dragged from a file manager and dropped on the window.
+  void Drop(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+  }
   // File > Open of `path`, with no unsaved changes to ask about.
   void Open(const QString& path) {
     platform.openAnswers.push_back(Chosen(path));
-    Commands().FileOpen();
+    Trigger("mnuFileOpen");
   }
 
   void ExpectMessages(const std::vector<ExpectedMessage>& expected) {

@@ -1,0 +1,93 @@
+#pragma once
+#include <QString>
+
+#include "core/Bytes.h"
+#include "core/FileFormat.h"
+#include "core/Secret.h"
+
+namespace kestrove {
+
+// One file being edited: which file it is, how its bytes hold the text, its passwords, and
+// whether the text differs from that file. The text itself lives in the text view; the
+// document keeps only what the view cannot give back, the bytes of an encrypted file as they
+// were read (the password dialog decrypts from them).
+class Document {
+ public:
+  // A document with no file of its own (at start, after New): no path, nothing loaded, no
+  // passwords, not changed, not saved.
+  void Reset();
+  // `bytes` were just read whole from `path`: the document is that file now, as read, not
+  // changed, not saved since, without passwords. Its format follows the name.
+  void Load(const QString& path, Bytes bytes);
+  // A file named on the command line that is not there: the document stays untitled (Save asks
+  // for a name), but the name is kept as the folder and format the user meant.
+  void NameMissingFile(const QString& path);
+
+  const QString& Path() const { return path_; }
+  // No file of its own yet: Save asks for a name, and the title follows the language. A file
+  // that happens to be called "Untitled" is not untitled.
+  bool IsUntitled() const { return untitled_; }
+  // The file's name, or `untitledName` (the interface language's word) for an untitled one.
+  QString Title(const QString& untitledName) const;
+
+  // How the file's bytes hold the text. Load and Save set it from the name; a reader that knows
+  // better (a format recognised by its content) may set it after Load.
+  FileFormat Format() const { return format_; }
+  // Whether the file is in a text-safe armour of its format (meaningful for formats that have
+  // one; false for the others).
+  bool IsArmored() const { return armored_; }
+  void SetFormat(FileFormat format, bool armored = false);
+
+  // The file as read, kept only for an encrypted format (empty for a plain file, whose text is
+  // the view's); after a save, the bytes written when they are not the text's own.
+  const Bytes& LoadedBytes() const { return loaded_; }
+
+  // The password to decrypt the loaded bytes with, and the one to encrypt the next save with.
+  Secret& DecryptionPassword() { return decryptionPassword_; }
+  const Secret& DecryptionPassword() const { return decryptionPassword_; }
+  Secret& EncryptionPassword() { return encryptionPassword_; }
+  const Secret& EncryptionPassword() const { return encryptionPassword_; }
+  bool HasPassword() const { return !encryptionPassword_.empty() || !decryptionPassword_.empty(); }
+
+  // The loaded bytes decrypted with the decryption password (the bytes as they are when it is
+  // empty). A wrong password gives a text of the same length, and no error.
+  Bytes DecryptedText() const;
+  // `cipher` decrypted in place with the decryption password.
+  Bytes Decrypt(Bytes cipher) const;
+
+  // The password a save in `format` encrypts with: the encryption password, else the
+  // decryption one, for an encrypted format; none for a plain one.
+  Secret PasswordToWrite(FileFormat format) const;
+  // Whether a file in `format`, written with `password`, holds the text's bytes as they are: then
+  // the save writes them straight from where they are, without a copy.
+  static bool HoldsTextAsIs(FileFormat format, const Secret& password);
+  // What a file in `format` holds for `text`, encrypted with `password` (reusing the text's
+  // buffer). An empty password leaves the text as it is.
+  static Bytes BytesToWrite(Bytes text, FileFormat format, const Secret& password);
+  // The file at `path` now holds the text, in `format`, encrypted with `password`; `written` are
+  // its bytes when they are not the text's own (kept as the loaded bytes for an encrypted
+  // format). The document is that file, not changed, saved. A file saved in the clear keeps no
+  // password, so the next save of it does not ask again.
+  void Saved(const QString& path, FileFormat format, const Secret& password, Bytes written);
+
+  // The text differs from the file (or, untitled, was typed).
+  bool IsChanged() const { return changed_; }
+  void SetChanged(bool changed) { changed_ = changed; }
+  // Saved at least once since it was loaded or made new.
+  bool IsSaved() const { return saved_; }
+
+ private:
+  static bool KeepsLoadedBytes(FileFormat format) { return format != FileFormat::kPlain; }
+
+  QString path_;
+  bool untitled_ = true;
+  FileFormat format_ = FileFormat::kPlain;
+  bool armored_ = false;
+  Bytes loaded_;
+  Secret decryptionPassword_;
+  Secret encryptionPassword_;
+  bool changed_ = false;
+  bool saved_ = false;
+};
+
+}  // namespace kestrove
