@@ -201,7 +201,7 @@ TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
   for (const std::string& text : cases) {
     v.view.SetText(text);
     EXPECT_EQ(v.view.Text(), text);
-    EXPECT_EQ(v.view.Bytes(), text);
+    EXPECT_EQ(v.view.Contents(), text);
     EXPECT_EQ(v.view.TextLength(), std::int64_t(text.size()));
     v.view.selectAll();
     v.view.copy();

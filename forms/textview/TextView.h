@@ -45,8 +45,6 @@ class TextView : public QAbstractScrollArea, public TextBox {
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
 
-  // The whole text, valid until the next change.
-  std::string_view Bytes();
   const TextDocument& Document() const { return doc_; }
   const Selection& CurrentSelection() const { return sel_; }
 
