@@ -201,7 +201,7 @@ TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
   for (const std::string& text : cases) {
     v.view.SetText(text);
     EXPECT_EQ(v.view.Text(), text);
-    EXPECT_EQ(v.view.Bytes(), text);
+    EXPECT_EQ(v.view.Contents(), text);
     EXPECT_EQ(v.view.TextLength(), std::int64_t(text.size()));
     v.view.selectAll();
     v.view.copy();
@@ -564,6 +564,41 @@ TEST_P(LongLineLayout, RowsAndPositionsMatchAFreshLayoutAfterEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));
+
+// With word wrap, row numbers come from sums over blocks of lines: once every line is laid out
+// they must agree with a walk through every row, also after edits that add and join lines.
+TEST(ViewLayout, WrappedRowNumbersMatchAWalkThroughEveryRow) {
+  ShownView v(true, {260, 300});
+  std::mt19937 rng(3);
+  std::string text;
+  for (int line = 0; line < 700; ++line) {
+    const int words = int(rng() % 12);
+    for (int w = 0; w < words; ++w)
+      text += std::string(1 + rng() % 9, char('a' + rng() % 26)) + " ";
+    text += "\r\n";
+  }
+  v.view.SetText(text);
+  ViewLayout& layout = v.view.Layout();
+  for (int round = 0; round < 4; ++round) {
+    const std::int64_t lines = v.view.Document().LineCount();
+    for (std::int64_t line = 0; line < lines; ++line) layout.LastRow(line);  // exact counts
+    std::vector<Row> rows{layout.FirstRow(0)};
+    for (Row r = rows.back(); layout.Next(r);) rows.push_back(r);
+    ASSERT_EQ(layout.TotalRows(), std::int64_t(rows.size())) << "round " << round;
+    for (size_t n = 0; n < rows.size(); ++n) {
+      ASSERT_EQ(layout.RowNumber(rows[n]), std::int64_t(n)) << "round " << round;
+      ASSERT_EQ(layout.RowFromNumber(std::int64_t(n)), rows[n]) << "round " << round;
+    }
+    // Lines added in one place, joined in another, a long line made in a third.
+    v.view.SetSelection(std::int64_t(rng() % std::uint64_t(v.view.TextLength())), 0);
+    v.view.ReplaceSelectionBytes("one\r\ntwo\r\nthree\r\n");
+    const std::int64_t join = v.view.Document().LineEnd(lines / 3);
+    v.view.SetSelection(join, 2);
+    v.view.ReplaceSelectionBytes(" ");
+    v.view.SetSelection(v.view.Document().LineStart(lines / 2), 0);
+    v.view.ReplaceSelectionBytes(std::string(600, 'w') + " end");
+  }
+}
 
 // A NUL stays a NUL in the text, through edits around it; on screen it is a blank, and what other
 // programs get is that blank (they may cut a text at a NUL).

@@ -61,8 +61,6 @@ TextView::~TextView() { doc_.onChange = nullptr; }
 
 Bytes TextView::Text() const { return doc_.Slice(0, doc_.Size()); }
 
-std::string_view TextView::Bytes() { return doc_.Contiguous(); }
-
 void TextView::SetText(const kestrove::Bytes& text) {
   doc_.Assign(text);
   TextReplaced();

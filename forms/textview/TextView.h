@@ -45,8 +45,6 @@ class TextView : public QAbstractScrollArea, public TextBox {
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
 
-  // The whole text, valid until the next change.
-  std::string_view Bytes();
   const TextDocument& Document() const { return doc_; }
   const Selection& CurrentSelection() const { return sel_; }
 
@@ -125,6 +123,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void scrollContentsBy(int dx, int dy) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -143,6 +142,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // Drags the selection out (to this view or another program) once the mouse pressed on it has
   // moved far enough.
   void DragSelection();
+  // Shows where a dragged text would land (-1: nowhere).
+  void ShowDropCaret(std::int64_t pos);
 
   // Caret and selection.
   void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
@@ -182,6 +183,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool dragging_ = false;            // the left button selects as it moves
   bool pressedOnSelection_ = false;  // the left button went down on selected text
   bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
+  std::int64_t dropCaret_ = -1;      // where a dragged text would land; -1 without a drag
   int clickCount_ = 0;
   int topRoom_ = 0;
   QPoint lastClick_;

@@ -419,14 +419,28 @@ void TextView::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+  if (!DroppedFiles(e->mimeData()).isEmpty()) {
     e->acceptProposedAction();
+  } else if (ViewClipboard::BytesFrom(e->mimeData())) {
+    e->acceptProposedAction();
+    ShowDropCaret(PositionAt(e->position().toPoint()));
+  }
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent*) { ShowDropCaret(-1); }
+
+void TextView::ShowDropCaret(std::int64_t pos) {
+  pos = pos < 0 ? -1 : doc_.CaretPosition(pos);
+  if (pos == dropCaret_) return;
+  dropCaret_ = pos;
+  viewport()->update();
 }
 
 void TextView::dropEvent(QDropEvent* e) {
   // Files are for the main window to open; anything else (text, a web link) is inserted where it
   // was dropped.
   const QStringList paths = DroppedFiles(e->mimeData());
+  ShowDropCaret(-1);
   if (draggingOut_) {
     // This view's own selection: moved, or with Ctrl copied, as one undo step.
     draggingOut_ = false;

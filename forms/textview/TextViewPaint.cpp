@@ -26,6 +26,11 @@ void TextView::paintEvent(QPaintEvent* event) {
     PaintRow(painter, row, y, qreal(sel_.Start()), qreal(sel_.End()));
     if (!layout_.Next(row)) break;
   }
+  if (dropCaret_ >= 0) {
+    QRect drop = CharacterRect(dropCaret_);
+    drop.setWidth(1);
+    painter.fillRect(drop, palette().color(QPalette::Active, QPalette::Text));
+  }
   if (hasFocus() && (caretOn_ || !preedit_.isEmpty())) {
     const QRect caret = CaretRect();
     if (!caret.isEmpty()) {

@@ -195,8 +195,8 @@ void ViewLayout::RebuildEstimates() {
   lineCount_ = doc_.LineCount();
   estimate_.resize(size_t(lineCount_));
   for (std::int64_t i = 0; i < lineCount_; ++i) estimate_[size_t(i)] = Estimate(i);
-  prefix_.assign(size_t(lineCount_) + 1, 0);
-  prefixValid_ = 0;
+  blockPrefix_.assign(size_t(lineCount_ / kBlock) + 2, 0);
+  blocksValid_ = 0;
 }
 
 void ViewLayout::Refine(std::int64_t line, const LineMemory& m) {
@@ -208,15 +208,33 @@ void ViewLayout::Refine(std::int64_t line, const LineMemory& m) {
   const auto value = std::int32_t(std::min<std::int64_t>(rows, 1000000000));
   if (estimate_[size_t(line)] == value) return;
   estimate_[size_t(line)] = value;
-  prefixValid_ = std::min(prefixValid_, line);
+  Invalidate(line);
+}
+
+void ViewLayout::Invalidate(std::int64_t line) {
+  blocksValid_ = std::min(blocksValid_, line / kBlock);
+}
+
+std::int64_t ViewLayout::SumEstimates(std::int64_t from, std::int64_t to) const {
+  std::int64_t sum = 0;
+  for (std::int64_t i = from; i < to; ++i) sum += estimate_[size_t(i)];
+  return sum;
+}
+
+std::int64_t ViewLayout::BlockPrefix(std::int64_t block) {
+  for (; blocksValid_ < block; ++blocksValid_) {
+    const std::int64_t first = blocksValid_ * kBlock;
+    blockPrefix_[size_t(blocksValid_ + 1)] =
+        blockPrefix_[size_t(blocksValid_)] +
+        SumEstimates(first, std::min(first + kBlock, lineCount_));
+  }
+  return blockPrefix_[size_t(block)];
 }
 
 std::int64_t ViewLayout::Prefix(std::int64_t line) {
   if (!wrap_) return line;
-  for (; prefixValid_ < line; ++prefixValid_)
-    prefix_[size_t(prefixValid_ + 1)] =
-        prefix_[size_t(prefixValid_)] + estimate_[size_t(prefixValid_)];
-  return prefix_[size_t(line)];
+  const std::int64_t block = line / kBlock;
+  return BlockPrefix(block) + SumEstimates(block * kBlock, line);
 }
 
 std::int64_t ViewLayout::TotalRows() { return Prefix(doc_.LineCount()); }
@@ -233,10 +251,17 @@ Row ViewLayout::RowFromNumber(std::int64_t number) {
   const std::int64_t lines = doc_.LineCount();
   number = std::clamp<std::int64_t>(number, 0, std::max<std::int64_t>(0, TotalRows() - 1));
   if (!wrap_) return FirstRow(std::min(number, lines - 1));
-  Prefix(lines);
-  const auto it = std::upper_bound(prefix_.begin(), prefix_.begin() + lines, number);
-  const std::int64_t line = std::max<std::int64_t>(0, (it - prefix_.begin()) - 1);
-  const std::int64_t index = number - prefix_[size_t(line)];
+  // The block holding the row, then the line within it.
+  const std::int64_t blocks = (lines - 1) / kBlock + 1;
+  BlockPrefix(blocks);
+  const auto it =
+      std::upper_bound(blockPrefix_.begin(), blockPrefix_.begin() + blocks, number);
+  const std::int64_t block = std::max<std::int64_t>(0, (it - blockPrefix_.begin()) - 1);
+  std::int64_t line = block * kBlock;
+  std::int64_t before = blockPrefix_[size_t(block)];
+  while (line + 1 < lines && before + estimate_[size_t(line)] <= number)
+    before += estimate_[size_t(line++)];
+  const std::int64_t index = number - before;
   const std::int64_t ls = doc_.LineStart(line);
   // Lay the line out until the wanted row is known, or the line ends first.
   LineMemory& m = Memory(line);
@@ -282,8 +307,8 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
       std::vector<std::int32_t> fresh;
       for (std::int64_t i = first; i <= newLast; ++i) fresh.push_back(Estimate(i));
       estimate_.insert(estimate_.begin() + first, fresh.begin(), fresh.end());
-      prefix_.resize(size_t(count) + 1);
-      prefixValid_ = std::min(prefixValid_, first);
+      blockPrefix_.resize(size_t(count / kBlock) + 2);
+      Invalidate(first);
     }
     lineCount_ = count;
     return;
@@ -292,7 +317,7 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
   const std::int64_t line = doc_.LineOf(change.pos);
   if (wrap_) {
     estimate_[size_t(line)] = Estimate(line);
-    prefixValid_ = std::min(prefixValid_, line);
+    Invalidate(line);
   }
   if (line == longestLine_) {
     if (change.removed > 0)
@@ -314,7 +339,7 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
 
 size_t ViewLayout::Footprint() const {
   size_t bytes = estimate_.capacity() * sizeof(estimate_[0]);
-  bytes += prefix_.capacity() * sizeof(prefix_[0]);
+  bytes += blockPrefix_.capacity() * sizeof(blockPrefix_[0]);
   for (const auto& [line, m] : memory_) {
     bytes += m.rowStarts.capacity() * sizeof(m.rowStarts[0]);
     bytes += m.marks.capacity() * sizeof(m.marks[0]);

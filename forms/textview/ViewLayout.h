@@ -95,7 +95,12 @@ class ViewLayout {
   std::int32_t Estimate(std::int64_t line) const;
   void RebuildEstimates();
   void Refine(std::int64_t line, const LineMemory& rows);
+  // Rows before `line`, from the sums of whole blocks and the estimates of the block's lines.
   std::int64_t Prefix(std::int64_t line);
+  std::int64_t BlockPrefix(std::int64_t block);
+  std::int64_t SumEstimates(std::int64_t from, std::int64_t to) const;
+  // The rows of `line` changed: the sums of the blocks after it are to be added up again.
+  void Invalidate(std::int64_t line);
 
   const TextDocument& doc_;
   std::shared_ptr<const GlyphTable> glyphs_;
@@ -104,9 +109,13 @@ class ViewLayout {
   std::map<std::int64_t, LineMemory> memory_;
   LineMemory scratch_;
 
-  std::vector<std::int32_t> estimate_;   // rows of each line, with word wrap
-  std::vector<std::int64_t> prefix_{0};  // rows before each line; valid up to prefixValid_
-  std::int64_t prefixValid_ = 0;
+  // With word wrap: the rows of each line, and the rows before every kBlock-th line (valid up to
+  // block blocksValid_). Sums per block rather than per line keep this at a little over 4 bytes
+  // a line, and an edit adds up again only the blocks after it.
+  static constexpr std::int64_t kBlock = 64;
+  std::vector<std::int32_t> estimate_;
+  std::vector<std::int64_t> blockPrefix_{0, 0};
+  std::int64_t blocksValid_ = 0;
   std::int64_t lineCount_ = 1;
 
   qreal longest_ = 0;
