@@ -97,37 +97,33 @@ PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner, PasswordPurpo
   setObjectName(QStringLiteral("PasswordDialog"));
   setModal(true);
   setFont(DialogFont());
-  setWindowTitle(QStringLiteral("Set Password"));
+  setWindowTitle(LangText(TextRow::kPasswordCaption, state_.Language));
   CreateControls();
   Load();
 }
 
-// Every control at its place and size, with its design-time text.
+// Every control at its place and size, with its text in the interface language.
 void PasswordDialog::CreateControls() {
+  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
   imgLockKeys_ = NewPicture(this, "imgLockKeys", QStringLiteral(":/password/lock-keys.png"));
   Place(imgLockKeys_, 30, 180, 480, 480);
-  lblNote1_ = NewLabel(this, "lblNote1",
-                       QStringLiteral("Here, you can set a password that will be used for "
-                                      "encrypting/decrypting the text in the main window. You can "
-                                      "clear the field if you don't want any password."));
+  lblNote1_ = NewLabel(this, "lblNote1", text(TextRow::kPasswordIntro));
   Place(lblNote1_, 600, 120, 5055, 675);
-  lblNote2_ = NewLabel(
-      this, "lblNote2",
-      QStringLiteral("Note: If the text is encrypted, entering a wrong password, will show other stuff..."));
+  lblNote2_ = NewLabel(this, "lblNote2", text(TextRow::kPasswordWrongNote));
   Place(lblNote2_, 120, 780, 5535, 555);
 
-  chkHide_ = new QCheckBox(QStringLiteral("Hide password text"), this);
+  chkHide_ = new QCheckBox(text(TextRow::kHidePasswordText), this);
   chkHide_->setObjectName(QStringLiteral("chkHide"));
   Place(chkHide_, 240, 1380, 5295, 255);
 
-  fraDecrPass_ = new QGroupBox(QStringLiteral("Decryption Password"), this);
+  fraDecrPass_ = new QGroupBox(text(TextRow::kDecryptionPassword), this);
   fraDecrPass_->setObjectName(QStringLiteral("fraDecrPass"));
   Place(fraDecrPass_, 120, 1740, 5535, 615);
   txtDPassword_ = new QLineEdit(fraDecrPass_);
   txtDPassword_->setObjectName(QStringLiteral("txtDPassword"));
   Place(txtDPassword_, 120, 240, 5295, 285);
 
-  fraEncrPass_ = new QGroupBox(QStringLiteral("Encryption Password"), this);
+  fraEncrPass_ = new QGroupBox(text(TextRow::kEncryptionPassword), this);
   fraEncrPass_->setObjectName(QStringLiteral("fraEncrPass"));
   Place(fraEncrPass_, 120, 2460, 5535, 615);
   txtEPassword_ = new QLineEdit(fraEncrPass_);
@@ -136,7 +132,7 @@ void PasswordDialog::CreateControls() {
 
   // A new age password is typed twice; the second box sits under the first, and everything
   // below moves down by its height.
-  fraConfirmPass_ = new QGroupBox(QStringLiteral("Confirm password"), this);
+  fraConfirmPass_ = new QGroupBox(text(TextRow::kConfirmPassword), this);
   fraConfirmPass_->setObjectName(QStringLiteral("fraConfirmPass"));
   Place(fraConfirmPass_, 120, 3180, 5535, 615);
   txtCPassword_ = new QLineEdit(fraConfirmPass_);
@@ -145,11 +141,11 @@ void PasswordDialog::CreateControls() {
   fraConfirmPass_->setVisible(ConfirmationShown());
   const double shift = ConfirmationShift();
 
-  cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK_ = new QPushButton(text(TextRow::kOK), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setDefault(true);
   Place(cmdOK_, 1020, 3180 + shift, 1395, 375);
-  cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel_ = new QPushButton(text(TextRow::kCancel), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel_->setAutoDefault(false);
   Place(cmdCancel_, 3360, 3180 + shift, 1395, 375);
@@ -165,14 +161,10 @@ void PasswordDialog::CreateControls() {
 
   imgLockInfo_ = NewPicture(this, "imgLockInfo", QStringLiteral(":/password/information.png"));
   Place(imgLockInfo_, 60, 3840 + shift, 480, 480);
-  lblPassInfo_ = NewLabel(
-      this, "lblPassInfo",
-      QStringLiteral("You can automate the decryption by making a shortcut to the encrypted file "
-                     "and adding the \"password=\" (with the quotes) and then your password, "
-                     "after the file path."));
+  lblPassInfo_ = NewLabel(this, "lblPassInfo", text(TextRow::kPasswordShortcutHint));
   Place(lblPassInfo_, 600, 3780 + shift, 5055, 675);
   lblPassInfoExample_ =
-      NewLabel(this, "lblPassInfoExample", QStringLiteral("Example: \"C:\\hidden text.encr\""));
+      NewLabel(this, "lblPassInfoExample", text(TextRow::kPasswordShortcutExample));
   lblPassInfoExample_->setWordWrap(false);
   Place(lblPassInfoExample_, 600, 4380, 2250, 195);
   // The same on every language: the argument as it is typed.
@@ -183,11 +175,7 @@ void PasswordDialog::CreateControls() {
   bold.setBold(true);
   lblPassInfoExampleBold_->setFont(bold);
   Place(lblPassInfoExampleBold_, 2880, 4380, 2235, 255);
-  lblPassWarn_ = NewLabel(
-      this, "lblPassWarn",
-      QStringLiteral("This way, though, you are exposed to a risk: Anyone who has access to the "
-                     "shortcut, can see the password, which is saved inside the shortcut's "
-                     "properties."));
+  lblPassWarn_ = NewLabel(this, "lblPassWarn", text(TextRow::kPasswordShortcutRisk));
   Place(lblPassWarn_, 600, 4680, 5055, 675);
   imgLockWarning_ = NewPicture(this, "imgLockWarning", QStringLiteral(":/password/warning.png"));
   Place(imgLockWarning_, 60, 4740, 480, 480);
@@ -207,21 +195,6 @@ void PasswordDialog::CreateControls() {
 }
 
 void PasswordDialog::Load() {
-  const int lang = state_.Language;
-  const auto text = [lang](TextRow row) { return LangText(row, lang); };
-  setWindowTitle(text(TextRow::kPasswordCaption));
-  lblNote1_->setText(text(TextRow::kPasswordIntro));
-  lblNote2_->setText(text(TextRow::kPasswordWrongNote));
-  fraDecrPass_->setTitle(text(TextRow::kDecryptionPassword));
-  fraEncrPass_->setTitle(text(TextRow::kEncryptionPassword));
-  fraConfirmPass_->setTitle(text(TextRow::kConfirmPassword));
-  chkHide_->setText(text(TextRow::kHidePasswordText));
-  lblPassInfo_->setText(text(TextRow::kPasswordShortcutHint));
-  lblPassInfoExample_->setText(text(TextRow::kPasswordShortcutExample));
-  lblPassWarn_->setText(text(TextRow::kPasswordShortcutRisk));
-  cmdOK_->setText(text(TextRow::kOK));
-  cmdCancel_->setText(text(TextRow::kCancel));
-
   chkHide_->setChecked(state_.HidePass);
   LayOutForLanguage();
   ApplyHideChoice();
