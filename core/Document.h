@@ -38,7 +38,7 @@ class Document {
   bool IsArmored() const { return armored_; }
   void SetFormat(FileFormat format, bool armored = false);
 
-  // The password to decrypt the loaded bytes with, and the one to encrypt the next save with.
+  // The password to decrypt the file as read with, and the one to encrypt the next save with.
   Secret& DecryptionPassword() { return decryptionPassword_; }
   const Secret& DecryptionPassword() const { return decryptionPassword_; }
   Secret& EncryptionPassword() { return encryptionPassword_; }

@@ -174,8 +174,7 @@ bool FileCommands::SaveFile(bool asNew) {
     }
   }
 
-  // Nothing decrypts from the bytes written afterwards: they are not kept.
-  Bytes().swap(encoded);
+  // The bytes written are not kept: nothing decrypts from a saved file's text.
   const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
   document_.Saved(path, format, password);
   if (format == FileFormat::kAge) document_.SetFormat(FileFormat::kAge, armored);
