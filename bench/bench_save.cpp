@@ -98,7 +98,7 @@ int main() {
   FakePlatform platform;
   MemoryText area(text);
   state.ActiveText = &area;
-  state.document.Load(docPath, text);
+  state.document.Load(docPath);
   state.document.DecryptionPassword().Assign("a password of some length");
   FileCommands commands(state, platform, nullptr);
 
@@ -137,7 +137,8 @@ int main() {
     bestSave = std::min(bestSave, Seconds(t0, t1));
   }
   Bytes check;
-  if (ReadWholeFile(docPath, check).failed() || check != state.document.LoadedBytes() ||
+  if (ReadWholeFile(docPath, check).failed() || check != Document::BytesToWrite(area.Text(), FileFormat::kEncr,
+                                                   state.document.EncryptionPassword()) ||
       check.size() != kSize) {
     std::fprintf(stderr, "the saved file is not what was written\n");
     return 1;

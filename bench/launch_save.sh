@@ -3,6 +3,8 @@
 # ones, with the editor's peak memory (VmHWM) once shown and once saved. Prints figures; asserts
 # nothing. The half second waited after the window shows is not counted in launch->written.
 #   bash bench/launch_save.sh PATH/TO/kestrove [MB ...]     (default sizes: 10 50)
+# With ENCR_PASSWORD set, the files are ".encr" files opened with that password on the command
+# line (decrypted when shown, encrypted when saved).
 # Runs under its own X server (xvfb-run) and drives the window with xdotool.
 set -euo pipefail
 if [ -z "${KESTROVE_BENCH_INNER:-}" ]; then
@@ -34,7 +36,11 @@ now_ms() { date +%s%3N; }
 measure() {
   local file="$1" start shown written pid id peak peak_shown
   start=$(now_ms)
-  "$editor" "$file" >"$work/log" 2>&1 &
+  if [ -n "${ENCR_PASSWORD:-}" ]; then
+    "$editor" "$file" "password=$ENCR_PASSWORD" >"$work/log" 2>&1 &
+  else
+    "$editor" "$file" >"$work/log" 2>&1 &
+  fi
   pid=$!
   id=$(timeout 60 xdotool search --sync --onlyvisible --name "$(basename "$file") - Kestrove" | head -1)
   shown=$(now_ms)
@@ -55,9 +61,11 @@ measure() {
          "$(basename "$file")" $((shown - start)) $((written - start)) "$peak_shown" "$peak"
 }
 
-make_file 1000 "$work/1KB.txt"
-measure "$work/1KB.txt"
+ext=txt
+[ -n "${ENCR_PASSWORD:-}" ] && ext=encr
+make_file 1000 "$work/1KB.$ext"
+measure "$work/1KB.$ext"
 for mb in ${sizes[@]}; do
-  make_file $((mb * 1000 * 1000)) "$work/${mb}MB.txt"
-  measure "$work/${mb}MB.txt"
+  make_file $((mb * 1000 * 1000)) "$work/${mb}MB.$ext"
+  measure "$work/${mb}MB.$ext"
 done

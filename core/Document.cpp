@@ -9,19 +9,18 @@ void Document::Reset() {
   path_.clear();
   untitled_ = true;
   SetFormat(FileFormat::kPlain);
-  Bytes().swap(loaded_);
   decryptionPassword_.Clear();
+  shownPassword_.Clear();
   encryptionPassword_.Clear();
   changed_ = false;
   saved_ = false;
 }
 
-void Document::Load(const QString& path, Bytes bytes) {
+void Document::Load(const QString& path) {
   Reset();
   path_ = path;
   untitled_ = false;
   SetFormat(FormatOfPath(path));
-  if (KeepsLoadedBytes(format_)) loaded_ = std::move(bytes);
 }
 
 void Document::NameMissingFile(const QString& path) {
@@ -39,11 +38,11 @@ void Document::SetFormat(FileFormat format, bool armored) {
   armored_ = armored;
 }
 
-Bytes Document::DecryptedText() const { return Decrypt(loaded_); }
-
-Bytes Document::Decrypt(Bytes cipher) const {
-  SubtractKeyStream(cipher, decryptionPassword_.bytes(), cipher);
-  return cipher;
+Bytes Document::DecryptShownText(Bytes shown) {
+  if (!shownPassword_.empty()) AddKeyStream(shown, shownPassword_.bytes(), shown);
+  SubtractKeyStream(shown, decryptionPassword_.bytes(), shown);
+  shownPassword_ = decryptionPassword_;
+  return shown;
 }
 
 Secret Document::PasswordToWrite(FileFormat format) const {
@@ -60,15 +59,13 @@ Bytes Document::BytesToWrite(Bytes text, FileFormat format, const Secret& passwo
   return text;
 }
 
-void Document::Saved(const QString& path, FileFormat format, const Secret& password,
-                     Bytes written) {
+void Document::Saved(const QString& path, FileFormat format, const Secret& password) {
   path_ = path;
   untitled_ = false;
   SetFormat(format);
   encryptionPassword_ = password;
   if (format == FileFormat::kPlain) decryptionPassword_.Clear();
-  Bytes().swap(loaded_);
-  if (KeepsLoadedBytes(format)) loaded_ = std::move(written);
+  shownPassword_.Clear();
   changed_ = false;
   saved_ = true;
 }

@@ -8,17 +8,17 @@
 namespace kestrove {
 
 // One file being edited: which file it is, how its bytes hold the text, its passwords, and
-// whether the text differs from that file. The text itself lives in the text view; the
-// document keeps only what the view cannot give back, the bytes of an encrypted file as they
-// were read (the password dialog decrypts from them).
+// whether the text differs from that file. The text itself lives in the text view, which holds
+// the only copy of the file's bytes: an ".encr" file is shown as read, and decrypting it turns
+// the view's text into the plain one, from which the cipher text can always be had back.
 class Document {
  public:
   // A document with no file of its own (at start, after New): no path, nothing loaded, no
   // passwords, not changed, not saved.
   void Reset();
-  // `bytes` were just read whole from `path`: the document is that file now, as read, not
-  // changed, not saved since, without passwords. Its format follows the name.
-  void Load(const QString& path, Bytes bytes);
+  // The file at `path` was just read whole into the view: the document is that file now, as
+  // read, not changed, not saved since, without passwords. Its format follows the name.
+  void Load(const QString& path);
   // A file named on the command line that is not there: the document stays untitled (Save asks
   // for a name), but the name is kept as the folder and format the user meant.
   void NameMissingFile(const QString& path);
@@ -38,22 +38,19 @@ class Document {
   bool IsArmored() const { return armored_; }
   void SetFormat(FileFormat format, bool armored = false);
 
-  // The file as read, kept only for an encrypted format (empty for a plain file, whose text is
-  // the view's); after a save, the bytes written when they are not the text's own.
-  const Bytes& LoadedBytes() const { return loaded_; }
-
-  // The password to decrypt the loaded bytes with, and the one to encrypt the next save with.
+  // The password to decrypt the file as read with, and the one to encrypt the next save with.
   Secret& DecryptionPassword() { return decryptionPassword_; }
   const Secret& DecryptionPassword() const { return decryptionPassword_; }
   Secret& EncryptionPassword() { return encryptionPassword_; }
   const Secret& EncryptionPassword() const { return encryptionPassword_; }
   bool HasPassword() const { return !encryptionPassword_.empty() || !decryptionPassword_.empty(); }
 
-  // The loaded bytes decrypted with the decryption password (the bytes as they are when it is
-  // empty). A wrong password gives a text of the same length, and no error.
-  Bytes DecryptedText() const;
-  // `cipher` decrypted in place with the decryption password.
-  Bytes Decrypt(Bytes cipher) const;
+  // `shown`, the view's text of the file as loaded (not edited since), decrypted with the
+  // decryption password instead of the one it was last shown with (none right after loading),
+  // in place. The cipher is a byte-wise sum, so the file's bytes come back exactly from what the
+  // view shows: a wrong password can be followed by the right one, and an empty password gives
+  // back the file as read. A wrong password gives a text of the same length, and no error.
+  Bytes DecryptShownText(Bytes shown);
 
   // The password a save in `format` encrypts with: the encryption password, else the
   // decryption one, for an encrypted format; none for a plain one.
@@ -64,11 +61,10 @@ class Document {
   // What a file in `format` holds for `text`, encrypted with `password` (reusing the text's
   // buffer). An empty password leaves the text as it is.
   static Bytes BytesToWrite(Bytes text, FileFormat format, const Secret& password);
-  // The file at `path` now holds the text, in `format`, encrypted with `password`; `written` are
-  // its bytes when they are not the text's own (kept as the loaded bytes for an encrypted
-  // format). The document is that file, not changed, saved. A file saved in the clear keeps no
-  // password, so the next save of it does not ask again.
-  void Saved(const QString& path, FileFormat format, const Secret& password, Bytes written);
+  // The file at `path` now holds the text, in `format`, encrypted with `password`. The document
+  // is that file, not changed, saved (nothing decrypts from it any more). A file saved in the
+  // clear keeps no password, so the next save of it does not ask again.
+  void Saved(const QString& path, FileFormat format, const Secret& password);
 
   // The text differs from the file (or, untitled, was typed).
   bool IsChanged() const { return changed_; }
@@ -77,14 +73,13 @@ class Document {
   bool IsSaved() const { return saved_; }
 
  private:
-  static bool KeepsLoadedBytes(FileFormat format) { return format != FileFormat::kPlain; }
-
   QString path_;
   bool untitled_ = true;
   FileFormat format_ = FileFormat::kPlain;
   bool armored_ = false;
-  Bytes loaded_;
   Secret decryptionPassword_;
+  // The password the view's text of the file as loaded was last decrypted with.
+  Secret shownPassword_;
   Secret encryptionPassword_;
   bool changed_ = false;
   bool saved_ = false;

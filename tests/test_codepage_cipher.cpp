@@ -121,19 +121,19 @@ TEST(Cipher, EmptyPasswordLeavesTextUnchanged) {
 
 TEST(FileText, DocumentWritesAndDecryptsThroughTheCipher) {
   Document document;
-  document.Load(QStringLiteral("/tmp/x.encr"), Bytes());
+  document.Load(QStringLiteral("/tmp/x.encr"));
   document.EncryptionPassword().Assign("pw");
   const Secret password = document.PasswordToWrite(FileFormat::kEncr);
   const Bytes written = Document::BytesToWrite("secret\r\nline", FileFormat::kEncr, password);
   EXPECT_EQ(written, ReferenceCipher("secret\r\nline", "pw", +1));
-  // The cipher text with a NUL in it stays exact in the loaded bytes; a wrong password gives the
+  // The cipher text with a NUL in it stays exact in the text shown; a wrong password gives the
   // same length and no error.
-  document.Load(QStringLiteral("/tmp/x.encr"), written + std::string(1, '\0'));
+  document.Load(QStringLiteral("/tmp/x.encr"));
   document.DecryptionPassword().Assign("wrong");
-  EXPECT_EQ(document.DecryptedText().size(), written.size() + 1);
-  document.Load(QStringLiteral("/tmp/x.encr"), written);
+  EXPECT_EQ(document.DecryptShownText(written + std::string(1, '\0')).size(), written.size() + 1);
+  document.Load(QStringLiteral("/tmp/x.encr"));
   document.DecryptionPassword().Assign("pw");
-  EXPECT_EQ(document.DecryptedText(), "secret\r\nline");
+  EXPECT_EQ(document.DecryptShownText(written), "secret\r\nline");
 }
 
 TEST(Cipher, ReusedResultBufferHoldsExactlyTheNewResult) {

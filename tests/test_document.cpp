@@ -9,9 +9,9 @@ namespace {
 
 const Bytes kText("secret\r\nline\0end", 16);
 
-Document LoadedEncr(const Bytes& cipher) {
+Document LoadedEncr() {
   Document document;
-  document.Load(QStringLiteral("/tmp/notes.encr"), cipher);
+  document.Load(QStringLiteral("/tmp/notes.encr"));
   return document;
 }
 
@@ -24,7 +24,7 @@ TEST(Document, StartsUntitledAndLoadMakesItTheFileAsRead) {
 
   document.SetChanged(true);
   document.DecryptionPassword().Assign("old");
-  document.Load(QStringLiteral("/tmp/dir/Untitled"), "text");
+  document.Load(QStringLiteral("/tmp/dir/Untitled"));
   // A file really called "Untitled" is a file like any other.
   EXPECT_FALSE(document.IsUntitled());
   EXPECT_EQ(document.Title(QStringLiteral("Χωρίς τίτλο")), "Untitled");
@@ -33,28 +33,42 @@ TEST(Document, StartsUntitledAndLoadMakesItTheFileAsRead) {
   EXPECT_FALSE(document.IsChanged());
   EXPECT_FALSE(document.IsSaved());
   EXPECT_FALSE(document.HasPassword());
-  // The view holds a plain file's text; the document keeps no second copy of it.
-  EXPECT_TRUE(document.LoadedBytes().empty());
 
   document.Reset();
   EXPECT_TRUE(document.IsUntitled());
   EXPECT_TRUE(document.Path().isEmpty());
 }
 
-TEST(Document, KeepsTheCipherTextOfAnEncrFileAndDecryptsFromItEveryTime) {
-  const Bytes cipher = AddKeyStream(kText, "pw") + std::string(1, '\0');
-  Document document = LoadedEncr(cipher);
+// The view holds the only copy of an ".encr" file; each decryption starts from the file's bytes
+// had back from the text shown, whatever password it was shown with.
+TEST(Document, DecryptsTheTextShownFromTheFileAsReadEveryTime) {
+  Bytes cipher = AddKeyStream(kText, "pw");
+  for (int b = 0; b < 256; ++b) cipher.push_back(char(b));  // every byte, NUL included
+  Document document = LoadedEncr();
   EXPECT_EQ(document.Format(), FileFormat::kEncr);
-  EXPECT_EQ(document.LoadedBytes(), cipher);
 
   document.DecryptionPassword().Assign("wrong");
-  const Bytes wrong = document.DecryptedText();
+  const Bytes wrong = document.DecryptShownText(cipher);
   EXPECT_EQ(wrong.size(), cipher.size());
   EXPECT_NE(wrong.substr(0, kText.size()), kText);
-  // A wrong password first does not spoil the right one afterwards.
+  // A wrong password first does not spoil the right one afterwards, nor a second wrong one.
+  document.DecryptionPassword().Assign("other wrong");
+  const Bytes wrongAgain = document.DecryptShownText(wrong);
+  EXPECT_EQ(wrongAgain, SubtractKeyStream(cipher, "other wrong"));
   document.DecryptionPassword().Assign("pw");
-  EXPECT_EQ(document.DecryptedText().substr(0, kText.size()), kText);
-  EXPECT_EQ(document.LoadedBytes(), cipher);
+  const Bytes right = document.DecryptShownText(wrongAgain);
+  EXPECT_EQ(right, SubtractKeyStream(cipher, "pw"));
+  EXPECT_EQ(right.substr(0, kText.size()), kText);
+  // No password: the file as read again.
+  document.DecryptionPassword().Clear();
+  EXPECT_EQ(document.DecryptShownText(right), cipher);
+
+  // A file loaded next starts from its bytes as read.
+  document.DecryptionPassword().Assign("wrong");
+  document.DecryptShownText(cipher);
+  document.Load(QStringLiteral("/tmp/next.encr"));
+  document.DecryptionPassword().Assign("pw");
+  EXPECT_EQ(document.DecryptShownText(cipher), right);
 }
 
 TEST(Document, AMissingFileNamedOnTheCommandLineStaysUntitledWithItsName) {
@@ -67,7 +81,7 @@ TEST(Document, AMissingFileNamedOnTheCommandLineStaysUntitledWithItsName) {
 }
 
 TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
-  Document document = LoadedEncr("x");
+  Document document = LoadedEncr();
   document.DecryptionPassword().Assign("dec");
   EXPECT_EQ(document.PasswordToWrite(FileFormat::kEncr).bytes(), "dec");
   EXPECT_TRUE(document.PasswordToWrite(FileFormat::kPlain).empty());
@@ -85,31 +99,29 @@ TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
   EXPECT_EQ(Document::BytesToWrite(kText, FileFormat::kEncr, Secret()), kText);
 
   document.SetChanged(true);
-  document.Saved(QStringLiteral("/tmp/other.encr"), FileFormat::kEncr, password, written);
+  document.Saved(QStringLiteral("/tmp/other.encr"), FileFormat::kEncr, password);
   EXPECT_EQ(document.Path(), "/tmp/other.encr");
   EXPECT_FALSE(document.IsChanged());
   EXPECT_TRUE(document.IsSaved());
   EXPECT_EQ(document.EncryptionPassword().bytes(), "enc");
   EXPECT_EQ(document.DecryptionPassword().bytes(), "dec");
-  EXPECT_EQ(document.LoadedBytes(), written);
 }
 
-TEST(Document, AFileSavedInTheClearKeepsNoPasswordAndNoCopy) {
+TEST(Document, AFileSavedInTheClearKeepsNoPassword) {
   Document document;
   document.DecryptionPassword().Assign("dec");
   document.EncryptionPassword().Assign("enc");
   document.SetChanged(true);
-  document.Saved(QStringLiteral("/tmp/plain.txt"), FileFormat::kPlain, Secret(), kText);
+  document.Saved(QStringLiteral("/tmp/plain.txt"), FileFormat::kPlain, Secret());
   EXPECT_FALSE(document.IsUntitled());
   EXPECT_EQ(document.Title(QString()), "plain.txt");
   EXPECT_FALSE(document.HasPassword());
-  EXPECT_TRUE(document.LoadedBytes().empty());
   EXPECT_TRUE(document.IsSaved());
 }
 
 TEST(Document, FormatAndArmourCanBeSetByAReaderThatKnowsBetter) {
   Document document;
-  document.Load(QStringLiteral("/tmp/x.txt"), "bytes");
+  document.Load(QStringLiteral("/tmp/x.txt"));
   document.SetFormat(FileFormat::kEncr, true);
   EXPECT_EQ(document.Format(), FileFormat::kEncr);
   EXPECT_TRUE(document.IsArmored());

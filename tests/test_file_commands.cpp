@@ -189,7 +189,6 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(window->textView()->IsEmpty());
   EXPECT_TRUE(state->document.DecryptionPassword().empty());
   EXPECT_TRUE(state->document.EncryptionPassword().empty());
-  EXPECT_TRUE(state->document.LoadedBytes().empty());
   EXPECT_TRUE(state->document.IsUntitled());
   EXPECT_TRUE(state->document.Path().isEmpty());
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
@@ -220,9 +219,8 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(r.flags, 6148);
     EXPECT_EQ(r.fileName, "");
 
-    // The cipher text is kept for the password dialog to decrypt from.
-    EXPECT_EQ(state->document.LoadedBytes(), std::string("a\0b\r\nc", 6));
-    EXPECT_EQ(Active()->Text(), std::string("a\0b\r\nc", 6));  // the NUL stays in the text
+    // The view holds the cipher text as read, NUL included: the password dialog decrypts it.
+    EXPECT_EQ(Active()->Text(), std::string("a\0b\r\nc", 6));
     EXPECT_EQ(state->document.Path(), path);
     EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
@@ -476,9 +474,8 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   EXPECT_FALSE(state->document.IsUntitled());
   EXPECT_EQ(window->windowTitle(), "loaded.txt - Kestrove");
   EXPECT_EQ(state->document.Format(), FileFormat::kPlain);
-  // The view holds the bytes as read; the document keeps no second copy of a plain file.
+  // The view holds the bytes as read.
   EXPECT_EQ(Active()->Text(), "line one\r\nline\0two"s);
-  EXPECT_TRUE(state->document.LoadedBytes().empty());
   EXPECT_FALSE(state->document.IsChanged());
   EXPECT_FALSE(state->document.IsSaved());
   EXPECT_TRUE(state->document.DecryptionPassword().empty());

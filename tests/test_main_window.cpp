@@ -291,8 +291,6 @@ TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecry
   Action(window, "mnuFormatWrap")->trigger();
   EXPECT_TRUE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "Secret notes edited");
-  // The file as read stays what decryption starts from.
-  EXPECT_EQ(state.document.DecryptedText(), "Secret notes");
   EXPECT_TRUE(state.document.IsChanged());
 }
 
@@ -304,7 +302,6 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
   // Shown (and read to a screen reader) as a blank.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Active())->textInterface()->text(1, 2),
             QStringLiteral(" "));
-  EXPECT_TRUE(state.document.LoadedBytes().empty());  // no second copy of a plain file
   EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
   ExpectTextItemsEnabled(true);
@@ -450,7 +447,6 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
     EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
     EXPECT_EQ(s.document.Path(), first);
-    EXPECT_EQ(s.document.LoadedBytes(), Bytes("one\0two", 7));
     EXPECT_EQ(w.textView()->Text(), Bytes("one\0two", 7));
     EXPECT_FALSE(s.document.IsChanged());
     EXPECT_FALSE(s.document.IsSaved());

@@ -48,7 +48,7 @@ class PasswordDialogTest : public ::testing::Test {
  protected:
   // A freshly opened ".encr" file: decryption is offered.
   void SetUp() override {
-    state.document.Load(QStringLiteral("/tmp/x.encr"), Bytes());
+    state.document.Load(QStringLiteral("/tmp/x.encr"));
     state.document.DecryptionPassword().Assign("old");
     state.document.EncryptionPassword().Assign("enc");
   }
@@ -223,8 +223,8 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString path = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
-    state.document.Load(path, Bytes());
-    if (c.saved) state.document.Saved(path, FormatOfPath(path), Secret(), Bytes());
+    state.document.Load(path);
+    if (c.saved) state.document.Saved(path, FormatOfPath(path), Secret());
     state.document.DecryptionPassword().Assign("old");
     state.document.EncryptionPassword().Assign("enc");
     state.document.SetChanged(c.changed);
@@ -299,7 +299,7 @@ class AgePasswordDialogTest : public PasswordDialogTest {
 
 TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocumentAlone) {
   // The document open now is another one, with passwords of its own.
-  state.document.Load(QStringLiteral("/tmp/other.txt"), Bytes("text"));
+  state.document.Load(QStringLiteral("/tmp/other.txt"));
   state.document.DecryptionPassword().Assign("old");
   state.document.EncryptionPassword().Assign("enc");
   state.document.SetChanged(true);

@@ -119,8 +119,6 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
   EXPECT_FALSE(state.document.IsSaved());
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
   EXPECT_TRUE(state.document.EncryptionPassword().empty());
-  // The file as read stays what decryption starts from.
-  EXPECT_EQ(state.document.LoadedBytes(), cipher);
 
   // Saved again with the password it was opened with: the same bytes.
   EXPECT_EQ(SaveAndRead(), cipher);
@@ -145,6 +143,41 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
   EXPECT_FALSE(state.document.IsChanged());
   EXPECT_EQ(SaveAndRead(), cipher);
+}
+
+// The view holds the only copy of the file: each decryption has the file's bytes back from what
+// is shown, whatever password that was decrypted with, until the text is edited.
+TEST_F(PasswordFlowTest, EveryDecryptionStartsFromTheFileAsReadUntilAnEdit) {
+  Start(WriteFile("letter.encr", cipher), QStringLiteral(" password=wrong"));
+  EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "wrong"));
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", "other"); });
+  EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "other"));
+  // Both boxes emptied: no password, the file as read.
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", ""); });
+  EXPECT_EQ(Shown(), cipher);
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
+  EXPECT_EQ(Shown(), plain);
+
+  // An edit taken back leaves the text as loaded: it still decrypts from the file.
+  TextView* area = window.textView();
+  area->SetSelection(area->TextLength(), 0);
+  QTest::keyClicks(area, "!");
+  QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Shown(), plain);
+  ASSERT_FALSE(state.document.IsChanged());
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", "third"); });
+  EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "third"));
+  UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
+  EXPECT_EQ(Shown(), plain);
+
+  // Edited: the text is the user's, and the dialog decrypts nothing.
+  area->SetSelection(area->TextLength(), 0);
+  QTest::keyClicks(area, "!");
+  UsePasswordDialog(
+      [&](PasswordDialog& d) { EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly()); });
+  EXPECT_EQ(Shown(), plain + "!");
+  EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
+  EXPECT_EQ(SaveAndRead(), AddKeyStream(plain + "!", key));
 }
 
 TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
@@ -364,10 +397,6 @@ TEST_P(NulBytesTest, UneditedFileIsSavedByteForByte) {
   EXPECT_EQ(platform.unexpected, 0);
   EXPECT_TRUE(state.document.IsSaved());
   EXPECT_EQ(ReadFileBytes(path), kCipher);
-  // What an encrypted file holds is kept as written; text written as it is stays the view's alone.
-  const bool asIs = Document::HoldsTextAsIs(state.document.Format(),
-                                            state.document.EncryptionPassword());
-  EXPECT_EQ(state.document.LoadedBytes(), asIs ? Bytes() : kCipher);
 }
 
 INSTANTIATE_TEST_SUITE_P(

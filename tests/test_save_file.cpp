@@ -26,7 +26,7 @@ constexpr int kUnencryptedStyle = 308;
 struct DocumentSnapshot {
   bool changed;
   bool saved;
-  Bytes loadedBytes;
+  Bytes text;
   QString filePath;
   QString caption;
   Bytes encrPass;
@@ -34,14 +34,14 @@ struct DocumentSnapshot {
 };
 
 DocumentSnapshot Snapshot(const EditorState& s, const MainWindow& w) {
-  return {s.document.IsChanged(), s.document.IsSaved(), s.document.LoadedBytes(),
+  return {s.document.IsChanged(), s.document.IsSaved(), w.textView()->Text(),
           s.document.Path(), w.windowTitle(), s.document.EncryptionPassword().bytes()};
 }
 
 std::ostream& operator<<(std::ostream& os, const DocumentSnapshot& d) {
   return os << "{changed " << d.changed << ", saved " << d.saved << ", path "
-            << d.filePath.toStdString() << ", caption " << d.caption.toStdString() << ", loaded "
-            << d.loadedBytes.size() << " bytes}";
+            << d.filePath.toStdString() << ", caption " << d.caption.toStdString() << ", text "
+            << d.text.size() << " bytes}";
 }
 
 }  // namespace
@@ -138,7 +138,6 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
   EXPECT_FALSE(state->document.IsChanged());
   EXPECT_TRUE(state->document.IsSaved());
-  EXPECT_TRUE(state->document.LoadedBytes().empty());  // a plain file's text is the view's
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
   EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
   EXPECT_EQ(platform.busyDepth, 0);
@@ -279,8 +278,6 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
     }
     const Bytes expected = AddKeyStream(text, c.keyUsed);
     EXPECT_EQ(ReadFileBytes(Path(c.name)), expected) << c.name;
-    // What an encrypted file holds is kept; a plain file's text is the view's alone.
-    EXPECT_EQ(state->document.LoadedBytes(), plain ? Bytes() : expected) << c.name;
     EXPECT_EQ(state->document.EncryptionPassword().bytes(), c.encrPassAfter) << c.name;
   }
 }
@@ -391,7 +388,7 @@ TEST_F(SaveFileTest, OpenDecryptSaveOfAnEncrFileIsByteIdentical) {
     WriteFileBytes(path, encrypted);
     MakeWindow();
     Open(path);
-    ASSERT_EQ(state->document.LoadedBytes(), encrypted) << v.name;
+    ASSERT_EQ(Active()->Text(), encrypted) << v.name;
     DecryptWith(key);
     EXPECT_EQ(Active()->Text(), plain) << v.name;
 

@@ -51,6 +51,13 @@ class StartUp : public ::testing::Test {
     window_->Load(commandLine);
   }
   Bytes Shown() const { return state_.ActiveText->Text(); }
+  // The password dialog decrypts from the text shown: with no password it gives back `file` as
+  // read, whatever password the command line decrypted it with (the document is left as it is).
+  void ExpectFileAsReadComesBack(const Bytes& file) const {
+    Document asRead = state_.document;
+    asRead.DecryptionPassword().Clear();
+    EXPECT_EQ(asRead.DecryptShownText(Shown()), file);
+  }
 
   QTemporaryDir config_;
   QTemporaryDir files_;
@@ -98,9 +105,8 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(state_.document.DecryptionPassword().bytes(), "d3f");
-  EXPECT_EQ(state_.document.LoadedBytes(), cipher);  // kept: the password dialog decrypts from it
-  EXPECT_EQ(state_.document.DecryptedText(), plain);
   EXPECT_EQ(Shown(), plain);
+  ExpectFileAsReadComesBack(cipher);
   EXPECT_FALSE(state_.document.IsChanged());
   EXPECT_FALSE(state_.document.IsSaved());
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
@@ -118,7 +124,6 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   Load(path);
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
-  EXPECT_EQ(state_.document.LoadedBytes(), cipher);
   EXPECT_EQ(Shown(), cipher);
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_FALSE(state_.document.IsChanged());
@@ -252,11 +257,9 @@ TEST_P(StartWithArguments, OpenAndSaveTheNamedFile) {
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(EncodeFileName(state_.document.Path()), Native(c.fileName));
   EXPECT_EQ(EncodeFileName(window_->windowTitle()), QByteArray::fromStdString(c.fileName) + " - Kestrove");
-  // What an encrypted file holds is kept for the password dialog; a plain file's is the view's.
-  EXPECT_EQ(state_.document.LoadedBytes(),
-            state_.document.Format() == FileFormat::kPlain ? Bytes() : stored);
   EXPECT_EQ(state_.document.DecryptionPassword().bytes(), c.password);
   EXPECT_EQ(Shown(), plain);
+  ExpectFileAsReadComesBack(stored);
 
   // Save writes back to the same name: the same bytes, nothing beside them.
   Action(*window_, "mnuFileSave")->trigger();

@@ -185,6 +185,18 @@ TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
   EXPECT_EQ(doc.CaretPosition(10), 10);
 }
 
+// A whole text set anew frees the old storage first, unless the new text lies in it.
+TEST(TextDocument, AssignKeepsATextTakenFromItsOwnBytes) {
+  TextDocument doc;
+  doc.Assign("first line\r\nsecond line");
+  doc.Assign(doc.Contiguous().substr(12));
+  EXPECT_EQ(doc.Contiguous(), "second line");
+  EXPECT_EQ(doc.LineCount(), 1);
+  const std::string other(100000, 'x');
+  doc.Assign(other);
+  EXPECT_TRUE(doc.Contiguous() == other);
+}
+
 TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
   const std::string all = AllBytes();
   const std::string cases[] = {"",

@@ -69,15 +69,12 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   }
   if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
   if (TextBox* text = state_.ActiveText) {
-    // A plain file's bytes move into the view, which then holds the only copy; the document
-    // keeps an encrypted file's bytes for the password dialog.
-    if (FormatOfPath(path) == FileFormat::kPlain)
-      text->SetText(std::move(raw));
-    else
-      text->SetText(raw);
+    // The file's bytes move into the view, which then holds the only copy: the password dialog
+    // decrypts an ".encr" file from what the view shows.
+    text->SetText(std::move(raw));
     text->SetModified(false);  // the text is the file's
   }
-  document_.Load(path, std::move(raw));
+  document_.Load(path);
   return true;
 }
 
@@ -91,7 +88,7 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   }
   // The file's bytes are not kept: the text is decrypted once, here, and the document's
   // passwords open nothing else.
-  document_.Load(path, Bytes());
+  document_.Load(path);
   document_.SetFormat(FileFormat::kAge, opened->armored);
   document_.DecryptionPassword() = opened->password;
   return true;
@@ -177,14 +174,10 @@ bool FileCommands::SaveFile(bool asNew) {
     }
   }
 
-  if (format == FileFormat::kAge) {
-    const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
-    // Nothing decrypts from an age file's bytes afterwards: they are not kept.
-    document_.Saved(path, format, password, Bytes());
-    document_.SetFormat(FileFormat::kAge, armored);
-  } else {
-    document_.Saved(path, format, password, std::move(encoded));
-  }
+  // The bytes written are not kept: nothing decrypts from a saved file's text.
+  const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
+  document_.Saved(path, format, password);
+  if (format == FileFormat::kAge) document_.SetFormat(FileFormat::kAge, armored);
   text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }

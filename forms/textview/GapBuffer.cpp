@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kestrove {
 
@@ -18,6 +19,14 @@ constexpr size_t kLeastAdoptedGap = 1024;
 }  // namespace
 
 void GapBuffer::Assign(std::string_view text) {
+  // The old text goes first unless the new one lies in it: a whole text set anew (a file
+  // decrypted) then costs two copies at most, not three.
+  const char* old = data_.data();
+  const std::less<const char*> before;
+  if (before(text.data(), old) || !before(text.data(), old + data_.size())) {
+    Bytes().swap(data_);
+    gapStart_ = gapEnd_ = 0;
+  }
   Bytes fresh;
   fresh.reserve(text.size() + InitialGap(text.size()));
   fresh.assign(text);

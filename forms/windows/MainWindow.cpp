@@ -314,7 +314,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
   if (!password.empty()) {
     // Whatever the name, the password given decrypts the file as read, which the view holds.
     BusyPointer busy(platform_);
-    textView_->SetText(document.Decrypt(textView_->Text()));
+    textView_->SetText(document.DecryptShownText(textView_->Text()));
   }
 }
 

@@ -407,11 +407,12 @@ bool PasswordDialog::BoxesUnchanged() const {
   return holds(*txtDPassword_, state_.document.DecryptionPassword()) && holds(*txtEPassword_, state_.document.EncryptionPassword());
 }
 
-// Decryption always starts from the raw text, so a wrong password can be followed by the right
-// one. Filling the text area counts as an edit; the text is as loaded, so it is not one.
+// Decryption always starts from the file's bytes, had back from the text shown, so a wrong
+// password can be followed by the right one. Filling the text area counts as an edit; the text
+// is as loaded, so it is not one.
 void PasswordDialog::ShowDecryptedText() {
   if (TextBox* text = state_.ActiveText) {
-    text->SetText(state_.document.DecryptedText());
+    text->SetText(state_.document.DecryptShownText(text->Text()));
     text->SetModified(false);
   }
 }

@@ -79,7 +79,7 @@ class EditorFixture : public ::testing::Test {
   // file: the text as loaded, decrypted, which is no edit.
   void DecryptWith(const kestrove::Bytes& key) {
     Doc().DecryptionPassword().Assign(key);
-    Active()->SetText(Doc().DecryptedText());
+    Active()->SetText(Doc().DecryptShownText(Active()->Text()));
     Active()->SetModified(false);
   }
   // A file dragged from a file manager and dropped on the window.
