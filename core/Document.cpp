@@ -62,7 +62,8 @@ Bytes Document::BytesToWrite(Bytes text, FileFormat format, const Secret& passwo
 void Document::Saved(const QString& path, FileFormat format, const Secret& password) {
   path_ = path;
   untitled_ = false;
-  SetFormat(format);
+  // An age document keeps its form (binary or armored) through Save and Save As.
+  SetFormat(format, format == FileFormat::kAge && armored_);
   encryptionPassword_ = password;
   if (format == FileFormat::kPlain) decryptionPassword_.Clear();
   shownPassword_.Clear();

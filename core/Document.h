@@ -63,7 +63,8 @@ class Document {
   static Bytes BytesToWrite(Bytes text, FileFormat format, const Secret& password);
   // The file at `path` now holds the text, in `format`, encrypted with `password`. The document
   // is that file, not changed, saved (nothing decrypts from it any more). A file saved in the
-  // clear keeps no password, so the next save of it does not ask again.
+  // clear keeps no password, so the next save of it does not ask again; an age file keeps its
+  // form (binary or armored).
   void Saved(const QString& path, FileFormat format, const Secret& password);
 
   // The text differs from the file (or, untitled, was typed).

@@ -133,14 +133,12 @@ bool FileCommands::SaveFile(bool asNew) {
   if (!ChooseSavePassword(path, format, password)) return false;
 
   // scrypt takes about a second: it runs before the file is touched, on a worker thread.
+  // The view's own bytes are read in place: input is held off while the job runs, and no copy
+  // of the plain text is left to wipe.
   Bytes encoded;
-  if (format == FileFormat::kAge) {
-    const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
-    Bytes plain = text->Text();
-    const bool sealed = age_.Encrypt(plain, password, armored, encoded);
-    WipeBytes(plain);
-    if (!sealed) return false;
-  }
+  if (format == FileFormat::kAge &&
+      !age_.Encrypt(text->Contents(), password, document_.IsArmored(), encoded))
+    return false;
 
   if (existed) {
     const FileError e = SetFileAttributesNormal(path);
@@ -175,9 +173,7 @@ bool FileCommands::SaveFile(bool asNew) {
   }
 
   // The bytes written are not kept: nothing decrypts from a saved file's text.
-  const bool armored = document_.Format() == FileFormat::kAge && document_.IsArmored();
   document_.Saved(path, format, password);
-  if (format == FileFormat::kAge) document_.SetFormat(FileFormat::kAge, armored);
   text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }
