@@ -17,7 +17,6 @@
 namespace kestrove::AgeFormat {
 namespace {
 
-constexpr std::string_view kScrypt = "scrypt";
 constexpr std::string_view kScryptSaltLabel = "age-encryption.org/v1/scrypt";
 constexpr std::size_t kFileKeySize = 16;
 constexpr std::size_t kSaltSize = 16;
@@ -51,20 +50,30 @@ bool ReadWorkFactor(const std::string& text, int& value) {
 }
 
 // The one scrypt stanza a password-protected header holds, checked before any work is spent.
+// The header reader has already refused a scrypt stanza among others.
 AgeStatus FindScryptStanza(const AgeHeader& header, int maxWorkFactor, ScryptStanza& found) {
-  const auto isScrypt = [](const AgeStanza& s) { return s.arguments.front() == kScrypt; };
-  const auto scrypt = std::find_if(header.stanzas.begin(), header.stanzas.end(), isScrypt);
-  if (scrypt == header.stanzas.end()) return AgeStatus::Unsupported;
-  // A password file must not also open with anything else: scrypt stands alone.
-  if (header.stanzas.size() != 1) return AgeStatus::Damaged;
-  const std::vector<std::string>& args = scrypt->arguments;
+  const AgeStanza& scrypt = header.stanzas.front();
+  if (header.stanzas.size() != 1 || scrypt.arguments.front() != kScryptStanzaType)
+    return AgeStatus::NotForPassword;
+  const std::vector<std::string>& args = scrypt.arguments;
   if (args.size() != 3 || !Base64::DecodeCanonical(args[1], Base64::Padding::None, found.salt) ||
       found.salt.size() != kSaltSize || !ReadWorkFactor(args[2], found.workFactor) ||
-      scrypt->body.size() != kWrappedKeySize)
+      scrypt.body.size() != kWrappedKeySize)
     return AgeStatus::Damaged;
   if (found.workFactor > std::min(maxWorkFactor, kMaxWorkFactor)) return AgeStatus::Unsupported;
-  found.wrappedKey = &scrypt->body;
+  found.wrappedKey = &scrypt.body;
   return AgeStatus::Ok;
+}
+
+// The header of a binary age file and its scrypt stanza, read and checked, nothing computed.
+AgeStatus ReadPasswordHeader(std::string_view binary, int maxWorkFactor, AgeHeader& header,
+                             ScryptStanza& stanza) {
+  switch (ReadAgeHeader(binary, header)) {
+    case AgeHeaderRead::Ok: break;
+    case AgeHeaderRead::Malformed: return AgeStatus::Damaged;
+    case AgeHeaderRead::UnsupportedVersion: return AgeStatus::Unsupported;
+  }
+  return FindScryptStanza(header, maxWorkFactor, stanza);
 }
 
 // The key that wraps the file key: scrypt over the password with the labelled salt. False when
@@ -115,13 +124,8 @@ void PayloadKey(const FileKey& fileKey, std::string_view nonce, Key& key) {
 // The header, its stanza and the file key of a binary age file, in that order of checking.
 AgeStatus OpenHeader(std::string_view binary, const Secret& password, int maxWorkFactor,
                      AgeHeader& header, FileKey& fileKey, int& workFactor) {
-  switch (ReadAgeHeader(binary, header)) {
-    case AgeHeaderRead::Ok: break;
-    case AgeHeaderRead::Malformed: return AgeStatus::Damaged;
-    case AgeHeaderRead::UnsupportedVersion: return AgeStatus::Unsupported;
-  }
   ScryptStanza stanza;
-  const AgeStatus found = FindScryptStanza(header, maxWorkFactor, stanza);
+  const AgeStatus found = ReadPasswordHeader(binary, maxWorkFactor, header, stanza);
   workFactor = stanza.workFactor;
   if (found != AgeStatus::Ok) return found;
   EnsureSodium();
@@ -152,7 +156,7 @@ Bytes WriteHeader(const FileKey& fileKey, const Secret& password, int workFactor
   std::uint8_t salt[kSaltSize];
   randombytes_buf(salt, sizeof salt);
   AgeStanza stanza;
-  stanza.arguments = {std::string(kScrypt),
+  stanza.arguments = {std::string(kScryptStanzaType),
                       Base64::Encode(View(salt, sizeof salt), Base64::Padding::None),
                       std::to_string(workFactor)};
   Key wrapKey;
@@ -175,6 +179,18 @@ Bytes WriteHeader(const FileKey& fileKey, const Secret& password, int workFactor
 
 bool LooksLikeAge(std::string_view bytes) {
   return bytes.starts_with(kAgeMagic) || AgeArmor::LooksArmored(bytes);
+}
+
+AgeStatus Inspect(std::string_view file, int maxWorkFactor) {
+  Bytes dearmored;
+  std::string_view binary = file;
+  if (AgeArmor::LooksArmored(file)) {
+    if (!AgeArmor::Decode(file, dearmored)) return AgeStatus::Damaged;
+    binary = dearmored;
+  }
+  AgeHeader header;
+  ScryptStanza stanza;
+  return ReadPasswordHeader(binary, maxWorkFactor, header, stanza);
 }
 
 AgeDecryption Decrypt(std::string_view file, const Secret& passwordUtf8, int maxWorkFactor) {

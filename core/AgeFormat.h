@@ -10,8 +10,9 @@ enum class AgeStatus {
   Ok,
   WrongPassword,  // the file is well formed, but the password does not unwrap its file key
   Damaged,        // not a well-formed age file, or its header or payload fails authentication
-  Unsupported,    // a well-formed age file this program does not open: another version, no
-                  // password stanza (a file for a key), or a work factor above the limit
+  Unsupported,    // a well-formed age file in settings this program does not open: another
+                  // version, or a work factor above the limit
+  NotForPassword,  // a well-formed age file with no password stanza: it is for a key
 };
 
 // The outcome of decrypting an age file. The plaintext is there only when the status is Ok, and
@@ -43,6 +44,11 @@ inline constexpr int kMaxWorkFactor = 22;      // 4 GiB of scrypt memory; more i
 // True when `bytes` begin with the binary header's "age-encryption.org/" or, after any white
 // space, with the armor's first line. Such a file is an age file whatever its name.
 bool LooksLikeAge(std::string_view bytes);
+
+// What the header of an age file, binary or armored, says before any password is asked for:
+// Ok when it is a password file this program can try a password on (scrypt is not run), else
+// Damaged, Unsupported or NotForPassword as Decrypt would say whatever the password.
+AgeStatus Inspect(std::string_view file, int maxWorkFactor = kMaxWorkFactor);
 
 // Decrypts an age file, binary or armored (told apart by content). Nothing of the plaintext is
 // returned unless the header MAC and every payload chunk authenticate. A work factor above

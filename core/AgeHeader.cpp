@@ -78,11 +78,19 @@ AgeHeaderRead ReadVersion(LineReader& lines) {
   return AgeHeaderRead::UnsupportedVersion;
 }
 
+bool IsScrypt(const AgeStanza& stanza) { return stanza.arguments.front() == kScryptStanzaType; }
+
+// A scrypt stanza must be the only one: the second stanza ends the header of a password file.
+bool BreaksScryptRule(const std::vector<AgeStanza>& stanzas) {
+  return stanzas.size() > 1 && (IsScrypt(stanzas.front()) || IsScrypt(stanzas.back()));
+}
+
 }  // namespace
 
 AgeHeaderRead ReadAgeHeader(std::string_view file, AgeHeader& header) {
   header = AgeHeader{};
-  LineReader lines(file);
+  // A line that ends past the limit is not found: the header is Malformed there.
+  LineReader lines(file.substr(0, kMaxAgeHeaderSize));
   if (const AgeHeaderRead version = ReadVersion(lines); version != AgeHeaderRead::Ok)
     return version;
   for (std::string_view line;;) {
@@ -90,7 +98,8 @@ AgeHeaderRead ReadAgeHeader(std::string_view file, AgeHeader& header) {
     if (!lines.Next(line)) return AgeHeaderRead::Malformed;
     if (line.starts_with(kStanzaMark)) {
       header.stanzas.emplace_back();
-      if (!ReadStanza(line, lines, header.stanzas.back())) return AgeHeaderRead::Malformed;
+      if (!ReadStanza(line, lines, header.stanzas.back()) || BreaksScryptRule(header.stanzas))
+        return AgeHeaderRead::Malformed;
     } else if (line.starts_with(kMacMark)) {
       if (header.stanzas.empty() || !ReadMac(line, header)) return AgeHeaderRead::Malformed;
       header.macInputLength = lineStart + kMacMark.size();

@@ -26,13 +26,20 @@ struct AgeHeader {
 enum class AgeHeaderRead { Ok, Malformed, UnsupportedVersion };
 
 inline constexpr std::string_view kAgeMagic = "age-encryption.org/";
+inline constexpr std::string_view kScryptStanzaType = "scrypt";
+// The longest header read: a password file's is under 250 bytes, and a file for many keys with
+// a longer header is not one this program opens. Past it the reader stops, so that a file of
+// millions of stanzas costs no more than this much reading.
+inline constexpr std::size_t kMaxAgeHeaderSize = std::size_t(1) << 20;
 inline constexpr std::string_view kAgeVersionLine = "age-encryption.org/v1";
 
 // Reads the header at the start of `file` strictly by the format's grammar: the "v1" version
 // line, one or more stanzas ("-> " and arguments of visible ASCII separated by single spaces,
 // then a body of canonical unpadded base64 in lines of exactly 64 columns ended by a shorter,
 // possibly empty, line), and "--- " with the 43-column MAC. A well-formed version line of
-// another version is UnsupportedVersion; anything else off the grammar is Malformed.
+// another version is UnsupportedVersion; anything else off the grammar is Malformed, and so is a
+// header longer than kMaxAgeHeaderSize and one with a scrypt stanza among others (a password
+// file's stanza stands alone), refused as soon as the second stanza is read.
 AgeHeaderRead ReadAgeHeader(std::string_view file, AgeHeader& header);
 
 // The header text for one stanza, up to and including "---": what the MAC is computed over.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +20,31 @@ constexpr char kSaveTag[] = ".save-";
 // A 64-bit number in base 36 has at most 13 digits.
 constexpr qsizetype kMaxSuffixDigits = 13;
 
+// The longest name `folder` takes: NAME_MAX on most file systems, less on some (eCryptfs).
+qsizetype LongestName(const QByteArray& folder) {
+  const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  return longest > 0 && longest < NAME_MAX ? qsizetype(longest) : qsizetype(NAME_MAX);
+}
+
+// The start of `name` that leaves `room` bytes, cut before a UTF-8 continuation byte so that a
+// readable name stays readable. At least one byte is kept: the name of a temporary must not be
+// empty to be told from others.
+QByteArray NameStart(const QByteArray& name, qsizetype room) {
+  if (name.size() <= room) return name;
+  qsizetype cut = room < 1 ? 1 : room;
+  for (int back = 0; back < 3 && cut > 1 && (uchar(name[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return name.left(cut);
+}
+
+// ".NAME.purpose-XXXX": the file's name is shortened as far as the folder's limit on names
+// needs, so that a file whose name is already near that limit can still be saved. Names are
+// told apart by the random number, never by the file's name.
 QByteArray RandomSiblingName(const QByteArray& target, const char* purpose) {
   static std::mt19937_64 random{std::random_device{}()};
-  return FolderOf(target) + "/." + NameOf(target) + '.' + purpose + '-' +
+  const QByteArray folder = FolderOf(target);
+  const QByteArray tail = QByteArray(".") + purpose + '-';
+  const qsizetype room = LongestName(folder) - 1 - tail.size() - kMaxSuffixDigits;
+  return folder + "/." + NameStart(NameOf(target), room) + tail +
          QByteArray::number(qulonglong(random()), 36);
 }
 

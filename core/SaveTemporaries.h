@@ -6,7 +6,8 @@
 namespace kestrove {
 
 // The files a save puts next to the file it writes: ".NAME.save-XXXX" for the new contents,
-// ".NAME.backup-XXXX" for a copy of the old ones, XXXX being a random number in base 36.
+// ".NAME.backup-XXXX" for a copy of the old ones, XXXX being a random number in base 36. NAME
+// is the file's name, cut short where the whole would be longer than the folder allows.
 
 QByteArray FolderOf(const QByteArray& path);
 QByteArray NameOf(const QByteArray& path);

@@ -34,8 +34,12 @@ int AgeFailure(const CryptArguments& args, AgeStatus status) {
       return Fail(kExitWrongPassphrase, "the passphrase is wrong");
     case AgeStatus::Unsupported:
       return Fail(kExitDamaged, InName(args) +
-                                    ": an age file this program does not open (another version, "
-                                    "not for a passphrase, or a work factor above 22)");
+                                    ": this age file uses settings this program does not support "
+                                    "(another version, or a work factor above 22)");
+    case AgeStatus::NotForPassword:
+      return Fail(kExitDamaged, InName(args) +
+                                    ": this age file is not protected by a passphrase (it was "
+                                    "made for a key)");
     default:
       return Fail(kExitDamaged, InName(args) + ": the file is damaged or is not a complete age file");
   }
@@ -60,6 +64,11 @@ int Decrypt(const CryptArguments& args, const Bytes& input) {
   const bool age = AgeFormat::LooksLikeAge(input);
   if (!age && !IsEncrName(args.in))
     return Fail(kExitDamaged, InName(args) + ": not an age file");
+  // A file no passphrase opens is said so before one is asked for.
+  if (age) {
+    if (const AgeStatus kind = AgeFormat::Inspect(input); kind != AgeStatus::Ok)
+      return AgeFailure(args, kind);
+  }
   Secret passphrase;
   std::string error;
   if (!GetPassphrase(args, false, passphrase, error)) return Fail(kExitUsageOrIo, error);

@@ -1,7 +1,8 @@
 // The age format's readers on arbitrary bytes. The first byte picks what is fed the rest:
 //   0  a whole file, binary or armored, decrypted with the password "fuzz" (work factors above 4
-//      are refused unread, so scrypt stays cheap); an armor that reads must be the one spelling
-//      the writer gives, up to white space around it and CR LF line ends
+//      are refused unread, so scrypt stays cheap); what its header alone says must be what the
+//      decryption says when the header refuses the file; an armor that reads must be the one
+//      spelling the writer gives, up to white space around it and CR LF line ends
 //   1  the header reader; a header it accepts with one stanza must be what the writer writes
 //   2  the payload reader with a fixed key; a payload it opens must be what sealing gives back
 //   3  a round trip: encrypted at work factor 1, binary or armored, it decrypts to itself
@@ -71,6 +72,9 @@ std::string Normalised(std::string text) {
 void WholeFile(const std::string& file) {
   const AgeDecryption result = AgeFormat::Decrypt(file, kPassword, kCheapWorkFactor);
   FUZZ_CHECK(result.status == AgeStatus::Ok || result.plaintext.empty());
+  const AgeStatus inspected = AgeFormat::Inspect(file, kCheapWorkFactor);
+  FUZZ_CHECK(inspected == AgeStatus::Ok ? result.status != AgeStatus::NotForPassword
+                                        : result.status == inspected);
   Bytes binary;
   if (AgeArmor::LooksArmored(file) && AgeArmor::Decode(file, binary))
     FUZZ_CHECK(AgeArmor::Encode(binary) == Normalised(file));
@@ -80,6 +84,10 @@ void Header(const std::string& text) {
   AgeHeader header;
   if (ReadAgeHeader(text, header) != AgeHeaderRead::Ok) return;
   FUZZ_CHECK(!header.stanzas.empty() && header.mac.size() == 32);
+  FUZZ_CHECK(header.length <= kMaxAgeHeaderSize);
+  // A scrypt stanza stands alone.
+  for (const AgeStanza& stanza : header.stanzas)
+    FUZZ_CHECK(stanza.arguments.front() != kScryptStanzaType || header.stanzas.size() == 1);
   FUZZ_CHECK(header.macInputLength < header.length && header.length <= text.size());
   if (header.stanzas.size() == 1)
     FUZZ_CHECK(AgeHeaderMacInput(header.stanzas[0]) == text.substr(0, header.macInputLength));

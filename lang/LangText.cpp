@@ -172,6 +172,20 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"alphabets, digits and signs.",
              u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
              u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
+    // An age file that no password opens (it was made for a key), and one in settings the
+    // editor does not open (another version, or a work factor above its limit).
+    /* 71 */ {u"This age file is not protected by a password.",
+             u"Αυτό το αρχείο age δεν προστατεύεται με κωδικό."},
+    /* 72 */ {u"This age file uses settings this program does not support.",
+             u"Αυτό το αρχείο age χρησιμοποιεί ρυθμίσεις που δεν υποστηρίζει αυτό το πρόγραμμα."},
+    // The document's file was changed by another program since it was opened or saved: on
+    // returning to a text without changes of its own, and before a save would overwrite it.
+    /* 73 */ {u"Another program has changed this file since it was opened or saved.",
+             u"Ένα άλλο πρόγραμμα άλλαξε αυτό το αρχείο από τότε που ανοίχτηκε ή αποθηκεύτηκε."},
+    /* 74 */ {u"Do you want to open it again?",
+             u"Θέλετε να ανοιχτεί ξανά;"},
+    /* 75 */ {u"Do you want to overwrite it? The other program's changes will be lost.",
+             u"Θέλετε να αντικατασταθεί; Οι αλλαγές του άλλου προγράμματος θα χαθούν."},
 };
 
 struct Table {

@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/Paths.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
 #include "platform/FittedMessageBox.h"
 #include "platform/FontDialog.h"
 #include "platform/MsgBoxStyle.h"
+#include "platform/OpenFileDialog.h"
 
 namespace kestrove {
 
@@ -88,8 +90,19 @@ int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const Q
   return choices.back().answer;
 }
 
+// The editor's own Open dialog: Qt's leaves out the files whose names are not UTF-8.
 std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileDialogRequest& r) {
-  return RunFileDialog(owner, r, false);
+  std::vector<OpenFileDialog::FileType> types;
+  const QStringList parts = r.filter.split(u'|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) types.push_back({parts[i], parts[i + 1]});
+  const QString folder = !r.folder.isEmpty() && IsFolder(r.folder) ? r.folder : lastFolder_;
+  OpenFileDialog dialog(owner, r.title, std::move(types), r.filterIndex - 1, folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return std::nullopt;
+  FileDialogResult result;
+  result.fileName = dialog.ChosenPath();
+  result.fileTitle = GetFileName(result.fileName);
+  lastFolder_ = dialog.Folder();
+  return result;
 }
 
 std::optional<FileDialogResult> QtPlatform::ShowSave(QWidget* owner, const FileDialogRequest& r) {

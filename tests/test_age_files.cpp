@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "core/AgeArmor.h"
 #include "core/AgeFormat.h"
 #include "core/CodePage.h"
 #include "forms/commands/AgeFiles.h"
@@ -122,36 +123,65 @@ TEST_F(AgeFilesTest, CancelOpensNothingAndSaysNothing) {
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
+// A file whose header already says no password opens it is said so before any password is
+// asked for; one that is damaged past its header is found out only with the password.
 TEST_F(AgeFilesTest, ADamagedCutOrUnsupportedFileHasItsOwnMessage) {
   const Bytes whole = AgeFile(kText, kPassword);
-  const size_t payload = whole.find("\n---") + 48;  // past the header's MAC line
+  const size_t payload = whole.find("\n---") + 48;  // the line feed ending the header
   ASSERT_LT(payload, whole.size());
   Bytes flipped = whole;
   flipped[payload + 20] = char(flipped[payload + 20] ^ 0x01);
-  // A work factor above what the editor computes: refused before scrypt runs.
-  Bytes tooHard = AgeFile(kText, kPassword);
-  const size_t factor = tooHard.find(" 1\n");
-  ASSERT_NE(factor, Bytes::npos);
-  tooHard.replace(factor, 3, " 23\n");
+  // The stanza line with another work factor: one above what the editor computes is refused
+  // before scrypt runs.
+  const auto withWorkFactor = [&whole](const char* factor) {
+    Bytes file = whole;
+    const size_t at = file.find(" 1\n");
+    EXPECT_NE(at, Bytes::npos);
+    return file.replace(at, 3, std::string(" ") + factor + "\n");
+  };
+  // A file for an X25519 key, as `age -r` writes it: its stanza is no password's.
+  Bytes forKey = whole;
+  const size_t stanza = forKey.find("-> ");
+  forKey.replace(stanza, forKey.find("\n---") - stanza,
+                 "-> X25519 " + std::string(43, 'A') + "\n" + std::string(43, 'A'));
+  Bytes version2 = whole;
+  version2.replace(0, 21, "age-encryption.org/v2");
   const struct {
     const char* what;
     Bytes file;
+    TextRow said;
+    size_t asked;  // password dialogs shown
   } cases[] = {
-      {"a flipped bit in the payload", flipped},
-      {"cut in the payload", whole.substr(0, whole.size() - 5)},
-      {"only the header", whole.substr(0, payload)},
-      {"work factor 23", tooHard},
-      {"armor without its end", AgeFile(kText, kPassword, true).substr(0, 60)},
+      {"a flipped bit in the payload", flipped, TextRow::kDamagedAgeFile, 1},
+      {"cut in the payload", whole.substr(0, whole.size() - 5), TextRow::kDamagedAgeFile, 1},
+      {"only the header", whole.substr(0, payload + 1), TextRow::kDamagedAgeFile, 1},
+      {"the header without its last line feed", whole.substr(0, payload),
+       TextRow::kDamagedAgeFile, 0},
+      {"cut in the header", whole.substr(0, 40), TextRow::kDamagedAgeFile, 0},
+      {"armor without its end", AgeFile(kText, kPassword, true).substr(0, 60),
+       TextRow::kDamagedAgeFile, 0},
+      {"work factor 23", withWorkFactor("23"), TextRow::kAgeFileUnsupported, 0},
+      {"work factor 40", withWorkFactor("40"), TextRow::kAgeFileUnsupported, 0},
+      {"another version", version2, TextRow::kAgeFileUnsupported, 0},
+      {"for an X25519 key", forKey, TextRow::kAgeFileNotForPassword, 0},
+      {"for an X25519 key, armored", AgeArmor::Encode(forKey), TextRow::kAgeFileNotForPassword,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     platform.msgBoxes.clear();
     PasswordDialogScript script{{kPassword}};
     EXPECT_FALSE(files.Open(&owner, kPath, c.file));
-    EXPECT_EQ(script.seen.size(), 1u);  // asked once, never again
-    EXPECT_EQ(Messages(), std::vector<QString>{Row(TextRow::kDamagedAgeFile)});
+    EXPECT_EQ(script.seen.size(), c.asked);  // asked once at most, never again
+    EXPECT_EQ(Messages(), std::vector<QString>{Row(c.said)});
     EXPECT_EQ(platform.msgBoxes.at(0).style, MsgBoxStyle::kCritical | MsgBoxStyle::kOKOnly);
   }
+  // Not even the command line's password is tried on a file for a key.
+  platform.msgBoxes.clear();
+  PasswordDialogScript none{};
+  EXPECT_FALSE(files.Open(&owner, kPath, forKey, Secret(CodePage::Encode(kPassword))));
+  EXPECT_TRUE(none.seen.empty());
+  EXPECT_EQ(Messages(), std::vector<QString>{Row(TextRow::kAgeFileNotForPassword)});
 }
 
 TEST_F(AgeFilesTest, MessagesFollowTheLanguage) {

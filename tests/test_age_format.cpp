@@ -17,7 +17,7 @@
 
 namespace kestrove {
 std::ostream& operator<<(std::ostream& os, AgeStatus s) {
-  const char* names[] = {"Ok", "WrongPassword", "Damaged", "Unsupported"};
+  const char* names[] = {"Ok", "WrongPassword", "Damaged", "Unsupported", "NotForPassword"};
   return os << names[int(s)];
 }
 std::ostream& operator<<(std::ostream& os, AgeHeaderRead r) {
@@ -308,6 +308,13 @@ std::string ScryptArguments(const std::string& salt, const std::string& workFact
 
 std::string Unpadded(const std::string& bytes) { return Base64::Encode(bytes, P::None); }
 
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct HeaderFault {
   const char* name;
   friend void PrintTo(const HeaderFault& c, std::ostream* os) { *os << c.name; }
@@ -329,6 +336,9 @@ TEST_P(AgeHeaderFaults, AreRefusedBeforeThePasswordIsTried) {
   const Bytes file = parts.Join();
   AgeHeader header;
   EXPECT_EQ(ReadAgeHeader(file, header), fault.read);
+  // Known from the header alone, binary or armored, before any password is asked for.
+  EXPECT_EQ(AgeFormat::Inspect(file), fault.status);
+  EXPECT_EQ(AgeFormat::Inspect(AgeArmor::Encode(file)), fault.status);
   // Refused before the stanza is unwrapped: a wrong password cannot make it WrongPassword.
   for (const Secret* password : {&kPassword, &kWrongPassword}) {
     const AgeDecryption result = AgeFormat::Decrypt(file, *password);
@@ -434,22 +444,38 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderFault{"body_of_33_bytes",
                     [](Parts& p, auto&) { p.body = Unpadded(std::string(33, 'b')); }, R::Ok,
                     S::Damaged},
+        // A scrypt stanza stands alone: the header reader stops at the second stanza.
         HeaderFault{"another_stanza_after_scrypt",
-                    [](Parts& p, auto&) { p.body += "\n" + kOtherStanza; }, R::Ok, S::Damaged},
+                    [](Parts& p, auto&) { p.body += "\n" + kOtherStanza; }, R::Malformed,
+                    S::Damaged},
         HeaderFault{"another_stanza_before_scrypt",
                     [](Parts& p, auto&) { p.arguments = kOtherStanza + "\n" + p.arguments; },
-                    R::Ok, S::Damaged},
+                    R::Malformed, S::Damaged},
         HeaderFault{"second_scrypt_stanza",
-                    [](Parts& p, auto&) { p.body += "\n" + p.arguments + "\n" + p.body; }, R::Ok,
-                    S::Damaged},
+                    [](Parts& p, auto&) { p.body += "\n" + p.arguments + "\n" + p.body; },
+                    R::Malformed, S::Damaged},
+        // Files for a key: well formed, but no password opens them.
         HeaderFault{"only_a_key_stanza",
                     [](Parts& p, auto&) {
                       p.arguments = kOtherStanza.substr(0, kOtherStanza.find('\n'));
                     },
-                    R::Ok, S::Unsupported},
+                    R::Ok, S::NotForPassword},
         HeaderFault{"stanza_type_in_other_case",
                     [](Parts& p, auto&) { p.arguments.replace(3, 6, "Scrypt"); }, R::Ok,
-                    S::Unsupported}),
+                    S::NotForPassword},
+        HeaderFault{"a_thousand_key_stanzas",
+                    [](Parts& p, auto&) {
+                      p.arguments = Repeated("-> a\n\n", 1000) + "-> a";
+                      p.body = "";
+                    },
+                    R::Ok, S::NotForPassword},
+        // The same past the header's limit of 1 MiB: the reader stops there.
+        HeaderFault{"key_stanzas_past_the_header_limit",
+                    [](Parts& p, auto&) {
+                      p.arguments = Repeated("-> a\n\n", kMaxAgeHeaderSize / 6 + 1) + "-> a";
+                      p.body = "";
+                    },
+                    R::Malformed, S::Damaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AgeFormat, WrongMacIsDamagedWithTheRightPassword) {

@@ -232,6 +232,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.age", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the header already tells is said before any passphrase is asked for: here the
+// passphrase file is missing, which would fail first otherwise.
+TEST_F(CryptTool, FilesNoPassphraseOpensAreRefusedBeforeItIsRead) {
+  const Bytes valid = ValidFile();
+  const size_t stanza = valid.find("-> "), mac = valid.find("\n---");
+  Bytes forKey = valid;
+  forKey.replace(stanza, mac - stanza, "-> X25519 " + std::string(43, 'A') + "\n" + std::string(43, 'A'));
+  Bytes hard = valid;
+  hard.replace(valid.find(" 10\n"), 4, " 40\n");
+  const struct {
+    const char* what;
+    Bytes file;
+    const char* said;
+  } cases[] = {
+      {"for an X25519 key", forKey, "in.age: this age file is not protected by a passphrase"},
+      {"work factor 40", hard, "in.age: this age file uses settings this program does not support"},
+      {"two stanzas", valid.substr(0, mac) + "\n-> a\n" + valid.substr(mac),
+       "in.age: the file is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("in.age", c.file);
+    const CryptRun r = Crypt({"decrypt", "--passphrase-file", "absent", "in.age", "out"});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(r.err.rfind(std::string("kestrove-crypt: ") + c.said, 0), 0u) << r.err;
+    EXPECT_FALSE(Exists("out"));
+  }
+}
+
 TEST_F(CryptTool, UsageErrorsExitWithOne) {
   for (const QStringList& args :
        {QStringList{}, QStringList{"decrypt"}, QStringList{"decrypt", "in"},

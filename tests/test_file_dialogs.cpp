@@ -1,5 +1,6 @@
-// The Open and Save As requests as the real desktop shows them: Qt's own widget dialog, with
-// the titles and filters of the current language and the preselected filter.
+// The Open and Save As requests as the real desktop shows them (Save As in Qt's own widget
+// dialog, Open in the editor's), with the titles and filters of the current language and the
+// preselected filter.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,11 +8,13 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "forms/commands/FileCommands.h"
 #include "forms/textview/TextView.h"
 #include "lang/LangText.h"
+#include "platform/OpenFileDialog.h"
 #include "platform/QtPlatform.h"
 #include "support/FileFixtures.h"
 
@@ -39,6 +42,30 @@ struct SeenDialog {
 // when it is empty).
 void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString& fileName) {
   QTimer::singleShot(0, [&seen, folder, fileName] {
+    // Open is the editor's own dialog: it lists names that are not UTF-8 too.
+    if (auto* open = qobject_cast<OpenFileDialog*>(QApplication::activeModalWidget())) {
+      seen.found = true;
+      seen.title = open->windowTitle();
+      seen.folder = open->Folder();
+      auto* types = open->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      for (int i = 0; types && i < types->count(); ++i) seen.typeItems << types->itemText(i);
+      seen.selectedFilter = types ? types->currentText() : QString();
+      for (int i = 0; types && i < types->count(); ++i) {
+        types->setCurrentIndex(i);
+        seen.filters << types->itemText(i) + QStringLiteral(" (") + open->Patterns().join(u';') +
+                            u')';
+      }
+      types->setCurrentIndex(seen.typeItems.indexOf(seen.selectedFilter));
+      seen.modelFilters = open->Patterns();
+      if (fileName.isEmpty()) {
+        open->reject();
+        return;
+      }
+      open->ShowFolder(folder);
+      open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(fileName);
+      open->OpenTyped();
+      return;
+    }
     QFileDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;

@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +14,43 @@
 #include <QTemporaryDir>
 
 #include "core/FileAttributes.h"
+#include "core/FileNameCodec.h"
 #include "core/FileSystem.h"
 #include "core/SafeWrite.h"
+#include "core/SafeWriteHooks.h"
 #include "support/FileFixtures.h"
+#include "support/NativeNames.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
 
 namespace {
+
+void WriteNativeFile(const QByteArray& path, std::string_view bytes) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  (void)!::write(fd, bytes.data(), bytes.size());
+  ::close(fd);
+}
+
+std::string ReadNativeFile(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY);
+  if (fd < 0) return "<unreadable>";
+  std::string bytes(4096, '\0');
+  const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  bytes.resize(n > 0 ? size_t(n) : 0);
+  return bytes;
+}
+
+// The name (without its folder) of the file open as `fd`.
+QByteArray NameOfOpenFile(int fd) {
+  char link[PATH_MAX] = {};
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  const ssize_t n = ::readlink(proc.constData(), link, sizeof link - 1);
+  const QByteArray path(link, n > 0 ? n : 0);
+  return path.mid(path.lastIndexOf('/') + 1);
+}
 
 class SafeWriteTest : public ::testing::Test {
  protected:
@@ -296,4 +331,73 @@ TEST_F(SafeWriteTest, SaveRemovesOnlyStaleTemporariesOfItsOwn) {
   left.sort();
   kept.sort();
   EXPECT_EQ(left, kept);
+}
+
+// A name near the folder's limit: the save's temporaries (the unnamed file's link, the named
+// file where there are no unnamed ones, the backup of a hard-linked file) must still fit, and a
+// killed save's temporary of such a name must still be known as one and cleaned.
+TEST_F(SafeWriteTest, FilesWhoseNamesNearTheLimitAreSavedAndTheirTemporariesKnown) {
+  const QByteArray folder = QFile::encodeName(dir.path());
+  struct Case {
+    const char* what;
+    QByteArray name;  // as the file system holds it
+    bool refuseUnnamed;
+    bool hardLinked;
+    const char* purpose;  // of the named file the save writes; nullptr: none is named
+  } const cases[] = {
+      {"255 ASCII bytes", QByteArray(251, 'a') + ".txt", false, false, nullptr},
+      {"255 bytes, no unnamed files", QByteArray(251, 'b') + ".txt", true, false, ".save-"},
+      {"254 bytes of Greek letters", QString(127, QChar(0x03B1)).toUtf8(), true, false, ".save-"},
+      {"255 bytes, not UTF-8", QByteArray(250, '\xe9') + ".encr", true, false, ".save-"},
+      {"236 bytes, hard-linked", QByteArray(232, 'c') + ".txt", false, true, ".backup-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray native = folder + '/' + c.name;
+    WriteNativeFile(native, "old");
+    if (c.hardLinked) {
+      ASSERT_EQ(::link(native.constData(), (folder + "/link").constData()), 0);
+    }
+    std::vector<QByteArray> written;  // the names of the files the save wrote to
+    SafeWriteHooks hooks;
+    hooks.refuseUnnamedFiles = c.refuseUnnamed;
+    hooks.write = [&written](int fd, const char* data, size_t size, off_t offset) {
+      written.push_back(NameOfOpenFile(fd));
+      return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    };
+    SetSafeWriteHooks(hooks);
+    const FileError e = WriteFileSafely(DecodeFileName(native), "saved text");
+    SetSafeWriteHooks({});
+    ASSERT_FALSE(e.failed()) << e.description.toStdString();
+    EXPECT_EQ(ReadNativeFile(native), "saved text");
+
+    QByteArray temporary;
+    for (const QByteArray& name : written)
+      if (c.purpose && name.contains(c.purpose)) temporary = name;
+    if (c.purpose) {
+      ASSERT_FALSE(temporary.isEmpty());
+      EXPECT_LE(temporary.size(), NAME_MAX);
+      EXPECT_TRUE(temporary.startsWith('.' + c.name.left(8))) << temporary.toStdString();
+      // The cut keeps whole characters of a UTF-8 name.
+      if (c.name.startsWith("\xce\xb1")) {
+        EXPECT_TRUE(temporary.isValidUtf8());
+      }
+    }
+    // What a killed save would have left under that name goes with the next save in the folder.
+    if (c.purpose && std::string_view(c.purpose) == ".save-") {
+      const QByteArray left = folder + '/' + temporary;
+      WriteNativeFile(left, "partial");
+      struct timespec minutesAgo[2] {};
+      ::clock_gettime(CLOCK_REALTIME, &minutesAgo[0]);
+      minutesAgo[0].tv_sec -= 120;
+      minutesAgo[1] = minutesAgo[0];
+      ASSERT_EQ(::utimensat(AT_FDCWD, left.constData(), minutesAgo, 0), 0);
+    }
+    ASSERT_FALSE(WriteFileSafely(Path("other.txt"), "x").failed());
+    std::vector<std::string> expected{c.name.toStdString(), "other.txt"};
+    if (c.hardLinked) expected.push_back("link");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NativeNamesIn(folder), expected);
+    RemoveNativeFiles(folder);
+  }
 }

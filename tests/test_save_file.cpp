@@ -489,8 +489,11 @@ TEST_F(SaveFailureTest, TargetsThatCannotBeWritten) {
       {"below a file", Path("plain/x.txt"), FailedToSave(ENOTDIR)},
       {"in a folder that is not there", Path("vanished/x.txt"), ErrorNumber(ENOENT)},
   };
+  // Loaded once: a second load would find the document changed and be refused at its prompt,
+  // and writing doc.txt again meanwhile would be another program's change to it.
+  LoadAndEdit(Path("doc.txt"), "old", "edited");
   for (const Case& c : cases) {
-    LoadAndEdit(Path("doc.txt"), "old", "edited");
+    platform.msgBoxes.clear();
     // Save As to the target; the document stays tied to doc.txt.
     platform.saveAnswers.push_back(Chosen(c.target));
     const DocumentSnapshot before = Snapshot(*state, *window);

@@ -9,6 +9,15 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("Kestrove");
 
+// The message for an age file that cannot be opened, whatever the password.
+TextRow RefusalRow(AgeStatus status) {
+  switch (status) {
+    case AgeStatus::NotForPassword: return TextRow::kAgeFileNotForPassword;
+    case AgeStatus::Unsupported: return TextRow::kAgeFileUnsupported;
+    default: return TextRow::kDamagedAgeFile;
+  }
+}
+
 }  // namespace
 
 AgeFiles::AgeFiles(EditorState& state, Platform& platform)
@@ -16,6 +25,11 @@ AgeFiles::AgeFiles(EditorState& state, Platform& platform)
 
 std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& path,
                                                std::string_view file, const Secret& given) {
+  // A file no password can open is said so before a password is asked for.
+  if (const AgeStatus kind = AgeFormat::Inspect(file); kind != AgeStatus::Ok) {
+    ShowMessage(owner, path, RefusalRow(kind), MsgBoxStyle::kCritical);
+    return std::nullopt;
+  }
   Secret password = given;
   bool wrong = false;
   for (;;) {
@@ -42,7 +56,8 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
         break;
       case AgeStatus::Damaged:
       case AgeStatus::Unsupported:
-        ShowMessage(owner, path, TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical);
+      case AgeStatus::NotForPassword:
+        ShowMessage(owner, path, RefusalRow(decryption.status), MsgBoxStyle::kCritical);
         return std::nullopt;
     }
   }

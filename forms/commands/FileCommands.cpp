@@ -37,6 +37,10 @@ constexpr int kSaveChangesStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExcl
 // No is the default: a hasty Enter must not write a secret in the clear.
 constexpr int kUnencryptedStyle =
     MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;  // 308
+// Overwriting another program's changes is no to a hasty Enter as well; reading the file again
+// loses nothing (the text has no changes of its own) and is the default.
+constexpr int kOverwriteChangedStyle = kUnencryptedStyle;
+constexpr int kReloadStyle = MsgBoxStyle::kYesNo | MsgBoxStyle::kQuestion;  // 36
 
 
 }  // namespace
@@ -75,6 +79,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
     text->SetModified(false);  // the text is the file's
   }
   document_.Load(path);
+  disk_.Remember(path);
   return true;
 }
 
@@ -91,6 +96,7 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   document_.Load(path);
   document_.SetFormat(FileFormat::kAge, opened->armored);
   document_.DecryptionPassword() = opened->password;
+  disk_.Remember(path);
   return true;
 }
 
@@ -117,6 +123,7 @@ bool FileCommands::SaveFile(bool asNew) {
     if (!chosen) return false;
     path = *chosen;
   }
+  if (!MayOverwriteChangedFile(path)) return false;
 
   FileAttributes attrs = 0;
   FileError attrError = GetFileAttributes(path, attrs);
@@ -174,6 +181,7 @@ bool FileCommands::SaveFile(bool asNew) {
 
   // The bytes written are not kept: nothing decrypts from a saved file's text.
   document_.Saved(path, format, password);
+  disk_.Remember(path);
   text->SetModified(false);  // undoing back to this point is no change from the file
   return true;
 }
@@ -270,7 +278,49 @@ void FileCommands::NewDocument() {
     text->SetModified(false);
   }
   document_.Reset();
+  disk_.Forget();
   state_.FindWhat.clear();
+}
+
+bool FileCommands::MayOverwriteChangedFile(const QString& path) {
+  if (document_.IsUntitled() || !disk_.ChangedOnDisk(path)) return true;
+  return AskAboutDiskChange(TextRow::kOverwriteChangedFileQuestion, kOverwriteChangedStyle) ==
+         MsgBoxAnswer::kYes;
+}
+
+bool FileCommands::OfferReloadIfChangedOnDisk() {
+  if (document_.IsUntitled() || document_.IsChanged() || !disk_.ChangedSinceLastTold())
+    return false;
+  if (AskAboutDiskChange(TextRow::kReloadChangedFileQuestion, kReloadStyle) != MsgBoxAnswer::kYes)
+    return false;
+  return ReloadFromDisk();
+}
+
+int FileCommands::AskAboutDiskChange(TextRow question, int style) {
+  const QString prompt = document_.Path() + QStringLiteral("\n\n") +
+                         Row(TextRow::kFileChangedOnDisk) + QStringLiteral("\n\n") + Row(question);
+  return platform_.MsgBox(dialogOwner_, prompt, style, kProgramTitle);
+}
+
+// The file as it is now, opened as the document was: an age file with its password (asked
+// again if that no longer opens it), a file decrypted with a password decrypted with it again.
+// The password for the next save stays where the file keeps its format.
+bool FileCommands::ReloadFromDisk() {
+  const QString path = document_.Path();
+  const FileFormat format = document_.Format();
+  const Secret decryption = document_.DecryptionPassword();
+  const Secret encryption = document_.EncryptionPassword();
+  const bool wasAge = format == FileFormat::kAge;
+  if (!LoadFile(path, wasAge ? decryption : Secret{})) return false;
+  const bool isAge = document_.Format() == FileFormat::kAge;
+  TextBox* text = state_.ActiveText;
+  if (!wasAge && !isAge && !decryption.empty() && text) {
+    document_.DecryptionPassword() = decryption;
+    text->SetText(document_.DecryptShownText(text->Text()));
+    text->SetModified(false);
+  }
+  if (document_.Format() == format) document_.EncryptionPassword() = encryption;
+  return true;
 }
 
 std::optional<QString> FileCommands::AskOpenPath() {

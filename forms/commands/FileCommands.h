@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/Secret.h"
 #include "forms/commands/AgeFiles.h"
+#include "forms/commands/DiskChanges.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
@@ -61,6 +62,12 @@ class FileCommands {
   // Age files' password dialog, messages and scrypt (tests lower its work factor).
   AgeFiles& Age() { return age_; }
 
+  // On returning to the window: when another program has changed the document's file and the
+  // text has no changes of its own, offers to read the file again (once for each change; a
+  // changed text is not lost this way: its save asks before it overwrites). True when it was
+  // read again.
+  bool OfferReloadIfChangedOnDisk();
+
  private:
   // What a failing step of SaveFile does: the message for its error number; true when the save
   // goes on (a missing file, or an error the procedure passes over after telling).
@@ -78,6 +85,12 @@ class FileCommands {
   // asks for.
   FileFormat SaveFormat(const QString& path) const;
   bool LoadAgeFile(const QString& path, const Bytes& file, const Secret& password);
+  // Before the document's own file is written: when another program has changed it since, asks
+  // whether to overwrite it. False when the user said no.
+  bool MayOverwriteChangedFile(const QString& path);
+  // Reads the document's file again, decrypted with the passwords it has.
+  bool ReloadFromDisk();
+  int AskAboutDiskChange(TextRow question, int style);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;
@@ -87,6 +100,7 @@ class FileCommands {
   Platform& platform_;
   QWidget* dialogOwner_;
   AgeFiles age_;
+  DiskChanges disk_;
 };
 
 }  // namespace kestrove

@@ -1,6 +1,7 @@
 #include "forms/windows/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -128,6 +129,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hide();
   WritePreferences();
   event->accept();
+}
+
+bool MainWindow::event(QEvent* event) {
+  // After the activation has been handled: a message box must not open inside it.
+  if (event->type() == QEvent::WindowActivate)
+    QMetaObject::invokeMethod(this, &MainWindow::OnActivated, Qt::QueuedConnection);
+  return QMainWindow::event(event);
+}
+
+// Back in the window: the file may have been changed by another program meanwhile. Not while a
+// dialog of the window or a save or open is still under way.
+void MainWindow::OnActivated() {
+  if (QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
+  if (files_.OfferReloadIfChangedOnDisk()) SetCaption();
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const QString& caption,

@@ -73,6 +73,7 @@ class MainWindow : public QMainWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void newFile();
@@ -87,6 +88,7 @@ class MainWindow : public QMainWindow {
   void ApplyWordWrap();
   void OnTextChanged();
   void OnFilesDropped(const QStringList& paths);
+  void OnActivated();
   void EnableTextItems(bool hasText);
   QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
                    const QKeySequence& shortcut = {});

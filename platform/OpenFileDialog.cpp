@@ -1,0 +1,176 @@
+#include "platform/OpenFileDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "core/Paths.h"
+
+namespace kestrove {
+
+namespace {
+
+// Qt's file dialog's own texts, so that they follow Qt's language as that dialog's do.
+QString QtText(const char* text) { return QCoreApplication::translate("QFileDialog", text); }
+
+QString Join(const QString& folder, const QString& name) {
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString ParentOf(const QString& folder) {
+  const qsizetype cut = folder.lastIndexOf(u'/');
+  return cut <= 0 ? QStringLiteral("/") : folder.left(cut);
+}
+
+}  // namespace
+
+OpenFileDialog::OpenFileDialog(QWidget* owner, const QString& title, std::vector<FileType> types,
+                               int selectedType, const QString& folder)
+    : QDialog(owner), types_(std::move(types)) {
+  setWindowTitle(title);
+  setObjectName(QStringLiteral("OpenFileDialog"));
+  auto* layout = new QGridLayout(this);
+
+  auto* lookIn = new QLabel(QtText("Look in:"), this);
+  lookIn->setObjectName(QStringLiteral("lookInLabel"));
+  folderEdit_ = new QLineEdit(this);
+  folderEdit_->setObjectName(QStringLiteral("lookInEdit"));
+  auto* up = new QToolButton(this);
+  up->setObjectName(QStringLiteral("toParentButton"));
+  up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+  up->setToolTip(QtText("Parent Directory"));
+  up->setShortcut(Qt::ALT | Qt::Key_Up);
+  layout->addWidget(lookIn, 0, 0);
+  layout->addWidget(folderEdit_, 0, 1);
+  layout->addWidget(up, 0, 2);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("listView"));
+  layout->addWidget(list_, 1, 0, 1, 3);
+
+  auto* nameLabel = new QLabel(QtText("File &name:"), this);
+  nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(QStringLiteral("fileNameEdit"));
+  nameLabel->setBuddy(nameEdit_);
+  auto* typeLabel = new QLabel(QtText("Files of type:"), this);
+  typeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
+  typeCombo_ = new QComboBox(this);
+  typeCombo_->setObjectName(QStringLiteral("fileTypeCombo"));
+  typeLabel->setBuddy(typeCombo_);
+  for (const FileType& type : types_) typeCombo_->addItem(type.description);
+  if (selectedType >= 0 && selectedType < typeCombo_->count())
+    typeCombo_->setCurrentIndex(selectedType);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel,
+                                       Qt::Vertical, this);
+  buttons->setObjectName(QStringLiteral("buttonBox"));
+  buttons->button(QDialogButtonBox::Open)->setText(QtText("&Open"));
+  layout->addWidget(nameLabel, 2, 0);
+  layout->addWidget(nameEdit_, 2, 1);
+  layout->addWidget(typeLabel, 3, 0);
+  layout->addWidget(typeCombo_, 3, 1);
+  layout->addWidget(buttons, 2, 2, 2, 1);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &OpenFileDialog::OpenTyped);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(up, &QToolButton::clicked, this, &OpenFileDialog::GoUp);
+  connect(folderEdit_, &QLineEdit::returnPressed, this, [this] {
+    if (folderEdit_->text() != ShownFileName(folder_) && !ShowFolder(folderEdit_->text()))
+      QApplication::beep();
+  });
+  connect(typeCombo_, &QComboBox::currentIndexChanged, this, &OpenFileDialog::Relist);
+  connect(list_, &QListWidget::currentItemChanged, this, &OpenFileDialog::OnCurrentChanged);
+  connect(list_, &QListWidget::itemActivated, this, &OpenFileDialog::OnActivated);
+
+  if (!ShowFolder(folder)) ShowFolder(QDir::currentPath());
+  nameEdit_->setFocus();
+  resize(560, 380);
+}
+
+QStringList OpenFileDialog::Patterns() const {
+  const int index = typeCombo_->currentIndex();
+  if (index < 0 || size_t(index) >= types_.size()) return {};
+  return types_[size_t(index)].pattern.split(u';', Qt::SkipEmptyParts);
+}
+
+bool OpenFileDialog::ShowFolder(const QString& folder) {
+  if (folder.isEmpty() || !IsFolder(folder)) return false;
+  QString clean = QDir::cleanPath(folder.startsWith(u'/') ? folder : Join(folder_, folder));
+  folder_ = clean;
+  folderEdit_->setText(ShownFileName(folder_));
+  Relist();
+  return true;
+}
+
+void OpenFileDialog::Relist() {
+  entries_ = ListFolder(folder_, Patterns());
+  list_->clear();
+  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const FolderEntry& entry : entries_)
+    new QListWidgetItem(entry.folder ? folderIcon : fileIcon, entry.shown, list_);
+}
+
+void OpenFileDialog::OnCurrentChanged(QListWidgetItem* item) {
+  const int row = item ? list_->row(item) : -1;
+  if (row >= 0 && !entries_[size_t(row)].folder) nameEdit_->setText(item->text());
+}
+
+void OpenFileDialog::OnActivated(QListWidgetItem* item) {
+  const int row = list_->row(item);
+  if (row < 0) return;
+  const FolderEntry& entry = entries_[size_t(row)];
+  if (entry.folder) {
+    ShowFolder(Join(folder_, entry.name));
+    nameEdit_->clear();
+  } else {
+    Choose(Join(folder_, entry.name));
+  }
+}
+
+QString OpenFileDialog::TypedPath() const {
+  const QString typed = nameEdit_->text();
+  if (typed.isEmpty()) return {};
+  // The selected file first: two names may look alike once shown (a name in UTF-8 and one in
+  // the code page), and the one the user picked is meant.
+  if (const int row = list_->currentRow(); row >= 0 && list_->item(row)->text() == typed)
+    return Join(folder_, entries_[size_t(row)].name);
+  for (const FolderEntry& entry : entries_)
+    if (entry.name == typed) return Join(folder_, entry.name);
+  for (const FolderEntry& entry : entries_)
+    if (entry.shown == typed) return Join(folder_, entry.name);
+  return typed.startsWith(u'/') ? typed : Join(folder_, typed);
+}
+
+void OpenFileDialog::OpenTyped() {
+  // Enter in the folder box goes to that folder (its own handler), not to a file.
+  if (folderEdit_->hasFocus()) return;
+  const QString path = TypedPath();
+  if (path.isEmpty()) return;
+  if (IsFolder(path)) {
+    ShowFolder(path);
+    nameEdit_->clear();
+  } else if (FileExists(path)) {
+    Choose(path);
+  } else {
+    QApplication::beep();
+  }
+}
+
+void OpenFileDialog::Choose(const QString& path) {
+  chosen_ = path;
+  accept();
+}
+
+void OpenFileDialog::GoUp() { ShowFolder(ParentOf(folder_)); }
+
+}  // namespace kestrove
