@@ -89,7 +89,6 @@ void TextView::MoveCaret(std::int64_t pos, bool extend, bool keepColumn, bool at
   if (!keepColumn) preferredX_ = -1;
   pos = doc_.CaretPosition(pos);
   Select({extend ? sel_.anchor : pos, pos});
-  if (atRowEnd != caretAtRowEnd_) viewport()->update();
   caretAtRowEnd_ = atRowEnd;
   EnsureCaretVisible();
   if (extend) ExportPrimary();
