@@ -937,4 +937,12 @@ TEST(TextView, HorizontalScrollFollowsTheCaretLine) {
   EXPECT_LE(caret.right(), v.view.viewport()->width());
   EXPECT_GE(caret.right(), v.view.viewport()->width() - 10);
   EXPECT_NEAR(bar->value(), right + 2 - (v.view.viewport()->width() - 8), 2);
+  // While the caret stays in view, the view stays where it is, even scrolled past the line's end.
+  const int scrolled = bar->value() + 100;
+  bar->setValue(scrolled);
+  ASSERT_EQ(bar->value(), scrolled);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&v.view, Qt::Key_Left);
+  EXPECT_EQ(bar->value(), scrolled);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
 }

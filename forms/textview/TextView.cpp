@@ -376,22 +376,23 @@ void TextView::EnsureCaretVisible() {
 }
 
 int TextView::ScrollToShowCaret(const Row& caretRow) {
-  // Scrolled only as far as the caret needs: a caret off screen is brought a third of the way in,
-  // and the view never stays further right than the end of the caret's line asks for, so a line
-  // that fits is shown from its start.
+  // Scrolled only when the caret would leave the view, then a third of the way in but never
+  // further right than the end of the caret's line asks for; a line that fits is shown from its
+  // start.
   const qreal x = layout_.XOf(caretRow, sel_.caret);
   const qreal width = TextWidth();
   const qreal caretWidth = 2;
+  // Beyond kLongLine bytes the rest of a line is wider than any view; it is not measured.
+  const bool measured = caretRow.end - sel_.caret <= ViewLayout::kLongLine;
+  const qreal lineRight = measured ? layout_.XOf(caretRow, caretRow.end) + caretWidth : 0;
+  if (measured && lineRight <= width) return 0;
   int value = horizontalScrollBar()->value();
+  if (x >= value && x + caretWidth <= value + width) return value;
   if (x < value)
     value = int(std::max<qreal>(0, x - width / 3));
-  else if (x + caretWidth > value + width)
-    value = int(std::ceil(x + caretWidth - width * 1 / 3));
-  // Beyond kLongLine bytes the rest of a line is wider than any view; it is not measured.
-  if (caretRow.end - sel_.caret <= ViewLayout::kLongLine) {
-    const qreal lineRight = layout_.XOf(caretRow, caretRow.end) + caretWidth;
-    value = std::min(value, int(std::ceil(std::max<qreal>(0, lineRight - width))));
-  }
+  else
+    value = int(std::ceil(x + caretWidth - width / 3));
+  if (measured) value = std::min(value, int(std::ceil(lineRight - width)));
   return value;
 }
 
