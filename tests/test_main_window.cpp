@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,11 +163,57 @@ TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
     QApplication::sendEvent(window.textView(), &override);
     EXPECT_FALSE(override.isAccepted());
   }
+  // Nor the menus' access keys, in either keyboard group, nor F10.
+  struct MenuKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t* text;
+  };
+  const MenuKey menuKeys[] = {{Qt::Key_F, Qt::AltModifier, u"f"},
+                              {Qt::Key_E, Qt::AltModifier, u"e"},
+                              {Qt::Key_O, Qt::AltModifier, u"o"},
+                              {Qt::Key_H, Qt::AltModifier, u"h"},
+                              {Qt::Key_F, Qt::AltModifier, u"\u03c6"},
+                              {Qt::Key_F10, Qt::NoModifier, u""}};
+  for (const MenuKey& k : menuKeys) {
+    QKeyEvent override(QEvent::ShortcutOverride, k.key, k.modifiers, QString::fromUtf16(k.text));
+    override.ignore();
+    QApplication::sendEvent(window.textView(), &override);
+    EXPECT_FALSE(override.isAccepted()) << k.key;
+  }
   // The view's own editing keys it does claim.
   QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
   undo.ignore();
   QApplication::sendEvent(window.textView(), &undo);
   EXPECT_TRUE(undo.isAccepted());
+}
+
+// From the text, Alt+F opens the File menu and X ends an unchanged document; F10 opens the first
+// menu in either language (the Greek captions have no access keys).
+TEST_F(MainWindowTest, MenusOpenFromTheTextByAccessKeyOrF10) {
+  Start();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Active()->setFocus();
+  QMenu* file = Menu(window, "mnuFile");
+  for (const int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    LanguageItem(window, language)->trigger();
+    QTest::keyClick(Active(), Qt::Key_F10);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    Active()->setFocus();
+  }
+  LanguageItem(window, kEnglish)->trigger();
+  QTest::keyClick(Active(), Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(file->isVisible());
+  EXPECT_EQ(Active()->TextLength(), 0);
+  QTest::keyClick(file, Qt::Key_X);
+  QTRY_VERIFY(!window.isVisible());
+  EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
 // ---- Change handler -------------------------------------------------------------------------
@@ -239,7 +286,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
 
 // ---- Word wrap ------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToTheStart) {
+TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedHistoryAndSelection) {
   Start();
   window.show();
   QTest::keyClicks(Active(), "one two");
@@ -258,8 +305,8 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
     EXPECT_EQ(active->horizontalScrollBarPolicy(),
               wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(active->Text(), "one two");
-    EXPECT_EQ(active->SelStart(), 0);
-    EXPECT_EQ(active->SelLength(), 0);
+    EXPECT_EQ(active->SelStart(), 3);
+    EXPECT_EQ(active->SelLength(), 4);
     EXPECT_EQ(state.document.IsChanged(), changed);
     ExpectTextItemsEnabled(true);
   }

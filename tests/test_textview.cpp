@@ -481,14 +481,50 @@ TEST(TextView, TypedAndComposedCharactersBecomeCodePageBytes) {
   EXPECT_EQ(v.view.Text(), "\xE1?\xDC?\r\nz");
 }
 
-TEST(TextView, TabStopsAreEightAverageCharacterWidths) {
-  ShownView v;
-  QFont font(QStringLiteral("DejaVu Sans"), 16);
-  v.view.setFont(font);
-  v.view.SetText("a\tb");
-  const qreal stop = 8 * QFontMetricsF(font).averageCharWidth();
-  const Row row = v.view.Layout().FirstRow(0);
-  EXPECT_NEAR(v.view.Layout().XOf(row, 2), stop, 0.01);
+// A tab stop falls every eight blanks of the font, and a tab reaches the next stop after where
+// it starts, even when it starts right on one. Layout, hit-testing and painting agree on it.
+TEST(TextView, TabsReachTheNextStopOfEightBlanks) {
+  struct Case {
+    const char* family;
+    std::string text;
+    std::int64_t target;  // a character after the tabs
+    int blanks;           // its x, in blanks
+  };
+  const Case cases[] = {
+      {"DejaVu Sans Mono", "12345678\tX", 9, 16},
+      {"DejaVu Sans Mono", "1234567\tX", 8, 8},
+      {"DejaVu Sans Mono", "\tindented\t\tdouble", 11, 32},
+      {"DejaVu Sans", "a\tb", 2, 8},
+      {"DejaVu Sans", "        \tX", 9, 16},
+  };
+  for (const bool wrap : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.family) + " " + c.text + (wrap ? " wrapped" : ""));
+      ShownView v(wrap, {600, 120});
+      v.view.setFont(QFont(QString::fromLatin1(c.family), 12));
+      v.view.SetText(c.text);
+      ViewLayout& layout = v.view.Layout();
+      const qreal blank = layout.Glyphs().Advance(' ');
+      const Row row = layout.FirstRow(0);
+      ASSERT_EQ(row.end, std::int64_t(c.text.size()));  // one row, wrapped or not
+      const qreal x = layout.XOf(row, c.target);
+      EXPECT_NEAR(x, c.blanks * blank, 0.01);
+      const QRect rect = v.view.CharacterRect(c.target);
+      EXPECT_EQ(v.view.PositionAt(rect.center() - QPoint(rect.width() / 4, 0)), c.target);
+      // The tab before the target is blank on screen, and the target is drawn where it is laid.
+      const QImage shot = v.view.viewport()->grab().toImage();
+      const QRect before = v.view.CharacterRect(c.target - 1).adjusted(1, 2, -1, -2);
+      const QColor base = v.view.palette().color(QPalette::Base);
+      const auto inked = [&](const QRect& r) {
+        for (int py = r.top(); py <= r.bottom(); ++py)
+          for (int px = r.left(); px <= r.right(); ++px)
+            if (shot.pixelColor(px, py) != base) return true;
+        return false;
+      };
+      EXPECT_FALSE(inked(before));
+      EXPECT_TRUE(inked(rect));
+    }
+  }
 }
 
 TEST(TextView, DoubleClickSelectsAWordAndTripleClickALine) {
@@ -680,4 +716,233 @@ TEST(TextView, InputMethodsSeeTheCaretRowAndPreeditIsNoEdit) {
   QApplication::sendEvent(&v.view, &commit);
   EXPECT_EQ(v.view.Text(), "first\r\nsec\xDD\xE1nd");
   EXPECT_EQ(v.view.SelStart(), 11);
+}
+
+// Alt with a letter is the menu bar's access key, in whatever keyboard group: the view neither
+// claims it as a shortcut nor types it. AltGr (the group switch) still types.
+TEST(TextView, AltChordsAreNeverTextButAltGrTypes) {
+  ShownView v;
+  v.view.SetText("ab");
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool typed;
+  };
+  const Key keys[] = {
+      {Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false},
+      {Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("H"), false},
+      {Qt::Key_F, Qt::AltModifier, QStringLiteral("\u03c6"), false},  // Greek group: phi
+      {Qt::Key_F10, Qt::NoModifier, QString(), false},
+      {Qt::Key_E, Qt::GroupSwitchModifier, QStringLiteral("\u20ac"), true},  // AltGr+E: euro
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.text.toStdString());
+    QKeyEvent override(QEvent::ShortcutOverride, k.key, k.modifiers, k.text);
+    override.ignore();
+    QApplication::sendEvent(&v.view, &override);
+    EXPECT_EQ(override.isAccepted(), k.typed);
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+    QApplication::sendEvent(&v.view, &press);
+    EXPECT_EQ(v.view.TextLength(), k.typed ? 3 : 2);
+  }
+  EXPECT_EQ(v.view.Text(), "\x80" "ab");
+}
+
+// Word wrap on and off keeps the caret, the selection and the first line shown.
+TEST(TextView, WordWrapKeepsCaretSelectionAndFirstLine) {
+  ShownView v(false, {300, 200});
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "line " + std::to_string(i) + " with words enough to wrap in a view this narrow\r\n";
+  v.view.SetText(text);
+  const std::int64_t start = v.view.Document().LineStart(50);
+  v.view.SetSelection(start, 0);
+  v.view.verticalScrollBar()->setValue(49);
+  QTest::keyClick(&v.view, Qt::Key_End, Qt::ShiftModifier);
+  const std::int64_t firstLine = v.view.TopRow().line;
+  ASSERT_EQ(firstLine, 49);
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap);
+    v.view.SetWordWrap(wrap);
+    EXPECT_EQ(v.view.SelStart(), start);
+    EXPECT_EQ(v.view.SelLength(), v.view.Document().LineEnd(50) - start);
+    EXPECT_EQ(v.view.CurrentSelection().caret, v.view.Document().LineEnd(50));
+    EXPECT_EQ(v.view.TopRow().line, firstLine);
+    EXPECT_EQ(v.view.TopRow().start, v.view.Document().LineStart(firstLine));
+  }
+}
+
+// Page Down and the scroll bar stop with the last row at the bottom of the view; a text shorter
+// than the view does not scroll at all.
+TEST(TextView, ScrollingStopsWithTheLastRowAtTheBottom) {
+  for (const bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap);
+    ShownView v(wrap, {300, 200});
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+    v.view.SetText(text + "last");
+    QScrollBar* bar = v.view.verticalScrollBar();
+    const int rows = bar->pageStep();
+    ASSERT_GT(rows, 3);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(&v.view, Qt::Key_PageDown);
+    EXPECT_EQ(v.view.SelStart(), v.view.TextLength());
+    EXPECT_EQ(v.view.TopRow().line, 61 - rows);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum(), 61 - rows);
+    QTest::keyClick(&v.view, Qt::Key_PageUp);
+    EXPECT_EQ(v.view.TopRow().line, 61 - 2 * rows + 1);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(v.view.TopRow().line, 61 - rows);
+    // Text taken away at the end brings the view back down to it.
+    v.view.SetSelection(v.view.Document().LineStart(40), 1 << 20);
+    v.view.deleteSelection();
+    EXPECT_EQ(v.view.TopRow().line, std::max(0, 41 - rows));
+    v.view.SetText("one\r\ntwo");
+    QTest::keyClick(&v.view, Qt::Key_PageDown);
+    EXPECT_EQ(v.view.TopRow().line, 0);
+    EXPECT_EQ(bar->maximum(), 0);
+  }
+}
+
+// End and Shift+End on a wrapped row reach its end: a row broken inside a word is reached whole
+// and the caret is drawn at its end; a row broken after a blank stops before that blank.
+TEST(TextView, EndReachesTheEndOfAWrappedRow) {
+  ShownView v(true, {300, 200});
+  v.view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+  v.view.SetText(std::string(300, 'x') + "\r\nwords and more words and more words and more words and more");
+  ViewLayout& layout = v.view.Layout();
+  const Row first = layout.FirstRow(0);
+  ASSERT_LT(first.end, 300);
+  QTest::keyClick(&v.view, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(v.view.SelStart(), 0);
+  EXPECT_EQ(v.view.SelLength(), first.end);
+  // Drawn at the end of the first row, not at the start of the second.
+  const QRect caret = v.view.CaretRect();
+  const QRect firstChar = v.view.CharacterRect(0);
+  EXPECT_EQ(caret.top(), firstChar.top());
+  EXPECT_NEAR(caret.left(), firstChar.left() + layout.XOf(first, first.end), 1);
+  // Down keeps that column, to the end of the next row; Home goes to the start of the row the
+  // caret is shown on.
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  const Row next = layout.RowAt(first.end);
+  EXPECT_EQ(v.view.SelStart(), next.end);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(v.view.SelStart(), first.end);
+  EXPECT_GT(v.view.CaretRect().top(), firstChar.top());
+  QTest::keyClick(&v.view, Qt::Key_Up);
+  EXPECT_EQ(v.view.SelStart(), 0);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  Type(v.view, "Z");
+  EXPECT_EQ(v.view.Text().substr(size_t(first.end - 1), 3), "xZx");
+  // A row broken after a blank: End stops before the blank that hangs past the edge.
+  const std::int64_t second = v.view.Document().LineStart(1);
+  v.view.SetSelection(second, 0);
+  const Row wordRow = layout.RowAt(second);
+  ASSERT_LT(wordRow.end, v.view.Document().LineEnd(1));
+  ASSERT_EQ(v.view.Document().At(wordRow.end - 1), ' ');
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), wordRow.end - 1);
+}
+
+// A double click then a drag selects whole words; a triple click then a drag whole lines. The
+// word or line first clicked stays selected whichever way the mouse goes.
+TEST(TextView, DragAfterDoubleOrTripleClickExtendsByWordsOrLines) {
+  ShownView v;
+  v.view.SetText("alpha beta gamma\r\nsecond line\r\nthird line");
+  QWidget* vp = v.view.viewport();
+  const auto at = [&](std::int64_t pos) { return v.view.CharacterRect(pos).center(); };
+  const auto drag = [&](QPoint to) {
+    QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  };
+  struct Case {
+    int clicks;
+    std::int64_t clickAt, dragTo;
+    std::int64_t anchor, caret;
+  };
+  const Case cases[] = {
+      {2, 7, 13, 6, 16},   // beta -> into gamma: "beta gamma"
+      {2, 7, 1, 10, 0},    // beta -> into alpha: "alpha beta", anchored after beta
+      {3, 20, 33, 18, 41},  // second line -> into the third: both lines whole
+      {3, 20, 2, 31, 0},   // second line -> into the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dragTo);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // a fresh click count
+    const QPoint p = at(c.clickAt);
+    for (int i = 0; i < c.clicks; ++i) {
+      QTest::mousePress(vp, Qt::LeftButton, {}, p);
+      if (i + 1 < c.clicks) QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+    }
+    drag(at(c.dragTo));
+    EXPECT_EQ(v.view.CurrentSelection().anchor, c.anchor);
+    EXPECT_EQ(v.view.CurrentSelection().caret, c.caret);
+    drag(p);  // back onto the unit clicked: only it stays selected
+    EXPECT_EQ(v.view.SelLength(), c.clicks == 2 ? 4 : 13);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+  }
+}
+
+// In overwrite mode the block caret shows the character under it inverted.
+TEST(TextView, OverwriteCaretShowsTheCharacterInverted) {
+  ShownView v;
+  v.view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 20));
+  v.view.SetText("W");
+  v.view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v.view));
+  ASSERT_TRUE(v.view.hasFocus());
+  QTest::keyClick(&v.view, Qt::Key_Insert);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Home);  // the caret blinks on anew
+  ASSERT_TRUE(v.view.Overwrite());
+  const QRect caret = v.view.CaretRect();
+  ASSERT_GT(caret.width(), 5);
+  const QImage shot = v.view.viewport()->grab().toImage();
+  const QColor text = v.view.palette().color(QPalette::Active, QPalette::Text);
+  const QColor base = v.view.palette().color(QPalette::Active, QPalette::Base);
+  int inText = 0, inBase = 0;
+  for (int y = caret.top(); y <= caret.bottom(); ++y)
+    for (int x = caret.left(); x <= caret.right(); ++x) {
+      inText += shot.pixelColor(x, y) == text;
+      inBase += shot.pixelColor(x, y) == base;
+    }
+  EXPECT_GT(inText, caret.width() * 2);  // the block
+  EXPECT_GT(inBase, 10);                 // the W inside it
+}
+
+// The view scrolls sideways only as far as the caret needs, and back to the start once the
+// caret's line fits.
+TEST(TextView, HorizontalScrollFollowsTheCaretLine) {
+  ShownView v(false, {300, 200});
+  const std::string shortLine(size_t(150 / v.view.Layout().Glyphs().Advance('w')), 'w');
+  v.view.SetText(std::string(400, 'w') + "\r\n" + shortLine + "\r\n" + std::string(60, 'w'));
+  QScrollBar* bar = v.view.horizontalScrollBar();
+  QTest::keyClick(&v.view, Qt::Key_End);
+  ASSERT_GT(bar->value(), 0);
+  QTest::keyClick(&v.view, Qt::Key_Down);  // to the end of the short line: it fits
+  EXPECT_EQ(v.view.SelStart(), 402 + std::int64_t(shortLine.size()));
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(&v.view, Qt::Key_Up);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  // A line a little wider than the view: scrolled just enough to show its end.
+  const Row row = v.view.Layout().RowAt(v.view.SelStart());
+  const qreal right = v.view.Layout().XOf(row, row.end);
+  const QRect caret = v.view.CaretRect();
+  EXPECT_LE(caret.right(), v.view.viewport()->width());
+  EXPECT_GE(caret.right(), v.view.viewport()->width() - 10);
+  EXPECT_NEAR(bar->value(), right + 2 - (v.view.viewport()->width() - 8), 2);
+  // While the caret stays in view, the view stays where it is, even scrolled past the line's end.
+  const int scrolled = bar->value() + 100;
+  bar->setValue(scrolled);
+  ASSERT_EQ(bar->value(), scrolled);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&v.view, Qt::Key_Left);
+  EXPECT_EQ(bar->value(), scrolled);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
 }

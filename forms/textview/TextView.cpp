@@ -101,6 +101,7 @@ void TextView::SetSelection(std::int64_t start, std::int64_t length) {
 }
 
 void TextView::Select(Selection sel) {
+  caretAtRowEnd_ = false;
   if (sel == sel_) return;
   sel_ = sel;
   RestartBlink();
@@ -181,6 +182,7 @@ void TextView::deleteSelection() {
 
 void TextView::OnDocumentChange(const TextDocument::Change& change) {
   layout_.Follow(change);
+  caretAtRowEnd_ = false;
   // Keep the same text at the top of the screen: a start behind the change moves with it, one
   // inside it goes to where the change is.
   std::int64_t topStart = top_.start;
@@ -247,6 +249,9 @@ void TextView::ExportPrimary() {
 
 void TextView::SetWordWrap(bool wrap) {
   if (wrap == layout_.Wrap()) return;
+  // The first line shown stays first, and a caret on screen stays on screen.
+  const bool caretShown = !CaretRect().isEmpty();
+  caretAtRowEnd_ = false;
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   layout_.SetWrap(wrap, TextWidth());
   top_ = layout_.RowAt(top_.start);
@@ -255,7 +260,7 @@ void TextView::SetWordWrap(bool wrap) {
   syncing_ = false;
   preferredX_ = -1;
   SyncScrollBars();
-  EnsureCaretVisible();
+  if (caretShown) EnsureCaretVisible();
   viewport()->update();
 }
 
@@ -308,7 +313,17 @@ void TextView::ScheduleLongest() {
   if (!layout_.Wrap()) longestTimer_.start();
 }
 
+void TextView::KeepLastRowAtBottom() {
+  const int rows = VisibleRows();
+  Row last = top_;
+  int below = 0;
+  while (below < rows - 1 && layout_.Next(last)) ++below;
+  for (; below < rows - 1 && layout_.Previous(top_); ++below) {
+  }
+}
+
 void TextView::SyncScrollBars() {
+  KeepLastRowAtBottom();
   syncing_ = true;
   const int rows = VisibleRows();
   QScrollBar* v = verticalScrollBar();
@@ -331,7 +346,7 @@ void TextView::SyncScrollBars() {
 }
 
 void TextView::EnsureCaretVisible() {
-  const Row caretRow = layout_.RowAt(sel_.caret);
+  const Row caretRow = CaretRow();
   const int rows = VisibleRows();
   if (caretRow.start < top_.start) {
     top_ = caretRow;
@@ -348,13 +363,7 @@ void TextView::EnsureCaretVisible() {
   }
   if (!layout_.Wrap()) {
     QScrollBar* h = horizontalScrollBar();
-    const qreal x = layout_.XOf(caretRow, sel_.caret);
-    const qreal width = TextWidth();
-    int value = h->value();
-    if (x < value)
-      value = int(std::max<qreal>(0, x - width / 3));
-    else if (x + 2 > value + width)
-      value = int(x - width * 2 / 3);
+    const int value = ScrollToShowCaret(caretRow);
     if (value > h->maximum()) {
       syncing_ = true;
       h->setMaximum(value);
@@ -364,6 +373,27 @@ void TextView::EnsureCaretVisible() {
   }
   SyncScrollBars();
   viewport()->update();
+}
+
+int TextView::ScrollToShowCaret(const Row& caretRow) {
+  // Scrolled only when the caret would leave the view, then a third of the way in but never
+  // further right than the end of the caret's line asks for; a line that fits is shown from its
+  // start.
+  const qreal x = layout_.XOf(caretRow, sel_.caret);
+  const qreal width = TextWidth();
+  const qreal caretWidth = 2;
+  // Beyond kLongLine bytes the rest of a line is wider than any view; it is not measured.
+  const bool measured = caretRow.end - sel_.caret <= ViewLayout::kLongLine;
+  const qreal lineRight = measured ? layout_.XOf(caretRow, caretRow.end) + caretWidth : 0;
+  if (measured && lineRight <= width) return 0;
+  int value = horizontalScrollBar()->value();
+  if (x >= value && x + caretWidth <= value + width) return value;
+  if (x < value)
+    value = int(std::max<qreal>(0, x - width / 3));
+  else
+    value = int(std::ceil(x + caretWidth - width / 3));
+  if (measured) value = std::min(value, int(std::ceil(lineRight - width)));
+  return value;
 }
 
 void TextView::scrollContentsBy(int, int) { viewport()->update(); }

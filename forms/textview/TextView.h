@@ -67,9 +67,11 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool CanUndo() const { return doc_.History().CanUndo(); }
   bool CanRedo() const { return doc_.History().CanRedo(); }
 
-  // The rectangle of the caret in viewport coordinates, and the position under a viewport point.
+  // The rectangle of the caret in viewport coordinates, and the position under a viewport point
+  // (with `atRowEnd`, whether it is the end of the wrapped row pointed at rather than the start of
+  // the row after it).
   QRect CaretRect();
-  std::int64_t PositionAt(QPoint viewportPoint);
+  std::int64_t PositionAt(QPoint viewportPoint, bool* atRowEnd = nullptr);
   QRect CharacterRect(std::int64_t pos);
   // From the first character of the selection to its end, in viewport coordinates; empty when
   // either end is not on screen.
@@ -146,7 +148,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ShowDropCaret(std::int64_t pos);
 
   // Caret and selection.
-  void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
+  void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false, bool atRowEnd = false);
   void Select(Selection sel);
   void RowStep(int rows, bool extend);
   void PageStep(int direction, bool extend);
@@ -154,12 +156,21 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool HandleEdit(QKeyEvent* event);
   bool IsHandledShortcut(QKeyEvent* event) const;
   void ExportPrimary();
-  std::int64_t ClampInRow(const Row& row, std::int64_t pos) const;
+  std::int64_t ClampInRow(const Row& row, std::int64_t pos, bool* atRowEnd) const;
+  // The row the caret shows on: a caret at the end of a row broken inside a word stays there.
+  Row CaretRow();
+  // With a double or triple click held, the selection grows by whole words or lines.
+  Selection UnitAt(std::int64_t pos) const;
+  Selection DraggedSelection(std::int64_t pos) const;
+  void SelectDraggedTo(std::int64_t pos, bool atRowEnd);
 
   // Scrolling and layout.
   int VisibleRows() const;
   qreal TextWidth() const;
   void EnsureCaretVisible();
+  int ScrollToShowCaret(const Row& caretRow);
+  // The view never scrolls past the end: the last row stays at the bottom of a full screen.
+  void KeepLastRowAtBottom();
   void SyncScrollBars();
   void ScheduleLongest();
   void ApplyFont();
@@ -171,6 +182,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB);
   void PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x, qreal left,
                    qreal y, std::int64_t selFrom, std::int64_t selTo);
+  void PaintBlockCaret(QPainter& painter, const QRect& caret);
+  QRect CharacterRectIn(const Row& row, std::int64_t pos);
 
   TextDocument doc_;
   ViewLayout layout_;
@@ -178,6 +191,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   Row top_;
   qreal preferredX_ = -1;  // the column Up and Down keep, in pixels
   bool overwrite_ = false;
+  bool caretAtRowEnd_ = false;  // the caret is at the end of its row, not at the next row's start
   bool caretOn_ = true;
   bool syncing_ = false;
   bool dragging_ = false;            // the left button selects as it moves
@@ -185,6 +199,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
   std::int64_t dropCaret_ = -1;      // where a dragged text would land; -1 without a drag
   int clickCount_ = 0;
+  Selection clickUnit_;  // the word or line a double or triple click selected
   int topRoom_ = 0;
   QPoint lastClick_;
   QElapsedTimer lastClickTime_;

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -163,6 +164,11 @@ void MainWindow::CreateMenus() {
   for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
     menu->setFont(font());
   menuBar()->setFont(font());
+  // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
+  // language, with or without access keys in the captions.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this,
+          [this] { menuBar()->setActiveAction(mnuFile_->menuAction()); });
   // Only text commands are disabled at start; they follow the text from the first change on.
   EnableTextItems(false);
 }
@@ -213,11 +219,9 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
-  connect(mnuFormatWrap_, &QAction::triggered, this, [this] {
-    // The action has already inverted its check mark.
-    textView_->SetSelection(0, 0);
-    ApplyWordWrap();
-  });
+  // The action has already inverted its check mark; the view keeps its caret, selection and
+  // first line shown.
+  connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
   connect(mnuFormatFont_, &QAction::triggered, this,
           [this] { ChooseFont(platform_, this, *textView_); });
 }

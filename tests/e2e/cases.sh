@@ -136,3 +136,50 @@ case_age_wrong_then_right_password_and_save() {
     fail "the saved file does not open with its password"
   [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
 }
+
+# Waits for the editor started last to end by itself.
+wait_editor_ended() {
+  local i
+  for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+    kill -0 "$EDITOR_PID" 2>/dev/null || { wait "$EDITOR_PID" 2>/dev/null || true; EDITOR_PID=""; return 0; }
+    sleep 0.1
+  done
+  fail "the editor is still running"
+}
+
+# From the text, Alt+F opens the File menu and X ends an unchanged document; with a Greek
+# keyboard group active the same key (phi) still opens it, and F10 opens it in the Greek
+# interface, whose captions have no access keys. The file is never touched.
+case_menus_from_the_text_by_keyboard() {
+  printf 'some text\r\n' >"$WORK/doc.txt"
+  local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.txt")
+  start_editor "$WORK/doc.txt"
+  local win; win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys alt+f
+  keys x
+  wait_editor_ended
+
+  setxkbmap -layout gr,us
+  sleep 0.5  # the server's new keymap reaches the editor as it starts
+  start_editor "$WORK/doc.txt"
+  win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys alt+Greek_phi
+  sleep 0.3  # the menu pops up
+  keys Up Return  # the last item: Exit
+  wait_editor_ended
+  setxkbmap -layout us
+
+  mkdir -p "$XDG_CONFIG_HOME/Sorrelwick"
+  printf '[Settings]\nLanguage=1\n' >"$XDG_CONFIG_HOME/Sorrelwick/Sorrelwick.ini"
+  start_editor "$WORK/doc.txt"
+  win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys F10
+  sleep 0.3
+  keys Up Return
+  wait_editor_ended
+  [ "$(stat -c '%i:%Y.%y' "$WORK/doc.txt")" = "$before" ] || fail "doc.txt was written"
+  [ "$(cat "$WORK/doc.txt")" = $'some text\r' ] || fail "doc.txt holds '$(cat "$WORK/doc.txt")'"
+}
