@@ -172,6 +172,26 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"alphabets, digits and signs.",
              u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
              u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
+    // Save As gave a name without an extension the chosen type's, and that file exists.
+    /* 71 */ {u"This file already exists. Do you want to replace it?",
+             u"Αυτό το αρχείο υπάρχει ήδη. Θέλετε να αντικατασταθεί;"},
+    // Asked before an age document is saved as ".encr" with its password.
+    /* 72 */ {u"This password also protects an age file. An \".encr\" file can be broken: anyone "
+             u"who guesses a few characters of its text can read the password from it, and with "
+             u"it open the age file.",
+             u"Αυτός ο κωδικός προστατεύει και ένα αρχείο age. Ένα αρχείο \".encr\" μπορεί να "
+             u"σπάσει: όποιος μαντέψει λίγους χαρακτήρες του κειμένου του μπορεί να διαβάσει από "
+             u"αυτό τον κωδικό και με αυτόν να ανοίξει το αρχείο age."},
+    /* 73 */ {u"Do you want to choose a new password for the \".encr\" file?",
+             u"Θέλετε να επιλέξετε νέο κωδικό για το αρχείο \".encr\";"},
+    // In an empty password box that keeps the document's password as it is.
+    /* 74 */ {u"(unchanged)",
+             u"(αμετάβλητος)"},
+    // Beside a new password with a character the code page cannot hold.
+    /* 75 */ {u"A password can hold only letters of the Greek and English alphabets, digits and "
+             u"signs.",
+             u"Ο κωδικός μπορεί να περιέχει μόνο γράμματα του ελληνικού και του αγγλικού "
+             u"αλφαβήτου, ψηφία και σύμβολα."},
 };
 
 struct Table {
