@@ -104,7 +104,8 @@ case_latin1_name_start_and_save() {
 }
 
 # An age file started without a password: the password dialog comes at once; a wrong password
-# is said so and the dialog comes back with it selected, so the right one typed replaces it.
+# is said so and the dialog comes back with an empty box (the refused password is not shown
+# again), where the right one is typed.
 # The text shows, and Ctrl+S (scrypt on a worker thread) writes it back as age with the same
 # password.
 case_age_wrong_then_right_password_and_save() {
