@@ -315,24 +315,26 @@ std::optional<QString> FileCommands::AskOpenPath() {
   return chosen->fileName;
 }
 
+// ".encr" is offered only to a document with a password; age, which asks for one, always.
+std::vector<FileFormat> FileCommands::SaveAsTypes() const {
+  if (document_.HasPassword()) return {FileFormat::kPlain, FileFormat::kEncr, FileFormat::kAge};
+  return {FileFormat::kPlain, FileFormat::kAge};
+}
+
 std::optional<SaveAsTarget> FileCommands::AskSaveAsPath() {
-  // ".encr" is offered only to a document with a password; age, which asks for one, always.
-  std::vector<FileFormat> types{FileFormat::kPlain};
-  if (document_.HasPassword()) types.push_back(FileFormat::kEncr);
-  types.push_back(FileFormat::kAge);
-  const auto rowOf = [](FileFormat f) {
-    return f == FileFormat::kEncr ? TextRow::kEncryptedFilesFilter
-           : f == FileFormat::kAge ? TextRow::kAgeFilesFilter
-                                   : TextRow::kTextFilesFilter;
-  };
+  const std::vector<FileFormat> types = SaveAsTypes();
   FileDialogRequest request;
   request.title = Row(TextRow::kSaveFileAsTitle);
   request.folder = DialogFolder();
   QStringList filter;
-  for (FileFormat f : types) filter << Row(rowOf(f)) << QStringLiteral("*.") + ExtensionOf(f);
+  for (FileFormat f : types) {
+    const TextRow row = f == FileFormat::kEncr  ? TextRow::kEncryptedFilesFilter
+                        : f == FileFormat::kAge ? TextRow::kAgeFilesFilter
+                                                : TextRow::kTextFilesFilter;
+    filter << Row(row) << QStringLiteral("*.") + ExtensionOf(f);
+  }
   request.filter = filter.join(u'|');
-  // The document's own format is offered first; an ".encr" or plain document with a password
-  // is offered ".encr".
+  // The document's own format is offered first; a plain document with a password, ".encr".
   const FileFormat offered = document_.Format() == FileFormat::kAge ? FileFormat::kAge
                              : document_.HasPassword()              ? FileFormat::kEncr
                                                                     : FileFormat::kPlain;
@@ -341,18 +343,20 @@ std::optional<SaveAsTarget> FileCommands::AskSaveAsPath() {
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);
   if (!chosen) return std::nullopt;
   const int index = chosen->filterIndex > 0 ? chosen->filterIndex : request.filterIndex;
-  const FileFormat type =
-      index <= int(types.size()) ? types[size_t(index - 1)] : FileFormat::kPlain;
+  const FileFormat type = index <= int(types.size()) ? types[size_t(index - 1)] : FileFormat::kPlain;
   // Whatever is there (a file, a folder, a device) was picked as it is: its name stays.
   const bool exists = FileExists(chosen->fileName) || IsFolder(chosen->fileName);
   SaveAsTarget target = ResolveSaveAs(chosen->fileName, type, exists);
   // The dialog asked before replacing the file it was given, not one the type's extension names.
-  if (target.path != chosen->fileName && FileExists(target.path) &&
-      platform_.MsgBox(dialogOwner_, target.path + QStringLiteral("\n\n") +
-                                         Row(TextRow::kReplaceExistingFileQuestion),
-                       kReplaceStyle, kProgramTitle) != MsgBoxAnswer::kYes)
+  if (target.path != chosen->fileName && FileExists(target.path) && !ConfirmReplace(target.path))
     return std::nullopt;
   return target;
+}
+
+bool FileCommands::ConfirmReplace(const QString& path) {
+  const QString prompt = path + QStringLiteral("\n\n") + Row(TextRow::kReplaceExistingFileQuestion);
+  return platform_.MsgBox(dialogOwner_, prompt, kReplaceStyle, kProgramTitle) ==
+         MsgBoxAnswer::kYes;
 }
 
 }  // namespace kestrove

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
@@ -77,6 +78,10 @@ class FileCommands {
   // Whether the file at `path` is written at all and with what password; false when the user
   // said no to writing it in the clear.
   bool ChooseSavePassword(const QString& path, FileFormat format, Secret& password);
+  // The file types Save As offers, in the order of its list.
+  std::vector<FileFormat> SaveAsTypes() const;
+  // Asks before Save As replaces `path`, a file the dialog did not ask about. True on Yes.
+  bool ConfirmReplace(const QString& path);
   // Saving as ".encr" an age document, whose password would then be had from the ".encr" file:
   // asks first, and offers a new password (typed twice) into `password`. False on Cancel.
   bool ChooseEncrPasswordOverAge(const QString& path, Secret& password);
