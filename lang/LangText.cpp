@@ -68,8 +68,8 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Κάτω"},
     /* 26 */ {u"Set Password",
              u"Ορισμός κωδικού"},
-    /* 27 */ {u"Here, you can set a password that will be used for encrypting/decrypting the text in the main window. You can clear the field if you don't want any password.",
-             u"Εδώ μπορείτε να ορίσετε κωδικό για την (απο)κρυπτογράφηση του κειμένου στο κύριο παράθυρο. Μπορείτε επίσης να καθαρίσετε το πεδίο, αν δε θέλετε κωδικό."},
+    /* 27 */ {u"Here, you can set a password that will be used for encrypting/decrypting the text in the main window. A field left empty keeps its password as it is.",
+             u"Εδώ μπορείτε να ορίσετε κωδικό για την (απο)κρυπτογράφηση του κειμένου στο κύριο παράθυρο. Ένα πεδίο που μένει κενό κρατά τον κωδικό του ως έχει."},
     /* 28 */ {u"Note: If the text is encrypted, entering a wrong password, will show other stuff...",
              u"Σημείωση: Αν το κείμενο είναι κρυπτογραφημένο, πληκτρολογώντας λάθος κωδικό, θα εμφανιστούν άλλα..."},
     /* 29 */ {u"Decryption Password",
@@ -186,6 +186,26 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Θέλετε να ανοιχτεί ξανά;"},
     /* 75 */ {u"Do you want to overwrite it? The other program's changes will be lost.",
              u"Θέλετε να αντικατασταθεί; Οι αλλαγές του άλλου προγράμματος θα χαθούν."},
+    // Save As gave a name without an extension the chosen type's, and that file exists.
+    /* 76 */ {u"This file already exists. Do you want to replace it?",
+             u"Αυτό το αρχείο υπάρχει ήδη. Θέλετε να αντικατασταθεί;"},
+    // Asked before an age document is saved as ".encr" with its password.
+    /* 77 */ {u"This password also protects an age file. An \".encr\" file can be broken: anyone "
+             u"who guesses a few characters of its text can read the password from it, and with "
+             u"it open the age file.",
+             u"Αυτός ο κωδικός προστατεύει και ένα αρχείο age. Ένα αρχείο \".encr\" μπορεί να "
+             u"σπάσει: όποιος μαντέψει λίγους χαρακτήρες του κειμένου του μπορεί να διαβάσει από "
+             u"αυτό τον κωδικό και με αυτόν να ανοίξει το αρχείο age."},
+    /* 78 */ {u"Do you want to choose a new password for the \".encr\" file?",
+             u"Θέλετε να επιλέξετε νέο κωδικό για το αρχείο \".encr\";"},
+    // In an empty password box that keeps the document's password as it is.
+    /* 79 */ {u"(unchanged)",
+             u"(αμετάβλητος)"},
+    // Beside a new password with a character the code page cannot hold.
+    /* 80 */ {u"A password can hold only letters of the Greek and English alphabets, digits and "
+             u"signs.",
+             u"Ο κωδικός μπορεί να περιέχει μόνο γράμματα του ελληνικού και του αγγλικού "
+             u"αλφαβήτου, ψηφία και σύμβολα."},
 };
 
 struct Table {

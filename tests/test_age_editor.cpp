@@ -13,7 +13,9 @@
 #include "core/SafeWriteHooks.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
+#include "core/Cipher.h"
 #include "support/EditorFixture.h"
+#include "support/MemorySettingsStore.h"
 #include "support/PasswordDialogScript.h"
 #include "support/PtyRun.h"
 #include "support/TestData.h"
@@ -310,9 +312,100 @@ TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
   PasswordDialogScript script{Answer(CodePage::Decode(key))};
   Open(Path("greek.age"));
   ASSERT_EQ(Active()->Text(), plain);
+  // ".encr" would give the age file's password away: asked first; No keeps it, as the user says.
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
   SaveAs("back.encr");
   EXPECT_EQ(ReadFileBytes(Path("back.encr")), encr);
-  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+}
+
+// Saving an age document as ".encr" with its password would hand the password (and with it the
+// age file) to anyone who guesses a few characters of the ".encr" file: the save asks first and
+// offers a new password.
+TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
+  struct Case {
+    const char* what;
+    int answer;
+    std::deque<Answer> dialogs;
+    const char* writtenWith;  // nothing: no file
+  };
+  const Case cases[] = {
+      {"Yes: a new password, typed twice", MsgBoxAnswer::kYes, {Answer("fresh")}, "fresh"},
+      {"Yes, then Cancel in the dialog", MsgBoxAnswer::kYes, {Answer::Cancel()}, nullptr},
+      {"No: the age file's password, as the user chose", MsgBoxAnswer::kNo, {}, "age"},
+      {"Cancel: nothing written", MsgBoxAnswer::kCancel, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith(QString());
+    const QString path = WriteAge("notes.age");
+    {
+      PasswordDialogScript script{Answer(kPassword)};
+      Open(path);
+    }
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers.push_back(c.answer);
+    PasswordDialogScript script(c.dialogs);
+    SaveAs("notes.encr");
+    EXPECT_TRUE(script.AllAnswered());
+    ASSERT_EQ(script.seen.size(), c.dialogs.size());
+    if (!script.seen.empty()) {
+      EXPECT_TRUE(script.seen[0].confirmationShown);
+      EXPECT_EQ(script.seen[0].boxesText, "");
+    }
+    ExpectMessages({{Path("notes.encr") + "\n\n" +
+                         LangText(TextRow::kEncrRevealsAgePassword, kEnglish) + "\n\n" +
+                         LangText(TextRow::kNewEncrPasswordQuestion, kEnglish),
+                     MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation, "Kestrove"}});
+    if (!c.writtenWith) {
+      EXPECT_FALSE(QFile::exists(Path("notes.encr")));
+      EXPECT_EQ(Title(), "notes.age");
+      continue;
+    }
+    const Bytes key = c.writtenWith == std::string("age") ? CodePage::Encode(kPassword)
+                                                          : Bytes(c.writtenWith);
+    EXPECT_EQ(ReadFileBytes(Path("notes.encr")), AddKeyStream(kText, key));
+    EXPECT_EQ(Title(), "notes.encr");
+    QFile::remove(Path("notes.encr"));
+  }
+  // The question in Greek.
+  EXPECT_NE(LangText(TextRow::kEncrRevealsAgePassword, kGreek).indexOf(u"\".encr\""), -1);
+  EXPECT_NE(LangText(TextRow::kNewEncrPasswordQuestion, kGreek).indexOf(u"\".encr\""), -1);
+}
+
+// The command line's file asks for its password before the stored preferences were read once:
+// the box must follow the stored hide choice all the same, and a refused password is not put
+// back into it.
+TEST_F(AgeEditorTest, StartUpPasswordBoxFollowsTheStoredHideChoice) {
+  const QString path = WriteAge("notes.age");
+  struct Case {
+    const char* what;
+    std::optional<QString> stored;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"hide stored", QStringLiteral("1"), true},
+      {"nothing stored: hidden", std::nullopt, true},
+      {"show stored", QStringLiteral("0"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemorySettingsStore stored;
+    if (c.stored)
+      stored.WriteSetting("Sorrelwick", "Settings", "HidePass", *c.stored);
+    window.reset();
+    state = std::make_unique<EditorState>();
+    window = std::make_unique<MainWindow>(*state, platform, stored);
+    window->Files().Age().SetWorkFactor(kTestWorkFactor);
+    platform.msgBoxes.clear();
+    PasswordDialogScript script{Answer(kPassword)};
+    window->Load(u'"' + path + "\" password=wrong");
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].hidden, c.hidden);
+    EXPECT_EQ(script.seen[0].boxesText, "");  // not "wrong"
+    EXPECT_EQ(Active()->Text(), kText);
+    window.reset();  // before the store it reads goes
+  }
 }
 
 TEST_F(AgeEditorTest, ANewPasswordFromEditPasswordIsTypedTwiceAndUsedByTheNextSave) {

@@ -79,21 +79,22 @@ TEST_F(AgeFilesTest, OpensWithThePasswordTypedOrGiven) {
   EXPECT_EQ(platform.busyDepth, 0);
 }
 
-TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackWithItSelected) {
+// The refused password is never put back into the box, where it would show in the clear.
+TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackEmpty) {
   const Bytes file = AgeFile(kText, kPassword);
   struct Case {
     const char* what;
     QString given;
     std::deque<PasswordDialogScript::Answer> answers;
     bool opens;
-    std::vector<QString> selectedInDialogs;
+    size_t dialogs;
     size_t wrongMessages;
   };
   const Case cases[] = {
-      {"wrong, then right", {}, {{"wrong"}, {kPassword}}, true, {"", "wrong"}, 1},
-      {"wrong, then Cancel", {}, {{"wrong"}, PasswordDialogScript::Answer::Cancel()}, false, {"", "wrong"}, 1},
-      {"wrong twice, then right", {}, {{"a"}, {"b"}, {kPassword}}, true, {"", "a", "b"}, 2},
-      {"wrong on the command line, then right", "cmd", {{kPassword}}, true, {"cmd"}, 1},
+      {"wrong, then right", {}, {{"wrong"}, {kPassword}}, true, 2, 1},
+      {"wrong, then Cancel", {}, {{"wrong"}, PasswordDialogScript::Answer::Cancel()}, false, 2, 1},
+      {"wrong twice, then right", {}, {{"a"}, {"b"}, {kPassword}}, true, 3, 2},
+      {"wrong on the command line, then right", "cmd", {{kPassword}}, true, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,10 +106,10 @@ TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackWithItSelected) {
       EXPECT_EQ(opened->text, kText);
     }
     EXPECT_TRUE(script.AllAnswered());
-    ASSERT_EQ(script.seen.size(), c.selectedInDialogs.size());
+    ASSERT_EQ(script.seen.size(), c.dialogs);
     for (size_t i = 0; i < script.seen.size(); ++i) {
       EXPECT_EQ(script.seen[i].focus, "txtDPassword");
-      EXPECT_EQ(script.seen[i].selectedText, c.selectedInDialogs[i]);
+      EXPECT_EQ(script.seen[i].boxesText, "") << i;
     }
     EXPECT_EQ(Messages(), std::vector<QString>(c.wrongMessages, Row(TextRow::kWrongPassword)));
     for (const auto& box : platform.msgBoxes)

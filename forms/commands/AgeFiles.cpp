@@ -35,7 +35,7 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
   for (;;) {
     if (password.empty() || wrong) {
       PasswordDialog dialog(state_, owner, PasswordPurpose::kOpenAge);
-      if (wrong) dialog.OfferAgain(password);
+      if (wrong) dialog.OfferAgain();  // empty: a refused password is not shown again
       if (dialog.exec() != QDialog::Accepted) return std::nullopt;
       password = dialog.TypedPassword();
     }

@@ -254,7 +254,7 @@ void MainWindow::SetCaption() {
                  kCaptionSuffix);
 }
 
-void MainWindow::Load(const QString& commandLine) {
+void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
   bool ok = false;
   const int language =
       settings_.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("Language"),
@@ -263,10 +263,13 @@ void MainWindow::Load(const QString& commandLine) {
           .toInt(&ok);
   if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
 
-  state_.document.Reset();
-  if (!commandLine.trimmed().isEmpty()) LoadFromCommandLine(commandLine);
-
+  // The hide choice comes before any password box: the command line's file may ask at once.
   const StoredPreferences stored(settings_);
+  state_.HidePass = stored.HidePass() == 1;
+
+  state_.document.Reset();
+  if (!commandLine.trimmed().isEmpty() || password) LoadFromCommandLine(commandLine, password);
+
   ApplyStoredBounds(*this, stored);
   ApplyStoredFont(*textView_, stored);
 
@@ -275,7 +278,6 @@ void MainWindow::Load(const QString& commandLine) {
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
   state_.Find.FindDir = 1;
-  state_.HidePass = stored.HidePass() == 1;
   SelectLanguage(state_.Language);
 }
 
@@ -293,8 +295,13 @@ void MainWindow::WritePreferences() {
   kestrove::WritePreferences(settings_, PreferencesOf(*this));
 }
 
-void MainWindow::LoadFromCommandLine(const QString& commandLine) {
+void MainWindow::LoadFromCommandLine(const QString& commandLine,
+                                     const std::optional<QString>& given) {
   CommandLine parsed = ParseCommandLine(commandLine);
+  if (given) {
+    if (parsed.password) WipeText(*parsed.password);
+    parsed.password = *given;
+  }
   if (parsed.filePath.isEmpty()) {
     // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
     // password has nothing to decrypt and is not kept for a document the user has not named.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 #include "core/EditorState.h"
 #include "forms/commands/FileCommands.h"
@@ -26,9 +27,11 @@ class MainWindow : public QMainWindow {
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The start-up sequence: language, command line and its file, stored preferences, word wrap,
-  // interface language. `commandLine` is the argument part of the process command line.
-  void Load(const QString& commandLine);
+  // The start-up sequence: language, the hide choice, command line and its file, the other
+  // stored preferences, word wrap, interface language. `commandLine` is the argument part of the
+  // process command line; `password`, when given, is its password, taken out of the arguments
+  // before they could be read (or read from a descriptor or file), in place of "password=".
+  void Load(const QString& commandLine, const std::optional<QString>& password = std::nullopt);
 
   // Whether the current document may be replaced or abandoned: asks about unsaved changes
   // (and saves when told to). False when the user cancelled or the save did not complete.
@@ -84,7 +87,7 @@ class MainWindow : public QMainWindow {
   void CreateEditMenu();
   void CreateFormatMenu();
   void CreateHelpMenu();
-  void LoadFromCommandLine(const QString& commandLine);
+  void LoadFromCommandLine(const QString& commandLine, const std::optional<QString>& password);
   void ApplyWordWrap();
   void OnTextChanged();
   void OnFilesDropped(const QStringList& paths);

@@ -104,7 +104,8 @@ case_latin1_name_start_and_save() {
 }
 
 # An age file started without a password: the password dialog comes at once; a wrong password
-# is said so and the dialog comes back with it selected, so the right one typed replaces it.
+# is said so and the dialog comes back with an empty box (the refused password is not shown
+# again), where the right one is typed.
 # The text shows, and Ctrl+S (scrypt on a worker thread) writes it back as age with the same
 # password.
 case_age_wrong_then_right_password_and_save() {
@@ -182,4 +183,26 @@ case_menus_from_the_text_by_keyboard() {
   wait_editor_ended
   [ "$(stat -c '%i:%Y.%y' "$WORK/doc.txt")" = "$before" ] || fail "doc.txt was written"
   [ "$(cat "$WORK/doc.txt")" = $'some text\r' ] || fail "doc.txt holds '$(cat "$WORK/doc.txt")'"
+}
+
+# The password through a descriptor (--password-fd): the age file opens without a dialog, the
+# password is nowhere in the process list, and Ctrl+S writes it back with that password.
+case_age_password_from_descriptor() {
+  printf 'open sesame\n' >"$WORK/pw"
+  printf 'secret text' >"$WORK/plain"
+  "$KESTROVE_CRYPT" encrypt --passphrase-file "$WORK/pw" "$WORK/plain" "$WORK/notes.age" ||
+    fail "kestrove-crypt could not make the age file"
+  start_editor --password-fd 3 "$WORK/notes.age" 3<"$WORK/pw"
+  local win; win=$(wait_window '^notes\.age - Kestrove$')
+  if tr '\0' ' ' <"/proc/$EDITOR_PID/cmdline" | grep -q 'sesame'; then
+    fail "the process list shows the password"
+  fi
+  focus "$win"
+  keys ctrl+End
+  type_text " and more"
+  save_and_wait "$win" "$WORK/notes.age"
+  local text
+  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
+    fail "the saved file does not open with its password"
+  [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
 }
