@@ -12,7 +12,7 @@ struct RowTexts {
 };
 
 // Every text of the interface that follows the language. An "&" marks the access key of a menu
-// caption; the Greek texts carry none.
+// caption; of the Greek texts, only the menu items added since the first 60 rows carry one.
 constexpr RowTexts kRows[kLangRowCount] = {
     /*  0 */ {u"Untitled",
              u"Ανώνυμο"},
@@ -172,6 +172,74 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"alphabets, digits and signs.",
              u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
              u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
+    // The Edit menu's editing commands, above its other items, and Replace...
+    /* 71 */ {u"&Undo",
+             u"&Αναίρεση"},
+    /* 72 */ {u"R&edo",
+             u"Ε&πανάληψη"},
+    /* 73 */ {u"Cu&t",
+             u"Απο&κοπή"},
+    /* 74 */ {u"&Copy",
+             u"Α&ντιγραφή"},
+    /* 75 */ {u"Pa&ste",
+             u"Επικό&λληση"},
+    /* 76 */ {u"De&lete",
+             u"&Διαγραφή"},
+    /* 77 */ {u"Select &All",
+             u"&Επιλογή όλων"},
+    /* 78 */ {u"&Replace...",
+             u"Αντικα&τάσταση..."},
+    // The replace dialog; Wrap around (find and replace dialogs); what Replace All reports (%1 is
+    // the count) and the caption of its progress.
+    /* 79 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 80 */ {u"Replace with:",
+             u"Αντικατάσταση με:"},
+    /* 81 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 82 */ {u"Replace All",
+             u"Αντικατάσταση όλων"},
+    /* 83 */ {u"Wrap around",
+             u"Κυκλική αναζήτηση"},
+    /* 84 */ {u"Occurrences replaced: %1",
+             u"Έγιναν αντικαταστάσεις: %1"},
+    /* 85 */ {u"Replacing...",
+             u"Αντικατάσταση σε εξέλιξη..."},
+    // The View menu: zoom for this run, the status bar.
+    /* 86 */ {u"&View",
+             u"&Προβολή"},
+    /* 87 */ {u"&Zoom",
+             u"&Ζουμ"},
+    /* 88 */ {u"Zoom &In",
+             u"&Μεγέθυνση"},
+    /* 89 */ {u"Zoom &Out",
+             u"&Σμίκρυνση"},
+    /* 90 */ {u"&Restore Default Zoom",
+             u"&Επαναφορά προεπιλεγμένου ζουμ"},
+    /* 91 */ {u"&Status Bar",
+             u"&Γραμμή κατάστασης"},
+    // File > Recent: the last files, Clear, and whether ".encr" and age files are kept in it.
+    /* 92 */ {u"&Recent",
+             u"&Πρόσφατα"},
+    /* 93 */ {u"&Clear",
+             u"&Καθαρισμός"},
+    /* 94 */ {u"Remember &encrypted files in Recent",
+             u"&Απομνημόνευση κρυπτογραφημένων αρχείων στα Πρόσφατα"},
+    /* 95 */ {u"(empty)",
+             u"(κενό)"},
+    // The status bar: caret (%1 line, %2 column), selection length, format, encryption.
+    /* 96 */ {u"Ln %1, Col %2",
+             u"Γρ %1, Στ %2"},
+    /* 97 */ {u"%1 selected",
+             u"Επιλεγμένοι: %1"},
+    /* 98 */ {u"Plain text",
+             u"Απλό κείμενο"},
+    /* 99 */ {u"age, armored",
+             u"age, σε μορφή ASCII"},
+    /* 100 */ {u"Encrypted",
+             u"Κρυπτογραφημένο"},
+    /* 101 */ {u"Not encrypted",
+             u"Μη κρυπτογραφημένο"},
 };
 
 struct Table {

@@ -11,8 +11,10 @@ inline constexpr int kGreek = 1;
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
 // folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
-// new password and what it may hold).
-inline constexpr int kLangRowCount = 71;
+// new password and what it may hold; 71 to 78: the Edit menu's editing commands and Replace...;
+// 79 to 85: the replace dialog, Wrap around and Replace All's count and progress; 86 to 91: the
+// View menu (zoom, status bar); 92 to 95: File > Recent; 96 to 101: the status bar).
+inline constexpr int kLangRowCount = 102;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -87,8 +89,39 @@ enum class TextRow : int {
   kConfirmPassword,
   kPasswordsDoNotMatch,
   kAgePasswordCharacters,
+  kMenuUndo,
+  kMenuRedo,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDelete,
+  kMenuSelectAll,
+  kMenuReplace,
+  kReplaceCaption,
+  kReplaceWithLabel,
+  kReplaceButton,
+  kReplaceAllButton,
+  kWrapAround,
+  kReplacedCount,
+  kReplacing,
+  kMenuView,
+  kMenuZoom,
+  kMenuZoomIn,
+  kMenuZoomOut,
+  kMenuZoomReset,
+  kMenuStatusBar,
+  kMenuRecent,
+  kMenuRecentClear,
+  kMenuRememberEncrypted,
+  kRecentEmpty,
+  kStatusLineColumn,
+  kStatusSelected,
+  kStatusPlainText,
+  kStatusArmored,
+  kStatusEncrypted,
+  kStatusNotEncrypted,
 };
-static_assert(static_cast<int>(TextRow::kAgePasswordCharacters) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kStatusNotEncrypted) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.
