@@ -21,8 +21,11 @@ bool ReplaceAll::Step(size_t bytes) {
     if (found == Searcher::kNone) break;
     if (count_ == 0) {
       spanStart_ = std::int64_t(found);
-      // Most replacements keep the size near the text's: one allocation for the usual case.
-      if (replaceWith_.size() >= m) out_.reserve(text_.size() - found);
+      // Room for the most the rest can become, so the result is never moved while it grows:
+      // pages of it that are not written are never touched.
+      const size_t rest = text_.size() - found;
+      const size_t most = replaceWith_.size() <= m ? rest : (rest / m + 1) * replaceWith_.size();
+      out_.reserve(std::min(most, 4 * rest + replaceWith_.size()));
     } else {
       out_.append(text_.data() + spanEnd_, found - size_t(spanEnd_));
     }

@@ -54,7 +54,8 @@ void ReplaceDialog::CreateControls() {
                                                           chkWrap_, cmdFind_, cmdReplace_,
                                                           cmdReplaceAll_, cmdCancel_})
     FitCaption(control);
-  OnTextChanged(QString());
+  // Enabled by a search text; ShowReplace puts the last one in.
+  for (QPushButton* button : {cmdFind_, cmdReplace_, cmdReplaceAll_}) button->setEnabled(false);
 
   connect(txtFind_, &QLineEdit::textChanged, this, &ReplaceDialog::OnTextChanged);
   connect(txtReplace_, &QLineEdit::textChanged, this,
