@@ -23,10 +23,12 @@ namespace {
 
 constexpr int kMargin = 4;
 
-// Text the keyboard delivers for the document: no control character, no Ctrl chord.
+// Text the keyboard delivers for the document: no control character, no Ctrl or Alt chord (Alt
+// and a letter is a menu's access key; AltGr, which types characters, is another modifier).
 bool IsTypedText(const QKeyEvent* event) {
   const QString text = event->text();
-  if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return false;
+  if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   return text[0].category() != QChar::Other_Control;
 }
 
