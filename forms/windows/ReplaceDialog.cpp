@@ -22,7 +22,7 @@ ReplaceDialog::ReplaceDialog(EditorState& state, QWidget* owner)
   setModal(false);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kReplaceCaption, state_.Language));
-  setFixedSize(TwipsToPixelsSize(5895, 2190, owner));
+  setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
   CreateControls();
   chkCase_->setChecked(state_.Find.MatchCase == 1);
   chkWrap_->setChecked(state_.Find.WrapAround);
@@ -42,14 +42,14 @@ void ReplaceDialog::CreateControls() {
   lblReplaceWith_->setBuddy(txtReplace_);
   chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 1080, 4100, 300);
   chkWrap_ = Place(new QCheckBox(text(TextRow::kWrapAround), this), 90, 1410, 4100, 300);
-  cmdFind_ = Place(new QPushButton(text(TextRow::kFindNext), this), 4320, 120, 1485, 345);
+  cmdFind_ = Place(new QPushButton(text(TextRow::kFindNext), this), 4320, 120, 2175, 345);
   cmdFind_->setDefault(true);
-  cmdReplace_ = Place(new QPushButton(text(TextRow::kReplaceButton), this), 4320, 555, 1485, 345);
+  cmdReplace_ = Place(new QPushButton(text(TextRow::kReplaceButton), this), 4320, 555, 2175, 345);
   cmdReplaceAll_ =
-      Place(new QPushButton(text(TextRow::kReplaceAllButton), this), 4320, 990, 1485, 345);
-  cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 1425, 1485, 345);
+      Place(new QPushButton(text(TextRow::kReplaceAllButton), this), 4320, 990, 2175, 345);
+  cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 1425, 2175, 345);
   for (QPushButton* button : {cmdReplace_, cmdReplaceAll_, cmdCancel_}) button->setAutoDefault(false);
-  lblStatus_ = Place(new QLabel(this), 90, 1830, 5715, 255);
+  lblStatus_ = Place(new QLabel(this), 90, 1830, 6405, 255);
   for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, lblReplaceWith_, chkCase_,
                                                           chkWrap_, cmdFind_, cmdReplace_,
                                                           cmdReplaceAll_, cmdCancel_})

@@ -31,6 +31,8 @@ QLabel* StatusBar::AddField(const char* name) {
   auto* label = new QLabel(this);
   label->setObjectName(QLatin1String(name));
   label->setContentsMargins(6, 0, 6, 0);
+  // The fields never make the window wider: a narrow window cuts them short instead.
+  label->setMinimumWidth(1);
   addPermanentWidget(label);
   return label;
 }

@@ -162,13 +162,15 @@ replace_all_b_with_x() {
   wait_window_gone "$1"
 }
 
-# $1 must differ from $2 (the item changed the window's picture), or, with $3 "same", be equal.
+# $1 must differ from $2 (the item changed the window's picture), or, with $3 "same", be the
+# same but for the blinking caret (a few dozen pixels).
 compare_pictures() {
   local differing; differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  differing=${differing%% *}
   if [ "${3:-}" = same ]; then
-    [ "$differing" = "0" ] || fail "$4 ($differing pixels differ)"
+    [ "${differing%.*}" -le 64 ] || fail "$4 ($differing pixels differ)"
   else
-    [ "$differing" != "0" ] || fail "$4"
+    [ "${differing%.*}" -gt 64 ] || fail "$4 (only $differing pixels differ)"
   fi
 }
 
