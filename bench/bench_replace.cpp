@@ -1,6 +1,7 @@
 // Replace All on 50 MB of Windows-1253 prose: the engine alone, and the whole command through the
 // editor's text view (the scan, the one edit, the line index and the layout following it), then
-// the undo that takes it back. Prints figures in MB/s; asserts nothing.
+// the undo that takes it back; and what the status bar takes to follow the caret at the end of
+// such a text and of a one-line text of the same size. Prints figures; asserts nothing.
 // Run it on an idle machine: QT_QPA_PLATFORM=offscreen bench_replace [runs]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include "core/ReplaceAll.h"
 #include "forms/commands/ReplaceCommands.h"
 #include "forms/textview/TextView.h"
+#include "forms/windows/StatusBar.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;
@@ -82,6 +84,24 @@ int main(int argc, char** argv) {
     std::printf("%-42s %9lld replaced  engine %6.0f MB/s  command %6.0f MB/s (%.3f s)  undo %.3f s\n",
                 c.name, static_cast<long long>(count), mb / Best(engine), mb / Best(command),
                 Best(command), Best(undo));
+  }
+  // The status bar: line, column (a pass over the caret's line), first line end.
+  const Bytes line = Cipher(50 * kMB);
+  for (const Bytes* text : {&prose, &line}) {
+    EditorState state;
+    TextView view;
+    view.SetText(*text);
+    view.SetSelection(view.TextLength(), 0);
+    StatusBar bar(state, view, nullptr);
+    std::vector<double> refresh;
+    for (int r = 0; r < runs; ++r) {
+      QElapsedTimer t;
+      t.start();
+      bar.Refresh();
+      refresh.push_back(Seconds(t));
+    }
+    std::printf("status bar, caret at the end of %-10s %.2f ms\n",
+                text == &prose ? "the prose" : "one line", Best(refresh) * 1e3);
   }
   return 0;
 }

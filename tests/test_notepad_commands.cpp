@@ -533,6 +533,24 @@ TEST_F(RecentTest, EncryptedFilesAreKeptOutUnlessTheUserWantsThem) {
   }
 }
 
+TEST_F(RecentTest, TheStatusBarChoiceIsStoredAndTheZoomIsNot) {
+  double chosen = 0;
+  {
+    Run run(settings);
+    EXPECT_FALSE(run.window.Status().Wanted());
+    Action(run.window, "mnuViewStatusBar")->trigger();
+    chosen = run.window.textView()->font().pointSizeF();
+    Action(run.window, "mnuViewZoomIn")->trigger();
+    run.window.WritePreferences();
+  }
+  EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Settings", "StatusBar", {}), "True");
+  Run next(settings);
+  EXPECT_TRUE(Action(next.window, "mnuViewStatusBar")->isChecked());
+  EXPECT_TRUE(next.window.Status().Wanted());
+  EXPECT_EQ(next.window.Zoom().Percent(), 100);
+  EXPECT_EQ(next.window.textView()->font().pointSizeF(), chosen);
+}
+
 TEST(RecentPathText, EveryPathComesBackAsItWas) {
   const QString paths[] = {
       "/home/user/notes.txt",
