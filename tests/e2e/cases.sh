@@ -76,8 +76,8 @@ case_readonly_target_cancel() {
   wait_window_gone '^Kestrove$'
   [ "$(cat "$WORK/ro.txt")" = "original" ] || fail "ro.txt changed to '$(cat "$WORK/ro.txt")'"
   [ "$(stat -c %a "$WORK/ro.txt")" = "444" ] || fail "ro.txt mode is now $(stat -c %a "$WORK/ro.txt")"
-  # The document still holds the edit and the window is still there.
-  wait_window '^ro\.txt - Kestrove$' >/dev/null
+  # The document still holds the edit, marked as not saved, and the window is still there.
+  wait_window '^\*ro\.txt - Kestrove$' >/dev/null
 }
 
 # The path and the password in one argument, as a launcher may pass them: the whole path opens
