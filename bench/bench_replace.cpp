@@ -5,6 +5,7 @@
 // Run it on an idle machine: QT_QPA_PLATFORM=offscreen bench_replace [runs]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
                 Best(command), Best(undo));
   }
   // The status bar: line, column (a pass over the caret's line), first line end.
-  const Bytes line = Cipher(50 * kMB);
-  for (const Bytes* text : {&prose, &line}) {
+  // The cipher's bytes with every LF taken out: one line of 50 MB, with tabs and CRs in it.
+  Bytes line = Cipher(50 * kMB);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  for (const Bytes* text : {&prose, static_cast<const Bytes*>(&line)}) {
     EditorState state;
     TextView view;
     view.SetText(*text);
@@ -100,8 +103,9 @@ int main(int argc, char** argv) {
       bar.Refresh();
       refresh.push_back(Seconds(t));
     }
-    std::printf("status bar, caret at the end of %-10s %.2f ms\n",
-                text == &prose ? "the prose" : "one line", Best(refresh) * 1e3);
+    std::printf("status bar, caret at the end of %-10s %.2f ms (%s)\n",
+                text == &prose ? "the prose" : "one line", Best(refresh) * 1e3,
+                qPrintable(bar.lblPosition()->text()));
   }
   return 0;
 }
