@@ -122,6 +122,13 @@ TEST_F(NotepadTest, AccessKeysAreUniqueWithinEveryMenuInBothLanguages) {
       }
     }
   }
+  // Alt and a letter is left to the menus: the text view does not type it.
+  Keys("ab");
+  QTest::keyClick(Active(), Qt::Key_E, Qt::AltModifier);
+  QKeyEvent altE(QEvent::ShortcutOverride, Qt::Key_E, Qt::AltModifier, "e");
+  QApplication::sendEvent(Active(), &altE);
+  EXPECT_FALSE(altE.isAccepted());
+  EXPECT_EQ(Active()->Text(), "ab");
   // Every new item carries one in Greek too.
   for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
                            "mnuEditDelete", "mnuEditSelectAll", "mnuEditReplace", "mnuViewZoomIn",
