@@ -195,6 +195,7 @@ TEST_F(ReplaceTest, ReplaceAllIsOneUndoStepAndSaysHowMany) {
   Type(CodePage::Encode(u"Καλημέρα κόσμε, ΚΑΛΗΜΕΡΑ\r\nκαλημερα"));
   Active()->SetSelection(Active()->TextLength(), 0);
   Keys("!");  // an edit before, which the undo must leave alone
+  Active()->SetSelection(2, 3);
   ReplaceDialog* dialog = Fill(u"καλημερα", u"γεια");
   QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
   // Accents count: "Καλημέρα" is another word.
@@ -203,6 +204,9 @@ TEST_F(ReplaceTest, ReplaceAllIsOneUndoStepAndSaysHowMany) {
   EXPECT_TRUE(platform.msgBoxes.empty());
   Trigger("mnuEditUndo");
   EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, ΚΑΛΗΜΕΡΑ\r\nκαλημερα!"));
+  // The selection comes back as it was, not the stretch that changed.
+  EXPECT_EQ(std::make_pair(Active()->SelStart(), Active()->SelLength()),
+            std::make_pair(std::int64_t(2), std::int64_t(3)));
   Trigger("mnuEditRedo");
   EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, γεια\r\nγεια!"));
 

@@ -73,10 +73,9 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   progress.reset();
   if (job.Count() > 0) {
     // One edit from the first occurrence to the end of the last: one undo takes it all back.
-    const std::int64_t start = job.SpanStart(), length = job.SpanEnd() - job.SpanStart();
+    // Undo gives back the selection the user had, not the stretch.
     const Bytes replaced = job.TakeReplacement();
-    text->SetSelection(start, length);
-    text->ReplaceSelectionBytes(replaced);
+    text->ReplaceRangeBytes(job.SpanStart(), job.SpanEnd(), replaced);
   }
   return job.Count();
 }
