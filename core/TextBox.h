@@ -35,6 +35,13 @@ class TextBox {
   // Replaces the selection (the caret is an empty one) with `bytes` as one edit that one undo
   // takes back; the caret ends right after them.
   virtual void ReplaceSelectionBytes(std::string_view bytes) = 0;
+  // Replaces the characters from `start` to `end` with `bytes` as one edit, wherever the
+  // selection is; the caret ends right after them, and undoing the edit gives back the
+  // selection as it was before it.
+  virtual void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) {
+    SetSelection(start, end - start);
+    ReplaceSelectionBytes(bytes);
+  }
 };
 
 }  // namespace kestrove

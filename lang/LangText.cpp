@@ -12,7 +12,7 @@ struct RowTexts {
 };
 
 // Every text of the interface that follows the language. An "&" marks the access key of a menu
-// caption; the Greek texts carry none.
+// caption; of the Greek texts, only the menu items added since the first 60 rows carry one.
 constexpr RowTexts kRows[kLangRowCount] = {
     /*  0 */ {u"Untitled",
              u"Ανώνυμο"},
@@ -206,6 +206,74 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"signs.",
              u"Ο κωδικός μπορεί να περιέχει μόνο γράμματα του ελληνικού και του αγγλικού "
              u"αλφαβήτου, ψηφία και σύμβολα."},
+    // The Edit menu's editing commands, above its other items, and Replace...
+    /* 81 */ {u"&Undo",
+             u"&Αναίρεση"},
+    /* 82 */ {u"R&edo",
+             u"Ε&πανάληψη"},
+    /* 83 */ {u"Cu&t",
+             u"Απο&κοπή"},
+    /* 84 */ {u"&Copy",
+             u"Α&ντιγραφή"},
+    /* 85 */ {u"Pa&ste",
+             u"Επικό&λληση"},
+    /* 86 */ {u"De&lete",
+             u"&Διαγραφή"},
+    /* 87 */ {u"Select &All",
+             u"&Επιλογή όλων"},
+    /* 88 */ {u"&Replace...",
+             u"Αντικα&τάσταση..."},
+    // The replace dialog; Wrap around (find and replace dialogs); what Replace All reports (%1 is
+    // the count) and the caption of its progress.
+    /* 89 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 90 */ {u"Replace with:",
+             u"Αντικατάσταση με:"},
+    /* 91 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 92 */ {u"Replace All",
+             u"Αντικατάσταση όλων"},
+    /* 93 */ {u"Wrap around",
+             u"Κυκλική αναζήτηση"},
+    /* 94 */ {u"Occurrences replaced: %1",
+             u"Έγιναν αντικαταστάσεις: %1"},
+    /* 95 */ {u"Replacing...",
+             u"Αντικατάσταση σε εξέλιξη..."},
+    // The View menu: zoom for this run, the status bar.
+    /* 96 */ {u"&View",
+             u"&Προβολή"},
+    /* 97 */ {u"&Zoom",
+             u"&Ζουμ"},
+    /* 98 */ {u"Zoom &In",
+             u"&Μεγέθυνση"},
+    /* 99 */ {u"Zoom &Out",
+             u"&Σμίκρυνση"},
+    /* 100 */ {u"&Restore Default Zoom",
+             u"&Επαναφορά προεπιλεγμένου ζουμ"},
+    /* 101 */ {u"&Status Bar",
+             u"&Γραμμή κατάστασης"},
+    // File > Recent: the last files, Clear, and whether ".encr" and age files are kept in it.
+    /* 102 */ {u"&Recent",
+             u"&Πρόσφατα"},
+    /* 103 */ {u"&Clear",
+             u"&Καθαρισμός"},
+    /* 104 */ {u"Remember &encrypted files in Recent",
+             u"&Απομνημόνευση κρυπτογραφημένων αρχείων στα Πρόσφατα"},
+    /* 105 */ {u"(empty)",
+             u"(κενό)"},
+    // The status bar: caret (%1 line, %2 column), selection length, format, encryption.
+    /* 106 */ {u"Ln %1, Col %2",
+             u"Γρ %1, Στ %2"},
+    /* 107 */ {u"%1 selected",
+             u"Επιλεγμένοι: %1"},
+    /* 108 */ {u"Plain text",
+             u"Απλό κείμενο"},
+    /* 109 */ {u"age, armored",
+             u"age, σε μορφή ASCII"},
+    /* 110 */ {u"Encrypted",
+             u"Κρυπτογραφημένο"},
+    /* 111 */ {u"Not encrypted",
+             u"Μη κρυπτογραφημένο"},
 };
 
 struct Table {

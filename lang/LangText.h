@@ -14,8 +14,11 @@ inline constexpr int kGreek = 1;
 // new password and what it may hold; 71 and 72: age files no password opens, or in settings
 // this program does not support; 73 to 75: a file another program changed while it was open;
 // 76 to 80: Save As with the type's extension, an ".encr" file that would give away an age
-// file's password, a password box left empty, and what any password typed for a file may hold).
-inline constexpr int kLangRowCount = 81;
+// file's password, a password box left empty, and what any password typed for a file may hold;
+// 81 to 88: the Edit menu's editing commands and Replace...; 89 to 95: the replace dialog, Wrap
+// around and Replace All's count and progress; 96 to 101: the View menu (zoom, status bar); 102
+// to 105: File > Recent; 106 to 111: the status bar).
+inline constexpr int kLangRowCount = 112;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -100,8 +103,39 @@ enum class TextRow : int {
   kNewEncrPasswordQuestion,
   kPasswordUnchanged,
   kPasswordCharacters,
+  kMenuUndo,
+  kMenuRedo,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDelete,
+  kMenuSelectAll,
+  kMenuReplace,
+  kReplaceCaption,
+  kReplaceWithLabel,
+  kReplaceButton,
+  kReplaceAllButton,
+  kWrapAround,
+  kReplacedCount,
+  kReplacing,
+  kMenuView,
+  kMenuZoom,
+  kMenuZoomIn,
+  kMenuZoomOut,
+  kMenuZoomReset,
+  kMenuStatusBar,
+  kMenuRecent,
+  kMenuRecentClear,
+  kMenuRememberEncrypted,
+  kRecentEmpty,
+  kStatusLineColumn,
+  kStatusSelected,
+  kStatusPlainText,
+  kStatusArmored,
+  kStatusEncrypted,
+  kStatusNotEncrypted,
 };
-static_assert(static_cast<int>(TextRow::kPasswordCharacters) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kStatusNotEncrypted) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -96,7 +96,20 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
       {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
       {Action(window, "mnuEditFindNext"), "Find Next", QKeySequence("F3"), false},
+      {Action(window, "mnuEditReplace"), "&Replace...", QKeySequence("Ctrl+H"), false},
       {Action(window, "mnuEditGoTo"), "&Go To...", QKeySequence("Ctrl+G"), true},
+      {Action(window, "mnuEditUndo"), "&Undo", QKeySequence("Ctrl+Z"), false},
+      {Action(window, "mnuEditRedo"), "R&edo", QKeySequence("Ctrl+Y"), false},
+      {Action(window, "mnuEditCut"), "Cu&t", QKeySequence("Ctrl+X"), false},
+      {Action(window, "mnuEditCopy"), "&Copy", QKeySequence("Ctrl+C"), false},
+      {Action(window, "mnuEditDelete"), "De&lete", QKeySequence("Del"), false},
+      {Action(window, "mnuEditSelectAll"), "Select &All", QKeySequence("Ctrl+A"), false},
+      {Action(window, "mnuViewZoomIn"), "Zoom &In", QKeySequence("Ctrl++"), true},
+      {Action(window, "mnuViewZoomOut"), "Zoom &Out", QKeySequence("Ctrl+-"), true},
+      {Action(window, "mnuViewZoomReset"), "&Restore Default Zoom", QKeySequence("Ctrl+0"), true},
+      {Action(window, "mnuViewStatusBar"), "&Status Bar", {}, true},
+      {Action(window, "mnuFileRecentClear"), "&Clear", {}, false},
+      {Action(window, "mnuFileRecentRemember"), "Remember &encrypted files in Recent", {}, true},
       {Action(window, "mnuEditTimeDate"), "Insert Time/&Date", QKeySequence("F5"), true},
       {Action(window, "mnuFormatWrap"), "Word Wrap", {}, true},
       {Action(window, "mnuFormatFont"), "Font...", {}, true},
@@ -115,20 +128,34 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_EQ(Menu(window, "mnuFormat")->title(), "F&ormat");
   EXPECT_EQ(Menu(window, "mnuHelp")->title(), "&Help");
   EXPECT_EQ(Menu(window, "mnuHelpLanguage")->title(), "&Language select");
+  EXPECT_EQ(Menu(window, "mnuView")->title(), "&View");
+  EXPECT_EQ(Menu(window, "mnuViewZoom")->title(), "&Zoom");
+  EXPECT_EQ(Menu(window, "mnuFileRecent")->title(), "&Recent");
 
   // Order and separators, as the user sees them.
-  const auto order = [](QMenu* menu) {
+  const auto order = [](QWidget* menu) {
     QList<QAction*> out;
     for (QAction* a : menu->actions()) out << a;
     return out;
   };
   EXPECT_EQ(order(Menu(window, "mnuFile")),
             (QList<QAction*>{Action(window, "mnuFileNew"), Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
-                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSep1"), Action(window, "mnuFileExit")}));
+                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSepRecent"),
+                             Menu(window, "mnuFileRecent")->menuAction(), Action(window, "mnuFileSep1"),
+                             Action(window, "mnuFileExit")}));
+  // The editing commands above the items the menu had.
   EXPECT_EQ(order(Menu(window, "mnuEdit")),
-            (QList<QAction*>{Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
-                             Action(window, "mnuEditFindNext"), Action(window, "mnuEditGoTo"), Action(window, "mnuEditSep2"),
-                             Action(window, "mnuEditTimeDate")}));
+            (QList<QAction*>{Action(window, "mnuEditUndo"), Action(window, "mnuEditRedo"), Action(window, "mnuEditSepUndo"),
+                             Action(window, "mnuEditCut"), Action(window, "mnuEditCopy"), Action(window, "mnuEditPaste"),
+                             Action(window, "mnuEditDelete"), Action(window, "mnuEditSepClipboard"),
+                             Action(window, "mnuEditSelectAll"), Action(window, "mnuEditSepSelect"),
+                             Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
+                             Action(window, "mnuEditFindNext"), Action(window, "mnuEditReplace"), Action(window, "mnuEditGoTo"),
+                             Action(window, "mnuEditSep2"), Action(window, "mnuEditTimeDate")}));
+  EXPECT_EQ(order(window.menuBar()),
+            (QList<QAction*>{Menu(window, "mnuFile")->menuAction(), Menu(window, "mnuEdit")->menuAction(),
+                             Menu(window, "mnuFormat")->menuAction(), Menu(window, "mnuView")->menuAction(),
+                             Menu(window, "mnuHelp")->menuAction()}));
   EXPECT_EQ(order(Menu(window, "mnuHelp")),
             (QList<QAction*>{Action(window, "mnuHelpAbout"), Action(window, "mnuHelpSep1"),
                              Menu(window, "mnuHelpLanguage")->menuAction()}));
@@ -546,7 +573,8 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
     EXPECT_EQ(state.document.Path(), current);
     EXPECT_EQ(Active()->Text(), "+current");
     EXPECT_TRUE(state.document.IsChanged());
-    EXPECT_EQ(window.windowTitle(), "current.txt - Kestrove");
+    // The edit is still there, and the caption says so.
+    EXPECT_EQ(ShownCaption(window), "*current.txt - Kestrove");
   }
 }
 

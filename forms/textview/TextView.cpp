@@ -120,6 +120,13 @@ void TextView::ReplaceSelectionBytes(std::string_view bytes) {
   ReplaceRange(sel_.Start(), sel_.End(), bytes, Edit::Kind::Other);
 }
 
+void TextView::ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) {
+  start = std::clamp<std::int64_t>(start, 0, doc_.Size());
+  end = std::clamp<std::int64_t>(end, start, doc_.Size());
+  doc_.History().CloseRun();
+  ReplaceRange(start, end, bytes, Edit::Kind::Other);
+}
+
 void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes,
                             Edit::Kind kind) {
   const Selection before = sel_;

@@ -52,6 +52,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
+  void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) override;
 
   // Moves the selected text to `pos` (a position of the text as it is now), or with `copy`
   // copies it there, as one undo step; the text is selected at its new place. A move onto the

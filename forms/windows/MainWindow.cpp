@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QApplication>
+#include <QSessionManager>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -20,13 +22,17 @@
 #include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/commands/EditCommands.h"
 #include "forms/commands/ExtraCommands.h"
+#include "forms/commands/RecentFiles.h"
 #include "forms/commands/SearchCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/textview/DroppedFiles.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/WindowIcon.h"
 #include "forms/windows/PasswordDialog.h"
+#include "forms/windows/StatusBar.h"
+#include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
@@ -34,6 +40,7 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "prefs/SettingsStore.h"
+#include "prefs/MorePreferences.h"
 #include "prefs/StoredPreferences.h"
 
 namespace kestrove {
@@ -79,7 +86,17 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
+  zoom_ = new TextZoom(*textView_);
+  status_ = new StatusBar(state_, *textView_, this);
+  setStatusBar(status_);
   CreateMenus();
+  // The caption's mark follows every edit and undo, and the marking of the text as the file's.
+  connect(textView_, &TextView::contentChanged, this, &MainWindow::UpdateModifiedMark);
+  connect(textView_, &TextView::modificationChanged, this, &MainWindow::UpdateModifiedMark);
+  // Logging out asks about unsaved changes as closing the window does.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!CommitSessionData(manager.allowsInteraction())) manager.cancel();
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -103,15 +120,39 @@ void MainWindow::open() {
 
 bool MainWindow::loadFile(const QString& path, const Secret& password) {
   const bool loaded = files_.LoadFile(path, password);
+  if (loaded) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
+  status_->Refresh();
   return loaded;
 }
 
 bool MainWindow::saveFile(bool asNew) {
   const bool saved = files_.SaveFile(asNew);
+  if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
+  status_->Refresh();
   return saved;
 }
+
+// File > Recent: a file of the list, after asking about unsaved changes.
+void MainWindow::OpenRecent(const QString& path) {
+  if (maybeSave() && loadFile(path)) state_.FindWhat.clear();
+}
+
+bool MainWindow::CommitSessionData(bool allowsInteraction) {
+  // Without leave to ask, nothing can be asked; the session manager decides.
+  if (!allowsInteraction) return true;
+  if (!maybeSave()) return false;
+  // The session ends this run without a close: what a close stores is stored now.
+  WritePreferences();
+  return true;
+}
+
+void MainWindow::ShowTransientMessage(const QString& text, int milliseconds) {
+  status_->ShowTransientMessage(text, milliseconds);
+}
+
+void MainWindow::ClearTransientMessage() { status_->ClearTransientMessage(); }
 
 bool MainWindow::maybeSave() {
   const bool mayGo = files_.QuerySave();
@@ -159,9 +200,11 @@ void MainWindow::CreateMenus() {
   CreateFileMenu();
   CreateEditMenu();
   CreateFormatMenu();
+  CreateViewMenu();
   CreateHelpMenu();
   // Popup menus are windows of their own and do not inherit the window's font by themselves.
-  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuView_, mnuViewZoom_, mnuHelp_,
+                      mnuHelpLanguage_, recent_->Menu()})
     menu->setFont(font());
   menuBar()->setFont(font());
   // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
@@ -181,8 +224,12 @@ void MainWindow::CreateFileMenu() {
       AddItem(mnuFile_, "mnuFileOpen", QStringLiteral("&Open..."), Qt::CTRL | Qt::Key_O);
   mnuFileSave_ = AddItem(mnuFile_, "mnuFileSave", QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
   mnuFileSaveAs_ = AddItem(mnuFile_, "mnuFileSaveAs", QStringLiteral("Save &As..."));
-  mnuFile_->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+  mnuFile_->addSeparator()->setObjectName(QStringLiteral("mnuFileSepRecent"));
+  QAction* sep1 = mnuFile_->addSeparator();
+  sep1->setObjectName(QStringLiteral("mnuFileSep1"));
   mnuFileExit_ = AddItem(mnuFile_, "mnuFileExit", QStringLiteral("E&xit"));
+  recent_ = new RecentFiles(mnuFile_, sep1);
+  connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenRecent);
   connect(mnuFileNew_, &QAction::triggered, this, &MainWindow::newFile);
   connect(mnuFileOpen_, &QAction::triggered, this, &MainWindow::open);
   connect(mnuFileSave_, &QAction::triggered, this, [this] { saveFile(false); });
@@ -198,6 +245,8 @@ void MainWindow::CreateEditMenu() {
   mnuEditFind_ = AddItem(mnuEdit_, "mnuEditFind", QStringLiteral("&Find..."), Qt::CTRL | Qt::Key_F);
   mnuEditFindNext_ =
       AddItem(mnuEdit_, "mnuEditFindNext", QStringLiteral("Find &Next"), Qt::Key_F3);
+  mnuEditReplace_ =
+      AddItem(mnuEdit_, "mnuEditReplace", QStringLiteral("&Replace..."), Qt::CTRL | Qt::Key_H);
   mnuEditGoTo_ =
       AddItem(mnuEdit_, "mnuEditGoTo", QStringLiteral("&Go To..."), Qt::CTRL | Qt::Key_G);
   mnuEdit_->addSeparator()->setObjectName(QStringLiteral("mnuEditSep2"));
@@ -207,6 +256,8 @@ void MainWindow::CreateEditMenu() {
   search_ = new SearchCommands(state_, platform_, this);
   connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
   connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
+  connect(mnuEditReplace_, &QAction::triggered, search_, &SearchCommands::ShowReplace);
+  editCommands_ = new EditCommands(*textView_, mnuEdit_, mnuEditPass_);
   connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
   connect(mnuEditTimeDate_, &QAction::triggered, this,
           [this] { InsertTimeDate(*textView_, CurrentTimeDateStamp()); });
@@ -222,8 +273,32 @@ void MainWindow::CreateFormatMenu() {
   // The action has already inverted its check mark; the view keeps its caret, selection and
   // first line shown.
   connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
-  connect(mnuFormatFont_, &QAction::triggered, this,
-          [this] { ChooseFont(platform_, this, *textView_); });
+  connect(mnuFormatFont_, &QAction::triggered, this, [this] {
+    // The dialog shows, and returns, the chosen font; the zoom stays on top of it.
+    zoom_->WithoutZoom([this] { ChooseFont(platform_, this, *textView_); });
+  });
+}
+
+void MainWindow::CreateViewMenu() {
+  mnuView_ = menuBar()->addMenu(QStringLiteral("&View"));
+  mnuView_->setObjectName(QStringLiteral("mnuView"));
+  mnuViewZoom_ = mnuView_->addMenu(QStringLiteral("&Zoom"));
+  mnuViewZoom_->setObjectName(QStringLiteral("mnuViewZoom"));
+  mnuViewZoomIn_ = AddItem(mnuViewZoom_, "mnuViewZoomIn", QStringLiteral("Zoom &In"));
+  // Ctrl+= too: on most keyboards "+" takes Shift.
+  mnuViewZoomIn_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  mnuViewZoomOut_ = AddItem(mnuViewZoom_, "mnuViewZoomOut", QStringLiteral("Zoom &Out"),
+                            Qt::CTRL | Qt::Key_Minus);
+  mnuViewZoomReset_ = AddItem(mnuViewZoom_, "mnuViewZoomReset",
+                              QStringLiteral("&Restore Default Zoom"), Qt::CTRL | Qt::Key_0);
+  mnuViewStatusBar_ = AddItem(mnuView_, "mnuViewStatusBar", QStringLiteral("&Status Bar"));
+  mnuViewStatusBar_->setCheckable(true);
+  mnuViewStatusBar_->setChecked(false);
+  connect(mnuViewZoomIn_, &QAction::triggered, zoom_, &TextZoom::ZoomIn);
+  connect(mnuViewZoomOut_, &QAction::triggered, zoom_, &TextZoom::ZoomOut);
+  connect(mnuViewZoomReset_, &QAction::triggered, zoom_, &TextZoom::Reset);
+  connect(mnuViewStatusBar_, &QAction::toggled, status_, &StatusBar::SetWanted);
 }
 
 void MainWindow::CreateHelpMenu() {
@@ -250,8 +325,21 @@ void MainWindow::CreateHelpMenu() {
 bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 
 void MainWindow::SetCaption() {
-  setWindowTitle(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) +
-                 kCaptionSuffix);
+  const QString caption =
+      state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) + kCaptionSuffix;
+  // Qt shows "*" where "[*]" stands while the window is marked modified. The placeholder is
+  // there only then, so the caption of a text as saved is the title and suffix alone.
+  if (textView_->IsModified()) {
+    setWindowTitle(QStringLiteral("[*]") + caption);
+    setWindowModified(true);
+  } else {
+    setWindowModified(false);
+    setWindowTitle(caption);
+  }
+}
+
+void MainWindow::UpdateModifiedMark() {
+  if (textView_->IsModified() != isWindowModified()) SetCaption();
 }
 
 void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
@@ -272,6 +360,13 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
 
   ApplyStoredBounds(*this, stored);
   ApplyStoredFont(*textView_, stored);
+  const MorePreferences more = ReadMorePreferences(settings_);
+  mnuViewStatusBar_->setChecked(more.statusBar);
+  recent_->SetRememberEncrypted(more.rememberEncrypted);
+  recent_->SetPaths(more.recent);
+  // A file named on the command line was opened before the stored list was read.
+  if (!state_.document.IsUntitled() && FileExists(state_.document.Path()))
+    recent_->Note(state_.document.Path(), state_.document.Format());
 
   // Whatever start-up put into the view was put there by program, not typed.
   textView_->SetModified(false);
@@ -292,7 +387,13 @@ void MainWindow::showPasswordDialog() {
 void MainWindow::WritePreferences() {
   // A store that cannot be written keeps its previous file whole; the window is already gone
   // and nothing else is lost, so the close goes on without a message.
-  kestrove::WritePreferences(settings_, PreferencesOf(*this));
+  std::vector<SettingWrite> writes = PreferenceWrites(PreferencesOf(*this), QLocale());
+  MorePreferences more;
+  more.statusBar = mnuViewStatusBar_->isChecked();
+  more.rememberEncrypted = recent_->RememberEncrypted();
+  more.recent = recent_->Paths();
+  for (SettingWrite& write : MorePreferenceWrites(more)) writes.push_back(std::move(write));
+  settings_.WriteSettings(kApp, writes);
 }
 
 void MainWindow::LoadFromCommandLine(const QString& commandLine,
@@ -357,7 +458,7 @@ void MainWindow::OnTextChanged() {
 
 void MainWindow::EnableTextItems(bool hasText) {
   for (QAction* item :
-       {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_})
+       {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_, mnuEditReplace_})
     item->setEnabled(hasText);
 }
 
@@ -394,6 +495,23 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
   mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
+  ApplyMoreLanguage();
+}
+
+// The items added since the first menus.
+void MainWindow::ApplyMoreLanguage() {
+  const int lang = state_.Language;
+  const auto text = [lang](TextRow row) { return LangText(row, lang); };
+  editCommands_->ApplyLanguage(lang);
+  recent_->ApplyLanguage(lang);
+  mnuEditReplace_->setText(text(TextRow::kMenuReplace));
+  mnuView_->setTitle(text(TextRow::kMenuView));
+  mnuViewZoom_->setTitle(text(TextRow::kMenuZoom));
+  mnuViewZoomIn_->setText(text(TextRow::kMenuZoomIn));
+  mnuViewZoomOut_->setText(text(TextRow::kMenuZoomOut));
+  mnuViewZoomReset_->setText(text(TextRow::kMenuZoomReset));
+  mnuViewStatusBar_->setText(text(TextRow::kMenuStatusBar));
+  status_->Refresh();
 }
 
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file

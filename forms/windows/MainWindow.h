@@ -12,8 +12,12 @@ class QMenu;
 
 namespace kestrove {
 
+class EditCommands;
 class Platform;
+class RecentFiles;
 class SearchCommands;
+class StatusBar;
+class TextZoom;
 class SettingsStore;
 class TextView;
 
@@ -50,8 +54,22 @@ class MainWindow : public QMainWindow {
   TextView* textView() const { return textView_; }
   bool WordWrap() const;
 
-  // Caption := the document's title & " - Kestrove".
+  // Caption := the document's title & " - Kestrove", marked "*" in front while the text
+  // differs from the file (Qt's windowModified).
   void SetCaption();
+
+  // Shows a short message on the status bar for `milliseconds` (0: until cleared), even while
+  // the user keeps the bar hidden.
+  void ShowTransientMessage(const QString& text, int milliseconds = 3000);
+  void ClearTransientMessage();
+
+  // The desktop session is ending: asks about unsaved changes as a close does when the session
+  // lets it (`allowsInteraction`). False when the user cancelled: the session must not end.
+  bool CommitSessionData(bool allowsInteraction);
+
+  RecentFiles& Recent() { return *recent_; }
+  TextZoom& Zoom() { return *zoom_; }
+  StatusBar& Status() { return *status_; }
   // Puts the current language into the caption (an untitled document's title follows it) and
   // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
   void ApplyLanguage();
@@ -87,6 +105,10 @@ class MainWindow : public QMainWindow {
   void CreateEditMenu();
   void CreateFormatMenu();
   void CreateHelpMenu();
+  void CreateViewMenu();
+  void ApplyMoreLanguage();
+  void OpenRecent(const QString& path);
+  void UpdateModifiedMark();
   void LoadFromCommandLine(const QString& commandLine, const std::optional<QString>& password);
   void ApplyWordWrap();
   void OnTextChanged();
@@ -103,6 +125,10 @@ class MainWindow : public QMainWindow {
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
   SearchCommands* search_ = nullptr;
+  EditCommands* editCommands_ = nullptr;
+  RecentFiles* recent_ = nullptr;
+  StatusBar* status_ = nullptr;
+  TextZoom* zoom_ = nullptr;
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;
@@ -114,11 +140,18 @@ class MainWindow : public QMainWindow {
   QAction* mnuEditPass_ = nullptr;
   QAction* mnuEditFind_ = nullptr;
   QAction* mnuEditFindNext_ = nullptr;
+  QAction* mnuEditReplace_ = nullptr;
   QAction* mnuEditGoTo_ = nullptr;
   QAction* mnuEditTimeDate_ = nullptr;
   QMenu* mnuFormat_ = nullptr;
   QAction* mnuFormatWrap_ = nullptr;
   QAction* mnuFormatFont_ = nullptr;
+  QMenu* mnuView_ = nullptr;
+  QMenu* mnuViewZoom_ = nullptr;
+  QAction* mnuViewZoomIn_ = nullptr;
+  QAction* mnuViewZoomOut_ = nullptr;
+  QAction* mnuViewZoomReset_ = nullptr;
+  QAction* mnuViewStatusBar_ = nullptr;
   QMenu* mnuHelp_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
   QMenu* mnuHelpLanguage_ = nullptr;
