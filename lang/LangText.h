@@ -11,8 +11,9 @@ inline constexpr int kGreek = 1;
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
 // folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
-// new password and what it may hold).
-inline constexpr int kLangRowCount = 71;
+// new password and what it may hold; 71 to 73: the notices while an age file is encrypted or
+// decrypted, and the question before one that needs more than 4 GB of memory is opened).
+inline constexpr int kLangRowCount = 74;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -87,8 +88,11 @@ enum class TextRow : int {
   kConfirmPassword,
   kPasswordsDoNotMatch,
   kAgePasswordCharacters,
+  kEncrypting,
+  kDecrypting,
+  kAgeNeedsMuchMemory,
 };
-static_assert(static_cast<int>(TextRow::kAgePasswordCharacters) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAgeNeedsMuchMemory) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -1,6 +1,7 @@
 #include "forms/windows/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,6 +10,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStatusBar>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -78,6 +81,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   CreateMenus();
+  files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
 }
 
 MainWindow::~MainWindow() {
@@ -86,7 +90,7 @@ MainWindow::~MainWindow() {
 
 // File > New.
 void MainWindow::newFile() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   files_.NewDocument();
   SetCaption();
   for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
@@ -94,7 +98,7 @@ void MainWindow::newFile() {
 
 // File > Open...: a file opened from the menu starts a new search; a dropped one keeps it.
 void MainWindow::open() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   const std::optional<QString> path = files_.AskOpenPath();
   if (path && loadFile(*path)) state_.FindWhat.clear();
 }
@@ -106,21 +110,67 @@ bool MainWindow::loadFile(const QString& path, const Secret& password) {
 }
 
 bool MainWindow::saveFile(bool asNew) {
-  const bool saved = files_.SaveFile(asNew);
+  if (files_.Age().Busy()) {
+    // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
+    // for no one.
+    if (!asNew) saveAgain_ = true;
+    return false;
+  }
+  bool saved = files_.SaveFile(asNew);
+  while (saved && saveAgain_) {
+    saveAgain_ = false;
+    if (state_.document.IsChanged()) saved = files_.SaveFile(false);
+  }
+  saveAgain_ = false;
   SetCaption();
+  AfterSave();
   return saved;
 }
 
 bool MainWindow::maybeSave() {
   const bool mayGo = files_.QuerySave();
   SetCaption();  // a save from the prompt may have named the document
+  AfterSave();
   return mayGo;
+}
+
+bool MainWindow::SaveUnderWay() {
+  if (!files_.Age().Busy()) return false;
+  QApplication::beep();
+  return true;
+}
+
+void MainWindow::AfterSave() {
+  if (!closeAfterSave_) return;
+  closeAfterSave_ = false;
+  // Once the command that saved has returned: the close asks about changes made meanwhile.
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+  if (text.isEmpty()) {
+    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+      bar->clearMessage();
+      bar->hide();
+    }
+    return;
+  }
+  statusBar()->show();
+  statusBar()->showMessage(text);
 }
 
 // Exit, the close box and the system: a cancelled prompt keeps the window open; a close that
 // goes ahead hides the window before it stores the preferences.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (files_.Age().Busy()) {
+    // Not now, but not forgotten: the window closes (and asks) once the file is written.
+    if (!closing_) closeAfterSave_ = true;
+    event->ignore();
+    return;
+  }
+  closing_ = true;
   state_.Closing = maybeSave();
+  closing_ = false;
   if (!state_.Closing) {
     event->ignore();
     return;
@@ -261,6 +311,7 @@ void MainWindow::Load(const QString& commandLine) {
 }
 
 void MainWindow::showPasswordDialog() {
+  if (SaveUnderWay()) return;
   // An age document was decrypted as it was opened: only its password for the next save can
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
@@ -373,7 +424,7 @@ void MainWindow::ApplyLanguage() {
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay()) return;
   if (maybeSave()) loadFile(paths.constFirst());
 }
 
