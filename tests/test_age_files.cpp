@@ -210,25 +210,32 @@ TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
 TEST_F(AgeFilesTest, OpeningOffersCancelOnceScryptTakesAWhile) {
   const Bytes file = AgeFile(kText, kPassword);
   files.Job().SetProgressDelay(50);
+  enum class Cancel { kButton, kEsc, kNot };
   const struct {
     int language;
-    bool cancel;
-  } cases[] = {{kEnglish, true}, {kGreek, true}, {kEnglish, false}};
+    Cancel cancel;
+  } cases[] = {{kEnglish, Cancel::kButton}, {kGreek, Cancel::kEsc}, {kEnglish, Cancel::kNot}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "language " << c.language << (c.cancel ? " Cancel" : " done"));
+    SCOPED_TRACE(testing::Message() << "language " << c.language << " cancel " << int(c.cancel));
     state.Language = c.language;
     auto gate = std::make_shared<JobGate>();
     files.Job().SetWorkerHook(JobGate::HookFor(gate));
     bool shownAtOnce = true;
-    QString label, caption;
+    QString label, caption, title;
     QTimer::singleShot(0, [&] { shownAtOnce = owner.findChild<QProgressDialog*>() != nullptr; });
     QTimer::singleShot(200, [&] {
       auto* progress = owner.findChild<QProgressDialog*>();
       ASSERT_NE(progress, nullptr);
       label = progress->findChild<QLabel*>()->text();
       caption = progress->findChild<QPushButton*>()->text();
-      if (c.cancel)
+      title = progress->windowTitle();
+      // Enter on the focused button cancels nothing: it may be typed on after the password
+      // dialog (the job then opens the file below).
+      QTest::keyClick(progress->findChild<QPushButton*>(), Qt::Key_Return);
+      if (c.cancel == Cancel::kButton)
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      else if (c.cancel == Cancel::kEsc)
+        QTest::keyClick(progress, Qt::Key_Escape);
       else
         gate->Release();
     });
@@ -237,10 +244,11 @@ TEST_F(AgeFilesTest, OpeningOffersCancelOnceScryptTakesAWhile) {
     EXPECT_FALSE(shownAtOnce);
     EXPECT_EQ(label, LangText(TextRow::kDecrypting, c.language));
     EXPECT_EQ(caption, LangText(TextRow::kCancel, c.language));
+    EXPECT_EQ(title, label);
     EXPECT_EQ(owner.findChild<QProgressDialog*>(), nullptr);
     EXPECT_TRUE(platform.msgBoxes.empty());
     EXPECT_FALSE(files.Busy());
-    if (c.cancel) {
+    if (c.cancel != Cancel::kNot) {
       EXPECT_FALSE(opened);
       // Still held: the abandoned job was not waited for. Let it end on its own.
       EXPECT_EQ(gate->Waiting(), 1);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -166,9 +167,15 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 }
 
 void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool& cancelled) {
-  auto* dialog = new QProgressDialog(options.label, options.cancelCaption, 0, 0, options.owner);
+  auto* dialog = new QProgressDialog(options.label, QString(), 0, 0, options.owner);
   dialog->setObjectName(QStringLiteral("jobProgress"));
-  dialog->setWindowTitle(QStringLiteral("Kestrove"));
+  // Titled by what goes on: it comes and goes between the program's own message boxes.
+  dialog->setWindowTitle(options.label);
+  // Only a deliberate Cancel (a click, Space on it, Esc): an Enter typed on after the password
+  // dialog must not throw the opening away.
+  auto* cancelButton = new QPushButton(options.cancelCaption, dialog);
+  cancelButton->setAutoDefault(false);
+  dialog->setCancelButton(cancelButton);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
@@ -187,9 +194,10 @@ void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool&
 bool BackgroundJob::IsProgressWindow(QObject* watched) const {
   if (!progress_) return false;
   if (watched->isWindowType()) return watched == progress_->windowHandle();
-  if (!watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  return widget == progress_ || progress_->isAncestorOf(widget);
+  // Its widgets, and its Esc shortcut (a QShortcut, not a widget).
+  for (const QObject* o = watched; o; o = o->parent())
+    if (o == progress_) return true;
+  return false;
 }
 
 bool BackgroundJob::eventFilter(QObject* watched, QEvent* event) {

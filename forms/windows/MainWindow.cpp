@@ -113,7 +113,10 @@ bool MainWindow::saveFile(bool asNew) {
   if (files_.Age().Busy()) {
     // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
     // for no one.
-    if (!asNew) saveAgain_ = true;
+    if (asNew)
+      QApplication::beep();
+    else
+      saveAgain_ = true;
     return false;
   }
   bool saved = files_.SaveFile(asNew);
