@@ -71,6 +71,9 @@ std::string Normalised(std::string text) {
 void WholeFile(const std::string& file) {
   const AgeDecryption result = AgeFormat::Decrypt(file, kPassword, kCheapWorkFactor);
   FUZZ_CHECK(result.status == AgeStatus::Ok || result.plaintext.empty());
+  // What opening would cost, read ahead of a password, is what the decryption found.
+  if (result.status == AgeStatus::Ok || result.status == AgeStatus::WrongPassword)
+    FUZZ_CHECK(AgeFormat::WorkFactorOf(file) == result.workFactor);
   Bytes binary;
   if (AgeArmor::LooksArmored(file) && AgeArmor::Decode(file, binary))
     FUZZ_CHECK(AgeArmor::Encode(binary) == Normalised(file));

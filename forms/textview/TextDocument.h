@@ -53,6 +53,14 @@ class TextDocument {
   std::int64_t Size() const { return bytes_.Size(); }
   unsigned char At(std::int64_t pos) const { return bytes_.At(pos); }
   Bytes Slice(std::int64_t from, std::int64_t to) const { return bytes_.Slice(from, to); }
+  // The same, wiped when it goes: a passing copy (for an input method, an accessibility tool)
+  // of a text that may be a decrypted one.
+  WipedBytes WipedSlice(std::int64_t from, std::int64_t to) const {
+    WipedBytes out;
+    out.reserve(size_t(to - from));
+    bytes_.CopyTo(from, to, out);
+    return out;
+  }
   template <class String>
   void CopyTo(std::int64_t from, std::int64_t to, String& out) const {
     bytes_.CopyTo(from, to, out);
