@@ -263,8 +263,15 @@ TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
     });
   };
 
-  typeDuringSave(" typed", nullptr);
+  // New and Open wait for no prompt: they do nothing while the file is written.
+  platform.openRequests.clear();
+  typeDuringSave(" typed", [&] {
+    Trigger("mnuFileNew");
+    Trigger("mnuFileOpen");
+  });
   Trigger("mnuFileSave");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_TRUE(platform.openRequests.empty());
   EXPECT_EQ(status, LangText(TextRow::kEncrypting, kEnglish));
   EXPECT_EQ(busy, 0);  // no busy pointer over a window that takes input
   EXPECT_FALSE(window->statusBar()->isVisible());
