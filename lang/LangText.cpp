@@ -274,6 +274,18 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Κρυπτογραφημένο"},
     /* 111 */ {u"Not encrypted",
              u"Μη κρυπτογραφημένο"},
+    // While an age file is written (the window stays usable) and while one is opened (with a
+    // Cancel button once it takes a while).
+    /* 112 */ {u"Encrypting…",
+             u"Κρυπτογράφηση…"},
+    /* 113 */ {u"Decrypting…",
+             u"Αποκρυπτογράφηση…"},
+    // Before an age file whose password needs more than 4 GB of memory is opened (under the
+    // path, Yes or No).
+    /* 114 */ {u"Opening this age file needs more than 4 GB of memory and may take a minute or "
+             u"more. Open it anyway?",
+             u"Το άνοιγμα αυτού του αρχείου age χρειάζεται περισσότερα από 4 GB μνήμης και "
+             u"μπορεί να διαρκέσει ένα λεπτό ή περισσότερο. Να ανοίξει παρ' όλα αυτά;"},
 };
 
 struct Table {

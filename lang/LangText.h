@@ -17,8 +17,10 @@ inline constexpr int kGreek = 1;
 // file's password, a password box left empty, and what any password typed for a file may hold;
 // 81 to 88: the Edit menu's editing commands and Replace...; 89 to 95: the replace dialog, Wrap
 // around and Replace All's count and progress; 96 to 101: the View menu (zoom, status bar); 102
-// to 105: File > Recent; 106 to 111: the status bar).
-inline constexpr int kLangRowCount = 112;
+// to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
+// encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
+// opened).
+inline constexpr int kLangRowCount = 115;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -134,8 +136,11 @@ enum class TextRow : int {
   kStatusArmored,
   kStatusEncrypted,
   kStatusNotEncrypted,
+  kEncrypting,
+  kDecrypting,
+  kAgeNeedsMuchMemory,
 };
-static_assert(static_cast<int>(TextRow::kStatusNotEncrypted) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAgeNeedsMuchMemory) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

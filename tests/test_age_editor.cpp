@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <cerrno>
 
 #include "core/AgeFormat.h"
@@ -15,6 +18,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "core/Cipher.h"
 #include "support/EditorFixture.h"
+#include "support/JobGate.h"
 #include "support/MemorySettingsStore.h"
 #include "support/PasswordDialogScript.h"
 #include "support/PtyRun.h"
@@ -232,6 +236,79 @@ TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
     EXPECT_EQ(Doc().IsArmored(), armored);
     EXPECT_EQ(platform.busyDepth, 0);
   }
+}
+
+// scrypt runs while the window stays usable: the file gets the text as it was when the save
+// started, keys typed meanwhile stay in the document (changed since the save), Ctrl+S again
+// saves them once the first save is done, and a close waits for the save and then asks.
+TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
+  const QString path = WriteAge("notes.age");
+  {
+    PasswordDialogScript script{Answer(kPassword)};
+    Open(path);
+  }
+  window->show();
+  Type(kText + "edit");
+  auto gate = std::make_shared<JobGate>();
+  window->Files().Age().Job().SetWorkerHook(JobGate::HookFor(gate));
+  // While the save's job is held: what the user sees, and the keys typed at the end.
+  QString status;
+  int busy = -1;
+  const auto typeDuringSave = [&](const char* keys, const std::function<void()>& more) {
+    QTimer::singleShot(0, [&, keys, more] {
+      status = window->statusBar()->currentMessage();
+      busy = platform.busyDepth;
+      Active()->SetSelection(Active()->TextLength(), 0);
+      QTest::keyClicks(Active(), QString::fromLatin1(keys));
+      if (more) more();
+      gate->Release();
+    });
+  };
+
+  // New and Open wait for no prompt: they do nothing while the file is written.
+  platform.openRequests.clear();
+  typeDuringSave(" typed", [&] {
+    Trigger("mnuFileNew");
+    Trigger("mnuFileOpen");
+  });
+  Trigger("mnuFileSave");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_TRUE(platform.openRequests.empty());
+  EXPECT_EQ(status, LangText(TextRow::kEncrypting, kEnglish));
+  EXPECT_EQ(busy, 0);  // no busy pointer over a window that takes input
+  EXPECT_FALSE(window->statusBar()->isVisible());
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit");
+  EXPECT_EQ(Active()->Text(), kText + "edit typed");
+  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_EQ(Title(), "notes.age");
+  // Undoing the keys typed meanwhile comes back to the text written: no change from the file.
+  Active()->undo();
+  EXPECT_FALSE(Active()->IsModified());
+  Active()->redo();
+
+  // Ctrl+S during the save: the keys typed meanwhile are saved by a second save at once.
+  typeDuringSave(" more", [&] {
+    gate->Release();  // the second save's own job
+    Trigger("mnuFileSave");
+  });
+  Trigger("mnuFileSave");
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
+  EXPECT_FALSE(Doc().IsChanged());
+
+  // A close during the save: the window stays until the file is written, then asks as usual.
+  bool closed = true;
+  typeDuringSave(" last", [&] { closed = window->close(); });
+  Trigger("mnuFileSave");
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_TRUE(platform.msgBoxes[0].prompt.contains(QStringLiteral("notes.age")));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
+  EXPECT_EQ(Active()->Text(), kText + "edit typed more last");
+  EXPECT_TRUE(Doc().IsChanged());
 }
 
 TEST_F(AgeEditorTest, SaveAsANewAgeFileAsksForAPasswordTypedTwice) {

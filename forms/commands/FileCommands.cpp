@@ -9,6 +9,7 @@
 #include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
+#include "core/WipingAllocator.h"
 #include "forms/windows/PasswordDialog.h"
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
@@ -148,13 +149,15 @@ bool FileCommands::SaveFile(bool asNew) {
   Secret password;
   if (!ChooseSavePassword(path, format, password)) return false;
 
-  // scrypt takes about a second: it runs before the file is touched, on a worker thread.
-  // The view's own bytes are read in place: input is held off while the job runs, and no copy
-  // of the plain text is left to wipe.
+  // The file gets the text as it is now. scrypt takes about a second: it runs before the file
+  // is touched, on a worker thread, while typing goes on; it reads a copy of the text (wiped
+  // when it goes), and what is typed meanwhile leaves the document changed since the save.
+  const TextMark saved = text->Mark();
   Bytes encoded;
-  if (format == FileFormat::kAge &&
-      !age_.Encrypt(text->Contents(), password, document_.IsArmored(), encoded))
-    return false;
+  if (format == FileFormat::kAge) {
+    const WipedBytes snapshot(text->Contents());
+    if (!age_.Encrypt(snapshot, password, document_.IsArmored(), encoded)) return false;
+  }
 
   if (existed) {
     const FileError e = SetFileAttributesNormal(path);
@@ -191,7 +194,9 @@ bool FileCommands::SaveFile(bool asNew) {
   // The bytes written are not kept: nothing decrypts from a saved file's text.
   document_.Saved(path, format, password);
   disk_.Remember(path);
-  text->SetModified(false);  // undoing back to this point is no change from the file
+  // Undoing back to the text written is no change from the file.
+  text->MarkSaved(saved);
+  document_.SetChanged(text->IsModified());
   return true;
 }
 
@@ -294,8 +299,9 @@ bool FileCommands::QuerySave() {
                          Row(TextRow::kSaveChangesQuestion);
   switch (platform_.MsgBox(dialogOwner_, prompt, kSaveChangesStyle, kPromptTitle)) {
     case MsgBoxAnswer::kNo: return true;
-    // Going on is only safe when the text really reached the disk.
-    case MsgBoxAnswer::kYes: return SaveFile(false);
+    // Going on is only safe when the text really reached the disk; typed on during the save,
+    // the document is changed again and asked about again.
+    case MsgBoxAnswer::kYes: return SaveFile(false) && QuerySave();
     default: return false;
   }
 }

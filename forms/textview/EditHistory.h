@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Bytes.h"
+#include "core/WipingAllocator.h"
 
 namespace kestrove {
 
@@ -23,8 +24,9 @@ struct Edit {
   enum class Kind { Typing, Erasing, Other };
   Kind kind = Kind::Other;
   std::int64_t pos = 0;
-  Bytes removed;
-  Bytes inserted;
+  // The text may be a decrypted one: what the steps held is wiped when they go.
+  WipedBytes removed;
+  WipedBytes inserted;
   Selection before;
   Selection after;
   // Taken back and applied again together with the step before it: the parts of one command
@@ -56,7 +58,8 @@ class EditHistory {
  private:
   bool Join(const Edit& edit);
 
-  std::vector<Edit> steps_;
+  // Wiped as it grows and goes: a short step's bytes live inside its Edit.
+  std::vector<Edit, WipingAllocator<Edit>> steps_;
   std::vector<std::uint64_t> ids_;  // one per step, for State()
   std::uint64_t lastId_ = 0;
   size_t done_ = 0;  // steps_[0, done_) are applied

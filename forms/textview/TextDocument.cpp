@@ -20,12 +20,29 @@ void TextDocument::Reindex(std::int64_t oldSize) {
   lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
   history_.Clear();
   modifiedBeyondHistory_ = true;
+  ++era_;
   if (onChange) onChange({0, oldSize, Size(), true});
+}
+
+TextMark TextDocument::Mark() {
+  // Typing on must not join the step the mark names.
+  history_.CloseRun();
+  return {era_, history_.State()};
+}
+
+void TextDocument::MarkSaved(const TextMark& mark) {
+  // A text set anew since the mark is not the one written.
+  if (mark.era != era_) return;
+  modifiedBeyondHistory_ = false;
+  cleanState_ = mark.state;
 }
 
 void TextDocument::SetModified(bool modified) {
   modifiedBeyondHistory_ = modified;
-  if (modified) return;
+  if (modified) {
+    ++era_;
+    return;
+  }
   // Typing on after this point starts a step of its own, so undo can come back to it.
   history_.CloseRun();
   cleanState_ = history_.State();
@@ -42,7 +59,9 @@ void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string
 void TextDocument::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
                            Edit::Kind kind, Selection before, Selection after,
                            bool withPrevious) {
-  Edit edit{kind, pos, bytes_.Slice(pos, pos + removed), Bytes(inserted), before, after};
+  Edit edit{kind, pos, {}, WipedBytes(inserted), before, after};
+  edit.removed.reserve(size_t(removed));
+  bytes_.CopyTo(pos, pos + removed, edit.removed);
   edit.withPrevious = withPrevious && history_.CanUndo();
   Apply(pos, edit.removed, inserted);
   history_.Record(std::move(edit));

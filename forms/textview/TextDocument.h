@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Bytes.h"
+#include "core/TextBox.h"
 #include "forms/textview/EditHistory.h"
 #include "forms/textview/GapBuffer.h"
 #include "forms/textview/LineStarts.h"
@@ -35,6 +36,9 @@ class TextDocument {
   // edit makes it modified, undoing back to that point makes it unmodified again.
   bool IsModified() const { return modifiedBeyondHistory_ || history_.State() != cleanState_; }
   void SetModified(bool modified);
+  // TextBox::Mark and MarkSaved.
+  TextMark Mark();
+  void MarkSaved(const TextMark& mark);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
   // `withPrevious`, as part of the step before it.
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
@@ -49,7 +53,16 @@ class TextDocument {
   std::int64_t Size() const { return bytes_.Size(); }
   unsigned char At(std::int64_t pos) const { return bytes_.At(pos); }
   Bytes Slice(std::int64_t from, std::int64_t to) const { return bytes_.Slice(from, to); }
-  void CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const {
+  // The same, wiped when it goes: a passing copy (for an input method, an accessibility tool)
+  // of a text that may be a decrypted one.
+  WipedBytes WipedSlice(std::int64_t from, std::int64_t to) const {
+    WipedBytes out;
+    out.reserve(size_t(to - from));
+    bytes_.CopyTo(from, to, out);
+    return out;
+  }
+  template <class String>
+  void CopyTo(std::int64_t from, std::int64_t to, String& out) const {
     bytes_.CopyTo(from, to, out);
   }
   std::string_view Run(std::int64_t pos, std::int64_t limit) const {
@@ -83,6 +96,7 @@ class TextDocument {
   EditHistory history_;
   std::uint64_t cleanState_ = 0;
   bool modifiedBeyondHistory_ = false;  // set by Assign and SetModified(true)
+  std::uint64_t era_ = 0;               // counts Assign and SetModified(true), for Mark
 };
 
 }  // namespace kestrove

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Secret.h"
 #include "forms/textview/InputBytes.h"
 #include "forms/textview/TextViewAccessible.h"
 #include "forms/textview/ViewClipboard.h"
@@ -91,6 +92,11 @@ void TextView::SetModified(bool modified) {
   emit modificationChanged(modified);
 }
 
+void TextView::MarkSaved(const TextMark& mark) {
+  doc_.MarkSaved(mark);
+  emit modificationChanged(doc_.IsModified());
+}
+
 void TextView::SetSelection(std::int64_t start, std::int64_t length) {
   const std::int64_t total = doc_.Size();
   start = std::clamp<std::int64_t>(start, 0, total);
@@ -129,6 +135,7 @@ void TextView::ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::stri
 
 void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes,
                             Edit::Kind kind) {
+  if (readOnly_) return;
   const Selection before = sel_;
   const std::int64_t caret = from + std::int64_t(bytes.size());
   doc_.Replace(from, to - from, bytes, kind, before, {caret, caret});
@@ -143,8 +150,8 @@ void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view
 void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
   const std::int64_t from = sel_.Start(), to = sel_.End();
   pos = doc_.CaretPosition(pos);
-  if (from == to || (!copy && pos >= from && pos <= to)) return;
-  const kestrove::Bytes moved = SelectedBytes();
+  if (readOnly_ || from == to || (!copy && pos >= from && pos <= to)) return;
+  const kestrove::WipedBytes moved = SelectedBytes();
   const std::int64_t length = to - from;
   doc_.History().CloseRun();
   const Selection before = sel_;
@@ -215,14 +222,19 @@ void TextView::AfterUndoRedo(Selection sel) {
 }
 
 void TextView::undo() {
-  if (CanUndo()) AfterUndoRedo(doc_.Undo());
+  if (!readOnly_ && CanUndo()) AfterUndoRedo(doc_.Undo());
 }
 
 void TextView::redo() {
-  if (CanRedo()) AfterUndoRedo(doc_.Redo());
+  if (!readOnly_ && CanRedo()) AfterUndoRedo(doc_.Redo());
 }
 
-Bytes TextView::SelectedBytes() const { return doc_.Slice(sel_.Start(), sel_.End()); }
+WipedBytes TextView::SelectedBytes() const {
+  WipedBytes out;
+  out.reserve(size_t(sel_.End() - sel_.Start()));
+  doc_.CopyTo(sel_.Start(), sel_.End(), out);
+  return out;
+}
 
 void TextView::copy() {
   if (sel_.Empty()) return;
@@ -236,7 +248,10 @@ void TextView::cut() {
 }
 
 void TextView::InsertFrom(const QMimeData* mime) {
-  if (const auto bytes = ViewClipboard::BytesFrom(mime)) ReplaceSelectionBytes(*bytes);
+  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime);
+  if (!bytes) return;
+  ReplaceSelectionBytes(*bytes);
+  WipeBytes(*bytes);  // perhaps a decrypted text copied before
 }
 
 void TextView::paste() { InsertFrom(QApplication::clipboard()->mimeData()); }

@@ -41,6 +41,11 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool IsModified() const override { return doc_.IsModified(); }
   // Raises modificationChanged.
   void SetModified(bool modified) override;
+  kestrove::TextMark Mark() override { return doc_.Mark(); }
+  // Raises modificationChanged.
+  void MarkSaved(const kestrove::TextMark& mark) override;
+  void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
+  bool IsReadOnly() const { return readOnly_; }
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
@@ -140,7 +145,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void Erase(std::int64_t from, std::int64_t to);
   void OnDocumentChange(const TextDocument::Change& change);
   void AfterUndoRedo(Selection sel);
-  kestrove::Bytes SelectedBytes() const;
+  // Wiped when dropped: the text may be a decrypted one.
+  kestrove::WipedBytes SelectedBytes() const;
   void InsertFrom(const QMimeData* mime);
   // Drags the selection out (to this view or another program) once the mouse pressed on it has
   // moved far enough.
@@ -187,6 +193,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QRect CharacterRectIn(const Row& row, std::int64_t pos);
 
   TextDocument doc_;
+  bool readOnly_ = false;  // every edit path below returns at once
   ViewLayout layout_;
   Selection sel_;
   Row top_;

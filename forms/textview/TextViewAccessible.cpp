@@ -40,8 +40,8 @@ void TextViewAccessible::Notify(TextView* view, const TextDocument::Change& chan
     QAccessible::updateAccessibility(&whole);
     return;
   }
-  const QString inserted =
-      CodePage::Decode(view->Document().Slice(change.pos, change.pos + change.inserted));
+  const WipedBytes bytes = view->Document().WipedSlice(change.pos, change.pos + change.inserted);
+  const QString inserted = CodePage::Decode(bytes.data(), bytes.size());
   if (change.removed > 0) {
     QAccessibleTextRemoveEvent removed(view, int(change.pos), QString(int(change.removed), u' '));
     QAccessible::updateAccessibility(&removed);
@@ -106,7 +106,8 @@ QString TextViewAccessible::text(int start, int end) const {
   const std::int64_t a = std::clamp<std::int64_t>(start, 0, size);
   const std::int64_t b = std::clamp<std::int64_t>(end, a, size);
   // One character per position, so offsets stay the view's: NUL reads as the blank it shows.
-  QString out = CodePage::Decode(View()->Document().Slice(a, b));
+  const WipedBytes bytes = View()->Document().WipedSlice(a, b);
+  QString out = CodePage::Decode(bytes.data(), bytes.size());
   out.replace(QChar(u'\0'), QChar(u' '));
   return out;
 }

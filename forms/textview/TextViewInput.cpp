@@ -276,8 +276,10 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
       return int(sel_.caret - row.start);
     case Qt::ImAnchorPosition:
       return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
-    case Qt::ImSurroundingText:
-      return CodePage::Decode(doc_.Slice(row.start, std::min(row.end, row.start + 4096)));
+    case Qt::ImSurroundingText: {
+      const WipedBytes bytes = doc_.WipedSlice(row.start, std::min(row.end, row.start + 4096));
+      return CodePage::Decode(bytes.data(), bytes.size());
+    }
     case Qt::ImCurrentSelection:
       return ViewClipboard::PlainText(SelectedBytes());
     case Qt::ImHints:

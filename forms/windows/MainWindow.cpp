@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
     if (!CommitSessionData(manager.allowsInteraction())) manager.cancel();
   });
+  files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
 }
 
 MainWindow::~MainWindow() {
@@ -105,7 +107,7 @@ MainWindow::~MainWindow() {
 
 // File > New.
 void MainWindow::newFile() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   files_.NewDocument();
   SetCaption();
   for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
@@ -113,7 +115,7 @@ void MainWindow::newFile() {
 
 // File > Open...: a file opened from the menu starts a new search; a dropped one keeps it.
 void MainWindow::open() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   const std::optional<QString> path = files_.AskOpenPath();
   if (path && loadFile(*path)) state_.FindWhat.clear();
 }
@@ -127,10 +129,25 @@ bool MainWindow::loadFile(const QString& path, const Secret& password) {
 }
 
 bool MainWindow::saveFile(bool asNew) {
-  const bool saved = files_.SaveFile(asNew);
+  if (files_.Age().Busy()) {
+    // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
+    // for no one.
+    if (asNew)
+      QApplication::beep();
+    else
+      saveAgain_ = true;
+    return false;
+  }
+  bool saved = files_.SaveFile(asNew);
+  while (saved && saveAgain_) {
+    saveAgain_ = false;
+    if (state_.document.IsChanged()) saved = files_.SaveFile(false);
+  }
+  saveAgain_ = false;
   if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
   status_->Refresh();
+  AfterSave();
   return saved;
 }
 
@@ -157,13 +174,42 @@ void MainWindow::ClearTransientMessage() { status_->ClearTransientMessage(); }
 bool MainWindow::maybeSave() {
   const bool mayGo = files_.QuerySave();
   SetCaption();  // a save from the prompt may have named the document
+  AfterSave();
   return mayGo;
+}
+
+bool MainWindow::SaveUnderWay() {
+  if (!files_.Age().Busy()) return false;
+  QApplication::beep();
+  return true;
+}
+
+void MainWindow::AfterSave() {
+  if (!closeAfterSave_) return;
+  closeAfterSave_ = false;
+  // Once the command that saved has returned: the close asks about changes made meanwhile.
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+  if (text.isEmpty())
+    status_->ClearTransientMessage();
+  else
+    status_->ShowTransientMessage(text, 0);
 }
 
 // Exit, the close box and the system: a cancelled prompt keeps the window open; a close that
 // goes ahead hides the window before it stores the preferences.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (files_.Age().Busy()) {
+    // Not now, but not forgotten: the window closes (and asks) once the file is written.
+    if (!closing_) closeAfterSave_ = true;
+    event->ignore();
+    return;
+  }
+  closing_ = true;
   state_.Closing = maybeSave();
+  closing_ = false;
   if (!state_.Closing) {
     event->ignore();
     return;
@@ -377,6 +423,7 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
 }
 
 void MainWindow::showPasswordDialog() {
+  if (SaveUnderWay()) return;
   // An age document was decrypted as it was opened: only its password for the next save can
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
@@ -517,7 +564,7 @@ void MainWindow::ApplyMoreLanguage() {
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay()) return;
   if (maybeSave()) loadFile(paths.constFirst());
 }
 

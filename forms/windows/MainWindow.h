@@ -117,6 +117,14 @@ class MainWindow : public QMainWindow {
   void EnableTextItems(bool hasText);
   QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
                    const QKeySequence& shortcut = {});
+  // While an age file is written the window stays usable, but a command that would replace
+  // the document or change its password must not run: true, after a beep, while a save is
+  // under way.
+  bool SaveUnderWay();
+  // After a save: a Save asked for meanwhile writes what was typed since; a close asked for
+  // meanwhile comes back and asks as usual.
+  void AfterSave();
+  void ShowStatus(const QString& text);
 
   EditorState& state_;
   Platform& platform_;
@@ -129,6 +137,9 @@ class MainWindow : public QMainWindow {
   RecentFiles* recent_ = nullptr;
   StatusBar* status_ = nullptr;
   TextZoom* zoom_ = nullptr;
+  bool saveAgain_ = false;         // Save chosen while a save was under way
+  bool closeAfterSave_ = false;    // the window was closed while a save was under way
+  bool closing_ = false;           // in closeEvent: a second close adds nothing
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;
