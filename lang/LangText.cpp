@@ -172,6 +172,8 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"alphabets, digits and signs.",
              u"Ο κωδικός ενός αρχείου age μπορεί να περιέχει μόνο γράμματα του ελληνικού και "
              u"του αγγλικού αλφαβήτου, ψηφία και σύμβολα."},
+    /* 71 */ {u"Text",
+             u"Κείμενο"},
 };
 
 struct Table {

@@ -11,8 +11,8 @@ inline constexpr int kGreek = 1;
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
 // folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
-// new password and what it may hold).
-inline constexpr int kLangRowCount = 71;
+// new password and what it may hold; 71: the name screen readers give the text area).
+inline constexpr int kLangRowCount = 72;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -87,8 +87,9 @@ enum class TextRow : int {
   kConfirmPassword,
   kPasswordsDoNotMatch,
   kAgePasswordCharacters,
+  kTextAreaName,
 };
-static_assert(static_cast<int>(TextRow::kAgePasswordCharacters) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kTextAreaName) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -14,6 +14,8 @@
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "forms/textview/PrimaryOffer.h"
+#include "forms/textview/TextMotion.h"
 #include "forms/textview/TextView.h"
 #include "forms/textview/ViewClipboard.h"
 
@@ -86,9 +88,10 @@ TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
   doc.Assign(text);
   std::vector<std::string> states{text};
   for (int step = 0; step < 400; ++step) {
-    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
-    const std::int64_t removed =
-        std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    // Ranges as the view gives them: never from or to the middle of a CR LF pair.
+    const std::int64_t pos = doc.CaretPosition(std::int64_t(rng() % (text.size() + 1)));
+    const std::int64_t length = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::int64_t removed = doc.CaretPosition(pos + length) - pos;
     const std::string inserted = RandomPiece(rng);
     doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
     text.replace(size_t(pos), size_t(removed), inserted);
@@ -403,15 +406,15 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   ShownView v;
   v.view.SetText("x");
   v.view.SetSelection(1, 0);
-  QTest::keyClicks(&v.view, "abc def");
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  QTest::keyClicks(&v.view, "abc,def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(v.view.Text(), "x");
   QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   // A caret move ends the run; Backspaces make a run of their own.
   QTest::keyClick(&v.view, Qt::Key_Left);
   QTest::keyClick(&v.view, Qt::Key_Right);
@@ -419,11 +422,11 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
-  EXPECT_EQ(v.view.Text(), "xabc de");
+  EXPECT_EQ(v.view.Text(), "xabc,de");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc defgh");
+  EXPECT_EQ(v.view.Text(), "xabc,defgh");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   EXPECT_EQ(v.view.SelStart(), 8);
 }
 
@@ -680,4 +683,167 @@ TEST(TextView, InputMethodsSeeTheCaretRowAndPreeditIsNoEdit) {
   QApplication::sendEvent(&v.view, &commit);
   EXPECT_EQ(v.view.Text(), "first\r\nsec\xDD\xE1nd");
   EXPECT_EQ(v.view.SelStart(), 11);
+}
+
+// No edit leaves a caret between the CR and the LF of a pair, nor half of a pair behind: a range
+// end inside a pair takes the whole pair, an insertion there goes in front of it, and a CR and an
+// LF brought together by an edit are one line break with the caret in front of it.
+TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int64_t pos, removed;
+    std::string inserted;
+    std::string expected;
+    std::int64_t caret;
+  };
+  const Case cases[] = {
+      {"a lone CR put before an LF", "a\nb", 1, 0, "\r", "a\r\nb", 1},
+      {"a text ending in CR put before an LF", "a\nb", 1, 0, "xy\r", "axy\r\nb", 3},
+      {"an insertion between CR and LF", "a\r\nb", 2, 0, "Z", "aZ\r\nb", 2},
+      {"the LF of a pair removed", "a\r\nb", 2, 1, "", "ab", 1},
+      {"the CR of a pair removed", "a\r\nb", 1, 1, "", "ab", 1},
+      {"a range from inside one pair to inside the next", "\r\nx\r\n", 1, 3, "", "", 0},
+      {"a range replaced from inside a pair", "a\r\nbc", 2, 2, "Z", "aZc", 2},
+      {"the characters between a CR and an LF removed", "a\rX\nb", 2, 1, "", "a\r\nb", 1},
+      {"an LF put after a lone CR", "x\ry", 2, 0, "\nZ", "x\r\nZy", 4},
+      {"a lone CR before a pair stays a character", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextDocument doc;
+    doc.Assign(c.text);
+    const Selection after = doc.Replace(c.pos, c.removed, c.inserted, Edit::Kind::Other, {},
+                                        {c.pos + std::int64_t(c.inserted.size()),
+                                         c.pos + std::int64_t(c.inserted.size())});
+    ExpectIndexMatches(doc, c.expected);
+    EXPECT_EQ(after.caret, c.caret);
+    EXPECT_EQ(after.anchor, c.caret);
+    EXPECT_FALSE(doc.IsCrLfAt(after.caret - 1)) << "caret inside a pair";
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.text);
+    doc.Redo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.expected);
+  }
+}
+
+// The example of the fault as a user meets it: a lone CR copied, pasted at the end of a line
+// that ends in a lone LF, then a letter typed.
+TEST(TextView, TypingAfterAPastedCrBeforeAnLfGoesBeforeTheLineBreak) {
+  ShownView v;
+  v.view.SetText("x\ry\r\na\nb");
+  v.view.SetSelection(1, 1);
+  v.view.copy();
+  v.view.SetSelection(5, 0);  // line "a"
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(&v.view, "Z");
+  EXPECT_EQ(v.view.Text(), "x\ry\r\naZ\r\nb");
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  QTest::keyClick(&v.view, Qt::Key_Delete);
+  EXPECT_EQ(v.view.Text(), "x\ry\r\nab");
+}
+
+TEST(TextMotion, ApostrophesBetweenLettersAndPointsBetweenDigitsBelongToTheWord) {
+  struct Case {
+    std::string text;
+    std::int64_t at;
+    std::int64_t from, to;  // the word a double click at `at` selects
+  };
+  const Case cases[] = {
+      {"say don't stop", 5, 4, 9},
+      {"rock'n'roll!", 1, 0, 11},
+      {"'quoted'", 3, 1, 7},           // quotes around a word are not part of it
+      {"it's'", 0, 0, 4},              // nor a trailing one
+      {"v 12.5 kg", 3, 2, 6},
+      {"1.2.3", 0, 0, 5},
+      {"end.Next", 1, 0, 3},           // a point between letters ends a sentence
+      {"3.x", 0, 0, 1},
+      {"x 12. y", 3, 2, 4},
+      {"\xF3\x92\xE1\xE3\xE1\xF0\xFE", 0, 0, 7},  // Greek with the typographic apostrophe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextDocument doc;
+    doc.Assign(c.text);
+    std::int64_t from = -1, to = -1;
+    TextMotion::WordAround(doc, c.at, &from, &to);
+    EXPECT_EQ(from, c.from);
+    EXPECT_EQ(to, c.to);
+    // Ctrl+Right from the word's start passes all of it (and the blanks after it); Ctrl+Left
+    // from its end comes back to its start.
+    const std::int64_t next = TextMotion::NextWord(doc, c.from);
+    EXPECT_GE(next, c.to);
+    EXPECT_TRUE(next == c.to || doc.At(c.to) == ' ');
+    EXPECT_EQ(TextMotion::PreviousWord(doc, c.to), c.from);
+  }
+}
+
+// Undo takes back typing a word, a line or a burst at a time. The script: letters typed, "\n"
+// Enter, "\b" Backspace, "~" a pause of a second and a half; keys come 100 ms apart.
+TEST(TextView, UndoStepsEndAtLineBreaksWordsAndPauses) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> afterEachUndo;
+  };
+  const Case cases[] = {
+      {"abc def\nghi", {"abc def\r\n", "abc ", ""}},
+      {"ab  cd", {"ab  ", ""}},
+      {"abc\n\nd", {"abc\r\n\r\n", "abc\r\n", ""}},
+      {"ab~cd", {"ab", ""}},
+      {"abcd\b\b", {"abcd", ""}},
+      {"abcd\b~\b", {"abc", "abcd", ""}},
+      {"ab\bcd", {"a", "ab", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ShownView v;
+    std::int64_t now = 0;
+    v.view.SetEditClock([&now] { return now; });
+    v.view.SetText("");
+    for (const char* p = c.script; *p; ++p) {
+      now += *p == '~' ? 1500 : 100;
+      if (*p == '\n')
+        QTest::keyClick(&v.view, Qt::Key_Return);
+      else if (*p == '\b')
+        QTest::keyClick(&v.view, Qt::Key_Backspace);
+      else if (*p != '~')
+        Type(v.view, QString(QChar(*p)));
+    }
+    for (const std::string& expected : c.afterEachUndo) {
+      v.view.undo();
+      EXPECT_EQ(v.view.Text(), expected);
+    }
+    EXPECT_FALSE(v.view.CanUndo());
+  }
+}
+
+// The primary selection is read only when asked for. It follows its text until that changes;
+// then a small one keeps its bytes and a large one is withdrawn; and it offers nothing while the
+// view says its text is not to be offered.
+TEST(PrimaryOffer, GivesTheRangeWhenAskedAndNothingOnceWithdrawnOrBarred) {
+  TextDocument doc;
+  bool allowed = true;
+  PrimaryOffer offer(doc, [&allowed] { return allowed; });
+  doc.onBeforeChange = [&offer] { offer.TextChanging(); };
+  const QString bytesFormat = QString::fromLatin1(ViewClipboard::kBytesFormat);
+  doc.Assign("one\r\ntwo\0"s);
+  offer.Offer(2, 9);
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  EXPECT_EQ(offer.data(bytesFormat), QByteArray("e\r\ntwo\0", 7));
+  doc.Replace(0, 3, "ONE", Edit::Kind::Other, {}, {});  // kept as it was offered
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  allowed = false;
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
+  EXPECT_TRUE(offer.data(bytesFormat).isEmpty());
+  allowed = true;
+
+  const std::string large(PrimaryOffer::kKeptLimit + 1, 'x');
+  doc.Assign(large);
+  offer.Offer(0, doc.Size());
+  EXPECT_EQ(offer.data(bytesFormat).size(), qsizetype(large.size()));
+  doc.Replace(0, 0, "y", Edit::Kind::Typing, {}, {});
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,8 @@ namespace kestrove {
 // never between them). A lone LF also starts a new row but stays one character; a lone CR is
 // drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
 // keeps the text, the caret, the selection and the undo history.
+class PrimaryOffer;
+
 class TextView : public QAbstractScrollArea, public TextBox {
   Q_OBJECT
  public:
@@ -63,6 +66,18 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool Overwrite() const { return overwrite_; }
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  // The clock that decides when a pause ends a run of typing in the undo history.
+  void SetEditClock(EditHistory::Clock clock) { doc_.History().SetClock(std::move(clock)); }
+
+  // Whether the selection may be offered to other programs as the X11 primary selection, asked
+  // each time it would be offered or read: not for a text that is kept secret. Copy stays
+  // the user's choice either way.
+  void SetPrimaryAllowed(std::function<bool()> allowed);
+  bool MayOfferPrimary() const { return PrimaryAllowed(); }
+
+  // Scrolls so that [from, to) shows (its start where not all of it fits); the selection stays.
+  void ScrollToShow(std::int64_t from, std::int64_t to);
 
   bool CanUndo() const { return doc_.History().CanUndo(); }
   bool CanRedo() const { return doc_.History().CanRedo(); }
@@ -136,6 +151,10 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
   void OnDocumentChange(const TextDocument::Change& change);
+  // The selection after an edit, told to everyone who follows it.
+  void SelectAfterEdit(Selection sel);
+  // Raises selectionChanged and tells assistive technology what moved.
+  void AnnounceSelection(Selection old, bool edited);
   void AfterUndoRedo(Selection sel);
   kestrove::Bytes SelectedBytes() const;
   void InsertFrom(const QMimeData* mime);
@@ -154,6 +173,10 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool HandleEdit(QKeyEvent* event);
   bool IsHandledShortcut(QKeyEvent* event) const;
   void ExportPrimary();
+  bool PrimaryAllowed() const { return !primaryAllowed_ || primaryAllowed_(); }
+  // Shows the row of `pos` (on the last row of the screen when below it); without word wrap,
+  // also its column.
+  void EnsureVisible(std::int64_t pos);
   std::int64_t ClampInRow(const Row& row, std::int64_t pos) const;
 
   // Scrolling and layout.
@@ -193,6 +216,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QBasicTimer blink_;
   QBasicTimer autoScroll_;
   QTimer longestTimer_;
+  std::function<bool()> primaryAllowed_;
+  QPointer<PrimaryOffer> primary_;  // owned by the clipboard while it is offered
 };
 
 }  // namespace kestrove

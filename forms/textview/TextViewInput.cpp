@@ -259,7 +259,9 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText:
       return CodePage::Decode(doc_.Slice(row.start, std::min(row.end, row.start + 4096)));
     case Qt::ImCurrentSelection:
-      return ViewClipboard::PlainText(SelectedBytes());
+      // As much as an input method can use: a selection of megabytes is not copied for it.
+      return ViewClipboard::PlainText(
+          doc_.Slice(sel_.Start(), std::min(sel_.End(), sel_.Start() + 4096)));
     case Qt::ImHints:
       return int(Qt::ImhMultiLine);
     default:

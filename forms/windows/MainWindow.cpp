@@ -75,6 +75,12 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   connect(textView_, &TextView::modificationChanged, this,
           [this](bool modified) { state_.document.SetChanged(modified); });
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  // The text of an encrypted document (or one given a password) is never offered to other
+  // programs as the primary selection; copying it stays the user's explicit choice.
+  textView_->SetPrimaryAllowed([this] {
+    const Document& document = state_.document;
+    return document.Format() == FileFormat::kPlain && !document.HasPassword();
+  });
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   CreateMenus();
@@ -368,6 +374,7 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
   mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
+  textView_->setAccessibleName(text(TextRow::kTextAreaName));
 }
 
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
