@@ -359,6 +359,13 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
   }
   EXPECT_EQ(Action(window, "mnuFileNew")->text(), "Δημιουργία");
   EXPECT_EQ(Menu(window, "mnuFile")->title(), "Αρχείο");
+  // Screen readers name the text area in the language too.
+  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.textView());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Κείμενο"));
+  LanguageItem(window, 0)->trigger();
+  EXPECT_EQ(area->text(QAccessible::Name), LangText(TextRow::kTextAreaName, kEnglish));
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Text"));
 }
 
 TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <random>
 
 #include "core/CodePage.h"
@@ -18,6 +19,7 @@
 #include "forms/textview/TextMotion.h"
 #include "forms/textview/TextView.h"
 #include "forms/textview/ViewClipboard.h"
+#include "support/AccessibilityOn.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -846,4 +848,169 @@ TEST(PrimaryOffer, GivesTheRangeWhenAskedAndNothingOnceWithdrawnOrBarred) {
   doc.Replace(0, 0, "y", Edit::Kind::Typing, {}, {});
   EXPECT_TRUE(offer.formats().isEmpty());
   EXPECT_FALSE(offer.hasText());
+}
+
+namespace {
+
+// What assistive technology is told, through Qt's accessibility events.
+struct HeardEvent {
+  QAccessible::Event type;
+  int a = -1, b = -1;  // the caret, or the selection's start and end
+};
+std::vector<HeardEvent> heard;
+
+void Hear(QAccessibleEvent* event) {
+  HeardEvent e{event->type()};
+  if (event->type() == QAccessible::TextCaretMoved)
+    e.a = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    e.a = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
+    e.b = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionEnd();
+  }
+  heard.push_back(e);
+}
+
+class Listening {
+ public:
+  Listening() : previous_(QAccessible::installUpdateHandler(Hear)) {
+    test::SetAccessibilityActive(true);
+    heard.clear();
+  }
+  ~Listening() {
+    test::SetAccessibilityActive(false);
+    QAccessible::installUpdateHandler(previous_);
+    heard.clear();
+  }
+  static bool Heard(QAccessible::Event type, int a, int b = -1) {
+    for (const HeardEvent& e : heard)
+      if (e.type == type && e.a == a && e.b == b) return true;
+    return false;
+  }
+
+ private:
+  QAccessible::UpdateHandler previous_;
+};
+
+}  // namespace
+
+// Selections made with the keyboard and the mouse are announced, and so is the caret after
+// every kind of edit, where it ends up after it.
+TEST(TextViewAccessible, SelectionsAndTheCaretAfterEveryEditAreAnnounced) {
+  ShownView v;
+  Listening listening;
+  ASSERT_TRUE(QAccessible::isActive());
+  v.view.SetText("alpha beta");
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 0, 6));
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextCaretMoved, 6));
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QWidget* vp = v.view.viewport();
+  const QPoint from = v.view.CharacterRect(1).center(), to = v.view.CharacterRect(8).center();
+  QTest::mousePress(vp, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 1, 8));
+
+  QApplication::clipboard()->setText(QStringLiteral("XY"));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"typing", [&] { Type(v.view, QStringLiteral("q")); }},
+      {"Backspace", [&] { QTest::keyClick(&v.view, Qt::Key_Backspace); }},
+      {"Delete", [&] { QTest::keyClick(&v.view, Qt::Key_Delete); }},
+      {"Enter", [&] { QTest::keyClick(&v.view, Qt::Key_Return); }},
+      {"paste", [&] { QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier); }},
+      {"undo", [&] { QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [&] { QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier); }},
+  };
+  v.view.SetSelection(3, 0);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    heard.clear();
+    const std::string before = v.view.Text();
+    step.run();
+    ASSERT_NE(v.view.Text(), before);
+    ASSERT_FALSE(heard.empty());
+    // The caret comes after the change of the text, at the caret's new place.
+    EXPECT_EQ(heard.back().type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(heard.back().a, int(v.view.SelStart()));
+  }
+}
+
+// Reading by line follows the rows on screen with Word Wrap on; reading by word goes on to the
+// neighbouring word across blanks and line breaks, and ends at either end of the text.
+TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
+  ShownView v(true, {200, 300});
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+  v.view.SetText(words + "\r\nlast line");
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const Row second = [&] {
+    Row r = v.view.Layout().FirstRow(0);
+    EXPECT_TRUE(v.view.Layout().Next(r));
+    return r;
+  }();
+  ASSERT_EQ(second.line, 0) << "the first line must wrap";
+  int start = -1, end = -1;
+  text->textAtOffset(int(second.start) + 1, QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(start, int(second.start));
+  EXPECT_EQ(end, int(second.end));
+  text->textAtOffset(int(second.start) + 1, QAccessible::ParagraphBoundary, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, int(words.size()) + 2);
+
+  // Word after word from the start, and back from the end: every word once, in order.
+  std::vector<QString> forward{text->textAtOffset(0, QAccessible::WordBoundary, &start, &end)};
+  for (int at = start;;) {
+    const QString w = text->textAfterOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_GT(start, at);
+    forward.push_back(w);
+    at = start;
+  }
+  const QStringList expected =
+      QString::fromStdString(words + " last line").split(u' ', Qt::SkipEmptyParts);
+  EXPECT_EQ(QStringList(forward.begin(), forward.end()), expected);
+  std::vector<QString> backward;
+  for (int at = text->characterCount();;) {
+    const QString w = text->textBeforeOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_LT(start, at);
+    backward.insert(backward.begin(), w);
+    at = start;
+  }
+  EXPECT_EQ(QStringList(backward.begin(), backward.end()), expected);
+  // At the end of a line the word before is its last, the word after the next line's first;
+  // at the start of a line, the other way round.
+  const int lineEnd = int(words.size()), nextStart = lineEnd + 2;
+  EXPECT_EQ(text->textBeforeOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("last"));
+  EXPECT_EQ(text->textBeforeOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("line"));
+}
+
+TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {
+  ShownView v;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  v.view.SetText(text);
+  v.view.SetSelection(2, 3);
+  QAccessibleTextInterface* iface =
+      QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  const int line200 = int(text.find("line 200"));
+  iface->scrollToSubstring(line200, line200 + 8);
+  EXPECT_EQ(v.view.SelStart(), 2);
+  EXPECT_EQ(v.view.SelLength(), 3);
+  EXPECT_FALSE(v.view.CharacterRect(line200).isEmpty());
+  EXPECT_TRUE(v.view.CharacterRect(2).isEmpty());
 }

@@ -53,7 +53,8 @@ void TextViewAccessible::Notify(TextView* view, const TextDocument::Change& chan
 }
 
 void TextViewAccessible::NotifySelection(TextView* view, Selection old, bool edited) {
-  if (!QAccessible::isActive()) return;
+  // Two small events, built whether or not anything listens (Qt drops them then): no text is
+  // read for them.
   const Selection& now = view->CurrentSelection();
   if (edited || now.caret != old.caret) {
     QAccessibleTextCursorEvent moved(view, int(now.caret));
@@ -169,13 +170,18 @@ QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
 
 bool TextViewAccessible::NeighbourWord(int offset, bool after, int* start, int* end) const {
   const TextDocument& doc = View()->Document();
-  int s = 0, e = 0;
-  Unit(offset, QAccessible::WordBoundary, &s, &e);
   const auto blank = [&doc](std::int64_t p) {
     const unsigned char b = doc.At(p);
     return b == ' ' || b == '\t' || b == 0 || b == '\r' || b == '\n';
   };
-  std::int64_t p = after ? e : s;
+  // From the ends of the unit at `offset`; at a line break or the end of the text (where the
+  // unit is the word before), from `offset` itself.
+  std::int64_t p = std::clamp<std::int64_t>(offset, 0, doc.Size());
+  if (p < doc.Size() && doc.At(p) != '\r' && doc.At(p) != '\n') {
+    int s = 0, e = 0;
+    Unit(int(p), QAccessible::WordBoundary, &s, &e);
+    p = after ? e : s;
+  }
   if (after)
     while (p < doc.Size() && blank(p)) ++p;
   else
