@@ -109,6 +109,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int keys = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
   const bool primary = QApplication::clipboard()->supportsSelection();
+  // The accessibility bridge is made when first asked for and switches itself on once the
+  // AT-SPI bus has answered.
+  QAccessible::isActive();
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   std::printf("platform %s, primary selection %s, accessibility %s\n",
               qPrintable(QGuiApplication::platformName()), primary ? "offered" : "not supported",
               QAccessible::isActive() ? "on" : "off");
