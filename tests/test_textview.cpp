@@ -856,6 +856,7 @@ namespace {
 struct HeardEvent {
   QAccessible::Event type;
   int a = -1, b = -1;  // the caret, or the selection's start and end
+  QString removed;     // of a text removed
 };
 std::vector<HeardEvent> heard;
 
@@ -867,6 +868,8 @@ void Hear(QAccessibleEvent* event) {
     e.a = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
     e.b = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionEnd();
   }
+  if (event->type() == QAccessible::TextRemoved)
+    e.removed = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
   heard.push_back(e);
 }
 
@@ -941,6 +944,14 @@ TEST(TextViewAccessible, SelectionsAndTheCaretAfterEveryEditAreAnnounced) {
     EXPECT_EQ(heard.back().type, QAccessible::TextCaretMoved);
     EXPECT_EQ(heard.back().a, int(v.view.SelStart()));
   }
+  // A screen reader says what Backspace took.
+  v.view.SetText("ab\xE1");
+  v.view.SetSelection(3, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().type, QAccessible::TextRemoved);
+  EXPECT_EQ(heard.front().removed, QStringLiteral("\u03b1"));
 }
 
 // Reading by line follows the rows on screen with Word Wrap on; reading by word goes on to the

@@ -39,7 +39,7 @@ void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string
   bytes_.Replace(pos, n, inserted);
   lines_.Replace(pos, n, inserted);
   const bool breaks = removed.find('\n') != removed.npos || inserted.find('\n') != inserted.npos;
-  if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks});
+  if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks, removed});
 }
 
 Selection TextDocument::Replace(std::int64_t pos, std::int64_t removed,

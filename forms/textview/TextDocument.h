@@ -20,6 +20,8 @@ class TextDocument {
     std::int64_t removed;
     std::int64_t inserted;
     bool lineBreaks;  // an LF was removed or inserted: lines were added, dropped or joined
+    // The bytes removed, valid during the call; empty when a whole text was replaced.
+    std::string_view removedBytes = {};
   };
   // Told of every change of the bytes, after the line index follows it. Assign reports the whole
   // text as replaced.

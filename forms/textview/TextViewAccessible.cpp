@@ -43,7 +43,11 @@ void TextViewAccessible::Notify(TextView* view, const TextDocument::Change& chan
   const QString inserted =
       CodePage::Decode(view->Document().Slice(change.pos, change.pos + change.inserted));
   if (change.removed > 0) {
-    QAccessibleTextRemoveEvent removed(view, int(change.pos), QString(int(change.removed), u' '));
+    // What was removed, so that a screen reader can say which character Backspace took.
+    QString text = CodePage::Decode(change.removedBytes.data(), change.removedBytes.size());
+    if (text.size() != change.removed) text = QString(int(change.removed), u' ');
+    text.replace(QChar(u'\0'), QChar(u' '));
+    QAccessibleTextRemoveEvent removed(view, int(change.pos), text);
     QAccessible::updateAccessibility(&removed);
   }
   if (change.inserted > 0) {
