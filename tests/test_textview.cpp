@@ -861,7 +861,7 @@ struct HeardEvent {
 std::vector<HeardEvent> heard;
 
 void Hear(QAccessibleEvent* event) {
-  HeardEvent e{event->type()};
+  HeardEvent e{event->type(), -1, -1, {}};
   if (event->type() == QAccessible::TextCaretMoved)
     e.a = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
   if (event->type() == QAccessible::TextSelectionChanged) {

@@ -21,12 +21,13 @@ void PrimaryOffer::Offer(std::int64_t from, std::int64_t to) {
   withdrawn_ = from >= to;
 }
 
-void PrimaryOffer::TextChanging() {
-  if (withdrawn_ || kept_ || !doc_) return;
+bool PrimaryOffer::TextChanging() {
+  if (withdrawn_ || kept_ || !doc_) return !withdrawn_;
   if (to_ - from_ <= kKeptLimit && Allowed())
     kept_ = doc_->Slice(from_, to_);
   else
     withdrawn_ = true;
+  return !withdrawn_;
 }
 
 void PrimaryOffer::Detach() {

@@ -28,8 +28,8 @@ class PrimaryOffer : public QMimeData {
 
   // Offers [from, to) of the text as it is now.
   void Offer(std::int64_t from, std::int64_t to);
-  // The text is about to change (or its view to go away).
-  void TextChanging();
+  // The text is about to change (or its view to go away); false when nothing stays offered.
+  bool TextChanging();
   // The view goes away: what stays offered no longer depends on it.
   void Detach();
 

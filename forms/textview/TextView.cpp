@@ -42,7 +42,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   setPalette(p);
   doc_.onChange = [this](const TextDocument::Change& c) { OnDocumentChange(c); };
   doc_.onBeforeChange = [this] {
-    if (primary_) primary_->TextChanging();
+    if (primary_ && !primary_->TextChanging()) WithdrawPrimary();
   };
   ApplyFont();
   longestTimer_.setSingleShot(true);
@@ -249,7 +249,7 @@ void TextView::ExportPrimary() {
   if (!clipboard->supportsSelection()) return;
   const bool owned = primary_ && clipboard->ownsSelection();
   if (!PrimaryAllowed()) {
-    if (owned) clipboard->clear(QClipboard::Selection);
+    WithdrawPrimary();
     return;
   }
   if (sel_.Empty()) return;
@@ -261,6 +261,12 @@ void TextView::ExportPrimary() {
   offer->Offer(sel_.Start(), sel_.End());
   primary_ = offer;
   clipboard->setMimeData(offer, QClipboard::Selection);
+}
+
+void TextView::WithdrawPrimary() {
+  // Other programs then find no primary selection rather than an empty one.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (primary_ && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
 void TextView::SetWordWrap(bool wrap) {

@@ -173,6 +173,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool HandleEdit(QKeyEvent* event);
   bool IsHandledShortcut(QKeyEvent* event) const;
   void ExportPrimary();
+  void WithdrawPrimary();
   bool PrimaryAllowed() const { return !primaryAllowed_ || primaryAllowed_(); }
   // Shows the row of `pos` (on the last row of the screen when below it); without word wrap,
   // also its column.
