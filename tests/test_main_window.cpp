@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
   Start(path);
   EXPECT_FALSE(state.document.IsChanged());
   Active()->SetSelection(4, 0);
-  QTest::keyClicks(Active(), " more");
+  QTest::keyClicks(Active(), "more");  // one word: one undo step
   EXPECT_TRUE(state.document.IsChanged());
   Active()->undo();
   EXPECT_EQ(Active()->Text(), "file");
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
 TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToTheStart) {
   Start();
   window.show();
-  QTest::keyClicks(Active(), "one two");
+  QTest::keyClicks(Active(), "one-two");
   Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
     // Scroll bars: both without word wrap, the vertical one only with it.
     EXPECT_EQ(active->horizontalScrollBarPolicy(),
               wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(active->Text(), "one two");
+    EXPECT_EQ(active->Text(), "one-two");
     EXPECT_EQ(active->SelStart(), 0);
     EXPECT_EQ(active->SelLength(), 0);
     EXPECT_EQ(state.document.IsChanged(), changed);
