@@ -286,6 +286,8 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"more. Open it anyway?",
              u"Το άνοιγμα αυτού του αρχείου age χρειάζεται περισσότερα από 4 GB μνήμης και "
              u"μπορεί να διαρκέσει ένα λεπτό ή περισσότερο. Να ανοίξει παρ' όλα αυτά;"},
+    /* 115 */ {u"Text",
+             u"Κείμενο"},
 };
 
 struct Table {

@@ -542,3 +542,20 @@ TEST_F(AgeEditorTest, TheAgeCommandOpensWhatTheEditorSaved) {
   ASSERT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_EQ(ReadFileBytes(Path("out")), kText);
 }
+
+// The text of an encrypted document is never offered as the X11 primary selection (any program
+// could read it); a plain document's is. Copy stays the user's explicit choice.
+TEST_F(AgeEditorTest, OnlyAPlainDocumentWithoutAPasswordOffersThePrimarySelection) {
+  EXPECT_TRUE(Active()->MayOfferPrimary());
+  PasswordDialogScript script{Answer(kPassword)};
+  Open(WriteAge("notes.age"));
+  ASSERT_EQ(Active()->Text(), kText);
+  EXPECT_FALSE(Active()->MayOfferPrimary());
+  Trigger("mnuFileNew");
+  EXPECT_TRUE(Active()->MayOfferPrimary());
+  WriteFileBytes(Path("notes.encr"), "\x10\x20\x30");
+  Open(Path("notes.encr"));
+  EXPECT_FALSE(Active()->MayOfferPrimary());
+  OpenPrevious();
+  EXPECT_TRUE(Active()->MayOfferPrimary());
+}

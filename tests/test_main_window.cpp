@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
   Start(path);
   EXPECT_FALSE(state.document.IsChanged());
   Active()->SetSelection(4, 0);
-  QTest::keyClicks(Active(), " more");
+  QTest::keyClicks(Active(), "more");  // one word: one undo step
   EXPECT_TRUE(state.document.IsChanged());
   Active()->undo();
   EXPECT_EQ(Active()->Text(), "file");
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
 TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedHistoryAndSelection) {
   Start();
   window.show();
-  QTest::keyClicks(Active(), "one two");
+  QTest::keyClicks(Active(), "one-two");
   Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedHistoryAndSelectio
     // Scroll bars: both without word wrap, the vertical one only with it.
     EXPECT_EQ(active->horizontalScrollBarPolicy(),
               wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(active->Text(), "one two");
+    EXPECT_EQ(active->Text(), "one-two");
     EXPECT_EQ(active->SelStart(), 3);
     EXPECT_EQ(active->SelLength(), 4);
     EXPECT_EQ(state.document.IsChanged(), changed);
@@ -433,6 +433,13 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
   }
   EXPECT_EQ(Action(window, "mnuFileNew")->text(), "Δημιουργία");
   EXPECT_EQ(Menu(window, "mnuFile")->title(), "Αρχείο");
+  // Screen readers name the text area in the language too.
+  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.textView());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Κείμενο"));
+  LanguageItem(window, 0)->trigger();
+  EXPECT_EQ(area->text(QAccessible::Name), LangText(TextRow::kTextAreaName, kEnglish));
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Text"));
 }
 
 TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {

@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <random>
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "forms/textview/PrimaryOffer.h"
+#include "forms/textview/TextMotion.h"
 #include "forms/textview/TextView.h"
 #include "forms/textview/ViewClipboard.h"
+#include "support/AccessibilityOn.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -86,9 +90,10 @@ TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
   doc.Assign(text);
   std::vector<std::string> states{text};
   for (int step = 0; step < 400; ++step) {
-    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
-    const std::int64_t removed =
-        std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    // Ranges as the view gives them: never from or to the middle of a CR LF pair.
+    const std::int64_t pos = doc.CaretPosition(std::int64_t(rng() % (text.size() + 1)));
+    const std::int64_t length = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::int64_t removed = doc.CaretPosition(pos + length) - pos;
     const std::string inserted = RandomPiece(rng);
     doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
     text.replace(size_t(pos), size_t(removed), inserted);
@@ -403,15 +408,15 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   ShownView v;
   v.view.SetText("x");
   v.view.SetSelection(1, 0);
-  QTest::keyClicks(&v.view, "abc def");
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  QTest::keyClicks(&v.view, "abc,def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(v.view.Text(), "x");
   QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   // A caret move ends the run; Backspaces make a run of their own.
   QTest::keyClick(&v.view, Qt::Key_Left);
   QTest::keyClick(&v.view, Qt::Key_Right);
@@ -419,11 +424,11 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
-  EXPECT_EQ(v.view.Text(), "xabc de");
+  EXPECT_EQ(v.view.Text(), "xabc,de");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc defgh");
+  EXPECT_EQ(v.view.Text(), "xabc,defgh");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   EXPECT_EQ(v.view.SelStart(), 8);
 }
 
@@ -945,4 +950,343 @@ TEST(TextView, HorizontalScrollFollowsTheCaretLine) {
   EXPECT_EQ(bar->value(), scrolled);
   QTest::keyClick(&v.view, Qt::Key_Home);
   EXPECT_EQ(bar->value(), 0);
+}
+
+// No edit leaves a caret between the CR and the LF of a pair, nor half of a pair behind: a range
+// end inside a pair takes the whole pair, an insertion there goes in front of it, and a CR and an
+// LF brought together by an edit are one line break with the caret in front of it.
+TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int64_t pos, removed;
+    std::string inserted;
+    std::string expected;
+    std::int64_t caret;
+  };
+  const Case cases[] = {
+      {"a lone CR put before an LF", "a\nb", 1, 0, "\r", "a\r\nb", 1},
+      {"a text ending in CR put before an LF", "a\nb", 1, 0, "xy\r", "axy\r\nb", 3},
+      {"an insertion between CR and LF", "a\r\nb", 2, 0, "Z", "aZ\r\nb", 2},
+      {"the LF of a pair removed", "a\r\nb", 2, 1, "", "ab", 1},
+      {"the CR of a pair removed", "a\r\nb", 1, 1, "", "ab", 1},
+      {"a range from inside one pair to inside the next", "\r\nx\r\n", 1, 3, "", "", 0},
+      {"a range replaced from inside a pair", "a\r\nbc", 2, 2, "Z", "aZc", 2},
+      {"the characters between a CR and an LF removed", "a\rX\nb", 2, 1, "", "a\r\nb", 1},
+      {"an LF put after a lone CR", "x\ry", 2, 0, "\nZ", "x\r\nZy", 4},
+      {"a lone CR before a pair stays a character", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextDocument doc;
+    doc.Assign(c.text);
+    const Selection after = doc.Replace(c.pos, c.removed, c.inserted, Edit::Kind::Other, {},
+                                        {c.pos + std::int64_t(c.inserted.size()),
+                                         c.pos + std::int64_t(c.inserted.size())});
+    ExpectIndexMatches(doc, c.expected);
+    EXPECT_EQ(after.caret, c.caret);
+    EXPECT_EQ(after.anchor, c.caret);
+    EXPECT_FALSE(doc.IsCrLfAt(after.caret - 1)) << "caret inside a pair";
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.text);
+    doc.Redo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.expected);
+  }
+}
+
+// The example of the fault as a user meets it: a lone CR copied, pasted at the end of a line
+// that ends in a lone LF, then a letter typed.
+TEST(TextView, TypingAfterAPastedCrBeforeAnLfGoesBeforeTheLineBreak) {
+  ShownView v;
+  v.view.SetText("x\ry\r\na\nb");
+  v.view.SetSelection(1, 1);
+  v.view.copy();
+  v.view.SetSelection(5, 0);  // line "a"
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(&v.view, "Z");
+  EXPECT_EQ(v.view.Text(), "x\ry\r\naZ\r\nb");
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  QTest::keyClick(&v.view, Qt::Key_Delete);
+  EXPECT_EQ(v.view.Text(), "x\ry\r\nab");
+}
+
+TEST(TextMotion, ApostrophesBetweenLettersAndPointsBetweenDigitsBelongToTheWord) {
+  struct Case {
+    std::string text;
+    std::int64_t at;
+    std::int64_t from, to;  // the word a double click at `at` selects
+  };
+  const Case cases[] = {
+      {"say don't stop", 5, 4, 9},
+      {"rock'n'roll!", 1, 0, 11},
+      {"'quoted'", 3, 1, 7},           // quotes around a word are not part of it
+      {"it's'", 0, 0, 4},              // nor a trailing one
+      {"v 12.5 kg", 3, 2, 6},
+      {"1.2.3", 0, 0, 5},
+      {"end.Next", 1, 0, 3},           // a point between letters ends a sentence
+      {"3.x", 0, 0, 1},
+      {"x 12. y", 3, 2, 4},
+      {"\xF3\x92\xE1\xE3\xE1\xF0\xFE", 0, 0, 7},  // Greek with the typographic apostrophe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextDocument doc;
+    doc.Assign(c.text);
+    std::int64_t from = -1, to = -1;
+    TextMotion::WordAround(doc, c.at, &from, &to);
+    EXPECT_EQ(from, c.from);
+    EXPECT_EQ(to, c.to);
+    // Ctrl+Right from the word's start passes all of it (and the blanks after it); Ctrl+Left
+    // from its end comes back to its start.
+    const std::int64_t next = TextMotion::NextWord(doc, c.from);
+    EXPECT_GE(next, c.to);
+    EXPECT_TRUE(next == c.to || doc.At(c.to) == ' ');
+    EXPECT_EQ(TextMotion::PreviousWord(doc, c.to), c.from);
+  }
+}
+
+// Undo takes back typing a word, a line or a burst at a time. The script: letters typed, "\n"
+// Enter, "\b" Backspace, "~" a pause of a second and a half; keys come 100 ms apart.
+TEST(TextView, UndoStepsEndAtLineBreaksWordsAndPauses) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> afterEachUndo;
+  };
+  const Case cases[] = {
+      {"abc def\nghi", {"abc def\r\n", "abc ", ""}},
+      {"ab  cd", {"ab  ", ""}},
+      {"abc\n\nd", {"abc\r\n\r\n", "abc\r\n", ""}},
+      {"ab~cd", {"ab", ""}},
+      {"abcd\b\b", {"abcd", ""}},
+      {"abcd\b~\b", {"abc", "abcd", ""}},
+      {"ab\bcd", {"a", "ab", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ShownView v;
+    std::int64_t now = 0;
+    v.view.SetEditClock([&now] { return now; });
+    v.view.SetText("");
+    for (const char* p = c.script; *p; ++p) {
+      now += *p == '~' ? 1500 : 100;
+      if (*p == '\n')
+        QTest::keyClick(&v.view, Qt::Key_Return);
+      else if (*p == '\b')
+        QTest::keyClick(&v.view, Qt::Key_Backspace);
+      else if (*p != '~')
+        Type(v.view, QString(QChar(*p)));
+    }
+    for (const std::string& expected : c.afterEachUndo) {
+      v.view.undo();
+      EXPECT_EQ(v.view.Text(), expected);
+    }
+    EXPECT_FALSE(v.view.CanUndo());
+  }
+}
+
+// The primary selection is read only when asked for. It follows its text until that changes;
+// then a small one keeps its bytes and a large one is withdrawn; and it offers nothing while the
+// view says its text is not to be offered.
+TEST(PrimaryOffer, GivesTheRangeWhenAskedAndNothingOnceWithdrawnOrBarred) {
+  TextDocument doc;
+  bool allowed = true;
+  PrimaryOffer offer(doc, [&allowed] { return allowed; });
+  doc.onBeforeChange = [&offer] { offer.TextChanging(); };
+  const QString bytesFormat = QString::fromLatin1(ViewClipboard::kBytesFormat);
+  doc.Assign("one\r\ntwo\0"s);
+  offer.Offer(2, 9);
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  EXPECT_EQ(offer.data(bytesFormat), QByteArray("e\r\ntwo\0", 7));
+  doc.Replace(0, 3, "ONE", Edit::Kind::Other, {}, {});  // kept as it was offered
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  allowed = false;
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
+  EXPECT_TRUE(offer.data(bytesFormat).isEmpty());
+  allowed = true;
+
+  const std::string large(PrimaryOffer::kKeptLimit + 1, 'x');
+  doc.Assign(large);
+  offer.Offer(0, doc.Size());
+  EXPECT_EQ(offer.data(bytesFormat).size(), qsizetype(large.size()));
+  doc.Replace(0, 0, "y", Edit::Kind::Typing, {}, {});
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
+}
+
+namespace {
+
+// What assistive technology is told, through Qt's accessibility events.
+struct HeardEvent {
+  QAccessible::Event type;
+  int a = -1, b = -1;  // the caret, or the selection's start and end
+  QString removed;     // of a text removed
+};
+std::vector<HeardEvent> heard;
+
+void Hear(QAccessibleEvent* event) {
+  HeardEvent e{event->type(), -1, -1, {}};
+  if (event->type() == QAccessible::TextCaretMoved)
+    e.a = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    e.a = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
+    e.b = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionEnd();
+  }
+  if (event->type() == QAccessible::TextRemoved)
+    e.removed = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+  heard.push_back(e);
+}
+
+class Listening {
+ public:
+  Listening() : previous_(QAccessible::installUpdateHandler(Hear)) {
+    test::SetAccessibilityActive(true);
+    heard.clear();
+  }
+  ~Listening() {
+    test::SetAccessibilityActive(false);
+    QAccessible::installUpdateHandler(previous_);
+    heard.clear();
+  }
+  static bool Heard(QAccessible::Event type, int a, int b = -1) {
+    for (const HeardEvent& e : heard)
+      if (e.type == type && e.a == a && e.b == b) return true;
+    return false;
+  }
+
+ private:
+  QAccessible::UpdateHandler previous_;
+};
+
+}  // namespace
+
+// Selections made with the keyboard and the mouse are announced, and so is the caret after
+// every kind of edit, where it ends up after it.
+TEST(TextViewAccessible, SelectionsAndTheCaretAfterEveryEditAreAnnounced) {
+  ShownView v;
+  Listening listening;
+  ASSERT_TRUE(QAccessible::isActive());
+  v.view.SetText("alpha beta");
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 0, 6));
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextCaretMoved, 6));
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QWidget* vp = v.view.viewport();
+  const QPoint from = v.view.CharacterRect(1).center(), to = v.view.CharacterRect(8).center();
+  QTest::mousePress(vp, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 1, 8));
+
+  QApplication::clipboard()->setText(QStringLiteral("XY"));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"typing", [&] { Type(v.view, QStringLiteral("q")); }},
+      {"Backspace", [&] { QTest::keyClick(&v.view, Qt::Key_Backspace); }},
+      {"Delete", [&] { QTest::keyClick(&v.view, Qt::Key_Delete); }},
+      {"Enter", [&] { QTest::keyClick(&v.view, Qt::Key_Return); }},
+      {"paste", [&] { QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier); }},
+      {"undo", [&] { QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [&] { QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier); }},
+  };
+  v.view.SetSelection(3, 0);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    heard.clear();
+    const std::string before = v.view.Text();
+    step.run();
+    ASSERT_NE(v.view.Text(), before);
+    ASSERT_FALSE(heard.empty());
+    // The caret comes after the change of the text, at the caret's new place.
+    EXPECT_EQ(heard.back().type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(heard.back().a, int(v.view.SelStart()));
+  }
+  // A screen reader says what Backspace took.
+  v.view.SetText("ab\xE1");
+  v.view.SetSelection(3, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().type, QAccessible::TextRemoved);
+  EXPECT_EQ(heard.front().removed, QStringLiteral("\u03b1"));
+}
+
+// Reading by line follows the rows on screen with Word Wrap on; reading by word goes on to the
+// neighbouring word across blanks and line breaks, and ends at either end of the text.
+TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
+  ShownView v(true, {200, 300});
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+  v.view.SetText(words + "\r\nlast line");
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const Row second = [&] {
+    Row r = v.view.Layout().FirstRow(0);
+    EXPECT_TRUE(v.view.Layout().Next(r));
+    return r;
+  }();
+  ASSERT_EQ(second.line, 0) << "the first line must wrap";
+  int start = -1, end = -1;
+  text->textAtOffset(int(second.start) + 1, QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(start, int(second.start));
+  EXPECT_EQ(end, int(second.end));
+  text->textAtOffset(int(second.start) + 1, QAccessible::ParagraphBoundary, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, int(words.size()) + 2);
+
+  // Word after word from the start, and back from the end: every word once, in order.
+  std::vector<QString> forward{text->textAtOffset(0, QAccessible::WordBoundary, &start, &end)};
+  for (int at = start;;) {
+    const QString w = text->textAfterOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_GT(start, at);
+    forward.push_back(w);
+    at = start;
+  }
+  const QStringList expected =
+      QString::fromStdString(words + " last line").split(u' ', Qt::SkipEmptyParts);
+  EXPECT_EQ(QStringList(forward.begin(), forward.end()), expected);
+  std::vector<QString> backward;
+  for (int at = text->characterCount();;) {
+    const QString w = text->textBeforeOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_LT(start, at);
+    backward.insert(backward.begin(), w);
+    at = start;
+  }
+  EXPECT_EQ(QStringList(backward.begin(), backward.end()), expected);
+  // At the end of a line the word before is its last, the word after the next line's first;
+  // at the start of a line, the other way round.
+  const int lineEnd = int(words.size()), nextStart = lineEnd + 2;
+  EXPECT_EQ(text->textBeforeOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("last"));
+  EXPECT_EQ(text->textBeforeOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("line"));
+}
+
+TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {
+  ShownView v;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  v.view.SetText(text);
+  v.view.SetSelection(2, 3);
+  QAccessibleTextInterface* iface =
+      QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  const int line200 = int(text.find("line 200"));
+  iface->scrollToSubstring(line200, line200 + 8);
+  EXPECT_EQ(v.view.SelStart(), 2);
+  EXPECT_EQ(v.view.SelLength(), 3);
+  EXPECT_FALSE(v.view.CharacterRect(line200).isEmpty());
+  EXPECT_TRUE(v.view.CharacterRect(2).isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Bytes.h"
@@ -35,9 +36,17 @@ struct Edit {
 };
 
 // Undo and redo steps. A run of typing (or of erasing) is one step until something else
-// happens: another kind of edit, a caret move, a command.
+// happens: another kind of edit, a caret move, a command, or a pause of a second. Typing also
+// closes its step after a line break and where a new word starts after a blank, so that undo
+// takes back a word or a line at a time, as in other editors.
 class EditHistory {
  public:
+  // Milliseconds of a steady clock; the default is the system's, tests give their own.
+  using Clock = std::function<std::int64_t()>;
+  static constexpr std::int64_t kPauseMs = 1000;
+
+  EditHistory();
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
   void Clear();
   void Record(Edit edit);
   // Ends the current run, so the next edit starts a step of its own.
@@ -56,7 +65,8 @@ class EditHistory {
   const Edit& NextRedo() const { return steps_[done_]; }
 
  private:
-  bool Join(const Edit& edit);
+  bool Join(const Edit& edit, std::int64_t now) const;
+  void Merge(const Edit& edit);
 
   // Wiped as it grows and goes: a short step's bytes live inside its Edit.
   std::vector<Edit, WipingAllocator<Edit>> steps_;
@@ -64,6 +74,8 @@ class EditHistory {
   std::uint64_t lastId_ = 0;
   size_t done_ = 0;  // steps_[0, done_) are applied
   bool open_ = false;
+  Clock clock_;
+  std::int64_t lastTime_ = 0;  // when the last edit was recorded
 };
 
 }  // namespace kestrove

@@ -5,12 +5,14 @@
 namespace kestrove {
 
 void TextDocument::Assign(std::string_view text) {
+  if (onBeforeChange) onBeforeChange();
   const std::int64_t old = Size();
   bytes_.Assign(text);
   Reindex(old);
 }
 
 void TextDocument::Adopt(Bytes&& text) {
+  if (onBeforeChange) onBeforeChange();
   const std::int64_t old = Size();
   bytes_.Adopt(std::move(text));
   Reindex(old);
@@ -49,22 +51,36 @@ void TextDocument::SetModified(bool modified) {
 }
 
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {
+  if (onBeforeChange) onBeforeChange();
   const std::int64_t n = std::int64_t(removed.size());
   bytes_.Replace(pos, n, inserted);
   lines_.Replace(pos, n, inserted);
   const bool breaks = removed.find('\n') != removed.npos || inserted.find('\n') != inserted.npos;
-  if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks});
+  if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks, removed});
 }
 
-void TextDocument::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
-                           Edit::Kind kind, Selection before, Selection after,
-                           bool withPrevious) {
+Selection TextDocument::Replace(std::int64_t pos, std::int64_t removed,
+                                std::string_view inserted, Edit::Kind kind, Selection before,
+                                Selection after, bool withPrevious) {
+  pos = std::clamp<std::int64_t>(pos, 0, Size());
+  std::int64_t end = std::clamp<std::int64_t>(pos + removed, pos, Size());
+  if (IsCrLfAt(pos - 1)) {
+    // Inside a pair: an insertion goes in front of it, a removal takes its CR along.
+    const bool insertion = end == pos;
+    --pos;
+    if (insertion) end = pos;
+    after = {after.anchor - 1, after.caret - 1};
+  }
+  if (end > pos && IsCrLfAt(end - 1)) ++end;  // a removal ending after a CR takes its LF along
   Edit edit{kind, pos, {}, WipedBytes(inserted), before, after};
-  edit.removed.reserve(size_t(removed));
-  bytes_.CopyTo(pos, pos + removed, edit.removed);
+  edit.removed.reserve(size_t(end - pos));
+  bytes_.CopyTo(pos, end, edit.removed);
   edit.withPrevious = withPrevious && history_.CanUndo();
   Apply(pos, edit.removed, inserted);
+  edit.after = CaretSelection(after);
+  const Selection result = edit.after;
   history_.Record(std::move(edit));
+  return result;
 }
 
 Selection TextDocument::Undo() {

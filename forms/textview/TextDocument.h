@@ -21,10 +21,14 @@ class TextDocument {
     std::int64_t removed;
     std::int64_t inserted;
     bool lineBreaks;  // an LF was removed or inserted: lines were added, dropped or joined
+    // The bytes removed, valid during the call; empty when a whole text was replaced.
+    std::string_view removedBytes = {};
   };
   // Told of every change of the bytes, after the line index follows it. Assign reports the whole
   // text as replaced.
   std::function<void(const Change&)> onChange;
+  // Told before any change of the bytes, while they are still as they were.
+  std::function<void()> onBeforeChange;
 
   // Replaces the whole text and forgets the undo history. The new text counts as modified until
   // SetModified(false) says it is what the file holds.
@@ -40,9 +44,16 @@ class TextDocument {
   TextMark Mark();
   void MarkSaved(const TextMark& mark);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
-  // `withPrevious`, as part of the step before it.
-  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
-               Selection before, Selection after, bool withPrevious = false);
+  // `withPrevious`, as part of the step before it; returns the selection after it, which is
+  // `after` kept out of any CR LF pair (see CaretPosition).
+  //
+  // No edit splits a CR LF pair: an end of the range between its CR and its LF takes the whole
+  // pair in, and an insertion there goes in front of the pair (`after` moves with it). Where an
+  // edit brings a CR and an LF together (a text ending in CR put before an LF, the characters
+  // between them removed), they are a line break from then on, and a caret that would stand
+  // between them stands in front of them.
+  Selection Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
+                    Edit::Kind kind, Selection before, Selection after, bool withPrevious = false);
   EditHistory& History() { return history_; }
   const EditHistory& History() const { return history_; }
   // Takes back (or redoes) one step, with the parts recorded along with it; returns the selection
@@ -83,6 +94,9 @@ class TextDocument {
   // A caret can stand anywhere but between the CR and the LF of a pair; such a position moves
   // in front of the pair.
   std::int64_t CaretPosition(std::int64_t pos) const;
+  Selection CaretSelection(Selection sel) const {
+    return {CaretPosition(sel.anchor), CaretPosition(sel.caret)};
+  }
   bool IsCrLfAt(std::int64_t pos) const {
     return pos >= 0 && pos + 1 < Size() && At(pos) == '\r' && At(pos + 1) == '\n';
   }

@@ -11,6 +11,7 @@
 
 #include "core/Secret.h"
 #include "forms/textview/InputBytes.h"
+#include "forms/textview/PrimaryOffer.h"
 #include "forms/textview/TextViewAccessible.h"
 #include "forms/textview/ViewClipboard.h"
 
@@ -41,6 +42,9 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
              p.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(p);
   doc_.onChange = [this](const TextDocument::Change& c) { OnDocumentChange(c); };
+  doc_.onBeforeChange = [this] {
+    if (primary_ && !primary_->TextChanging()) WithdrawPrimary();
+  };
   ApplyFont();
   longestTimer_.setSingleShot(true);
   longestTimer_.setInterval(300);
@@ -58,7 +62,11 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
           qOverload<>(&QWidget::update));
 }
 
-TextView::~TextView() { doc_.onChange = nullptr; }
+TextView::~TextView() {
+  doc_.onChange = nullptr;
+  doc_.onBeforeChange = nullptr;
+  if (primary_) primary_->Detach();
+}
 
 Bytes TextView::Text() const { return doc_.Slice(0, doc_.Size()); }
 
@@ -73,6 +81,7 @@ void TextView::SetText(kestrove::Bytes&& text) {
 }
 
 void TextView::TextReplaced() {
+  const Selection old = sel_;
   sel_ = {};
   preferredX_ = -1;
   top_ = layout_.FirstRow(0);
@@ -84,7 +93,7 @@ void TextView::TextReplaced() {
   ScheduleLongest();
   viewport()->update();
   emit contentChanged();
-  emit selectionChanged();
+  AnnounceSelection(old, true);
 }
 
 void TextView::SetModified(bool modified) {
@@ -109,14 +118,26 @@ void TextView::SetSelection(std::int64_t start, std::int64_t length) {
 void TextView::Select(Selection sel) {
   caretAtRowEnd_ = false;
   if (sel == sel_) return;
+  const Selection old = sel_;
   sel_ = sel;
   RestartBlink();
   viewport()->update();
+  AnnounceSelection(old, false);
+}
+
+void TextView::SelectAfterEdit(Selection sel) {
+  const Selection old = sel_;
+  sel_ = sel;
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  emit contentChanged();
+  AnnounceSelection(old, true);
+}
+
+void TextView::AnnounceSelection(Selection old, bool edited) {
   emit selectionChanged();
-  if (QAccessible::isActive()) {
-    QAccessibleTextCursorEvent moved(this, int(sel_.caret));
-    QAccessible::updateAccessibility(&moved);
-  }
+  TextViewAccessible::NotifySelection(this, old, edited);
 }
 
 void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(InputBytes(text)); }
@@ -136,15 +157,8 @@ void TextView::ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::stri
 void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes,
                             Edit::Kind kind) {
   if (readOnly_) return;
-  const Selection before = sel_;
   const std::int64_t caret = from + std::int64_t(bytes.size());
-  doc_.Replace(from, to - from, bytes, kind, before, {caret, caret});
-  sel_ = {caret, caret};
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  RestartBlink();
-  emit contentChanged();
-  emit selectionChanged();
+  SelectAfterEdit(doc_.Replace(from, to - from, bytes, kind, sel_, {caret, caret}));
 }
 
 void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
@@ -162,15 +176,8 @@ void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
     doc_.Replace(from, length, {}, Edit::Kind::Other, before, {from, from});
     if (at > to) at -= length;
   }
-  const Selection after{at, at + length};
-  doc_.Replace(at, 0, moved, Edit::Kind::Other, copy ? before : Selection{from, from}, after,
-               !copy);
-  sel_ = after;
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  RestartBlink();
-  emit contentChanged();
-  emit selectionChanged();
+  SelectAfterEdit(doc_.Replace(at, 0, moved, Edit::Kind::Other,
+                               copy ? before : Selection{from, from}, {at, at + length}, !copy));
 }
 
 void TextView::Type(std::string_view bytes) {
@@ -211,15 +218,7 @@ void TextView::OnDocumentChange(const TextDocument::Change& change) {
   TextViewAccessible::Notify(this, change);
 }
 
-void TextView::AfterUndoRedo(Selection sel) {
-  sel.anchor = doc_.CaretPosition(sel.anchor);
-  sel.caret = doc_.CaretPosition(sel.caret);
-  sel_ = sel;
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  emit contentChanged();
-  emit selectionChanged();
-}
+void TextView::AfterUndoRedo(Selection sel) { SelectAfterEdit(doc_.CaretSelection(sel)); }
 
 void TextView::undo() {
   if (!readOnly_ && CanUndo()) AfterUndoRedo(doc_.Undo());
@@ -262,11 +261,36 @@ void TextView::selectAll() {
   ExportPrimary();
 }
 
+void TextView::SetPrimaryAllowed(std::function<bool()> allowed) {
+  primaryAllowed_ = std::move(allowed);
+}
+
 void TextView::ExportPrimary() {
   // The X11 primary selection: whatever is selected is offered for a middle click elsewhere.
+  // The offer is a range read when asked for, and the same offer follows the selection while
+  // this view owns the primary selection: a key that extends the selection costs nothing.
   QClipboard* clipboard = QApplication::clipboard();
-  if (!clipboard->supportsSelection() || sel_.Empty()) return;
-  clipboard->setMimeData(ViewClipboard::MimeFor(SelectedBytes()), QClipboard::Selection);
+  if (!clipboard->supportsSelection()) return;
+  const bool owned = primary_ && clipboard->ownsSelection();
+  if (!PrimaryAllowed()) {
+    WithdrawPrimary();
+    return;
+  }
+  if (sel_.Empty()) return;
+  if (owned) {
+    primary_->Offer(sel_.Start(), sel_.End());
+    return;
+  }
+  auto* offer = new PrimaryOffer(doc_, [this] { return PrimaryAllowed(); });
+  offer->Offer(sel_.Start(), sel_.End());
+  primary_ = offer;
+  clipboard->setMimeData(offer, QClipboard::Selection);
+}
+
+void TextView::WithdrawPrimary() {
+  // Other programs then find no primary selection rather than an empty one.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (primary_ && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
 void TextView::SetWordWrap(bool wrap) {
@@ -367,8 +391,16 @@ void TextView::SyncScrollBars() {
   syncing_ = false;
 }
 
-void TextView::EnsureCaretVisible() {
-  const Row caretRow = CaretRow();
+void TextView::EnsureCaretVisible() { EnsureVisible(sel_.caret, CaretRow()); }
+
+void TextView::ScrollToShow(std::int64_t from, std::int64_t to) {
+  from = doc_.CaretPosition(from);
+  to = doc_.CaretPosition(std::max(from, to));
+  EnsureVisible(to, layout_.RowAt(to));
+  EnsureVisible(from, layout_.RowAt(from));
+}
+
+void TextView::EnsureVisible(std::int64_t pos, const Row& caretRow) {
   const int rows = VisibleRows();
   if (caretRow.start < top_.start) {
     top_ = caretRow;
@@ -385,7 +417,7 @@ void TextView::EnsureCaretVisible() {
   }
   if (!layout_.Wrap()) {
     QScrollBar* h = horizontalScrollBar();
-    const int value = ScrollToShowCaret(caretRow);
+    const int value = ScrollToShow(caretRow, pos);
     if (value > h->maximum()) {
       syncing_ = true;
       h->setMaximum(value);
@@ -397,15 +429,15 @@ void TextView::EnsureCaretVisible() {
   viewport()->update();
 }
 
-int TextView::ScrollToShowCaret(const Row& caretRow) {
+int TextView::ScrollToShow(const Row& caretRow, std::int64_t pos) {
   // Scrolled only when the caret would leave the view, then a third of the way in but never
   // further right than the end of the caret's line asks for; a line that fits is shown from its
   // start.
-  const qreal x = layout_.XOf(caretRow, sel_.caret);
+  const qreal x = layout_.XOf(caretRow, pos);
   const qreal width = TextWidth();
   const qreal caretWidth = 2;
   // Beyond kLongLine bytes the rest of a line is wider than any view; it is not measured.
-  const bool measured = caretRow.end - sel_.caret <= ViewLayout::kLongLine;
+  const bool measured = caretRow.end - pos <= ViewLayout::kLongLine;
   const qreal lineRight = measured ? layout_.XOf(caretRow, caretRow.end) + caretWidth : 0;
   if (measured && lineRight <= width) return 0;
   int value = horizontalScrollBar()->value();

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,8 @@ namespace kestrove {
 // never between them). A lone LF also starts a new row but stays one character; a lone CR is
 // drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
 // keeps the text, the caret, the selection and the undo history.
+class PrimaryOffer;
+
 class TextView : public QAbstractScrollArea, public TextBox {
   Q_OBJECT
  public:
@@ -69,6 +72,18 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool Overwrite() const { return overwrite_; }
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  // The clock that decides when a pause ends a run of typing in the undo history.
+  void SetEditClock(EditHistory::Clock clock) { doc_.History().SetClock(std::move(clock)); }
+
+  // Whether the selection may be offered to other programs as the X11 primary selection, asked
+  // each time it would be offered or read: not for a text that is kept secret. Copy stays
+  // the user's choice either way.
+  void SetPrimaryAllowed(std::function<bool()> allowed);
+  bool MayOfferPrimary() const { return PrimaryAllowed(); }
+
+  // Scrolls so that [from, to) shows (its start where not all of it fits); the selection stays.
+  void ScrollToShow(std::int64_t from, std::int64_t to);
 
   bool CanUndo() const { return doc_.History().CanUndo(); }
   bool CanRedo() const { return doc_.History().CanRedo(); }
@@ -144,6 +159,10 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
   void OnDocumentChange(const TextDocument::Change& change);
+  // The selection after an edit, told to everyone who follows it.
+  void SelectAfterEdit(Selection sel);
+  // Raises selectionChanged and tells assistive technology what moved.
+  void AnnounceSelection(Selection old, bool edited);
   void AfterUndoRedo(Selection sel);
   // Wiped when dropped: the text may be a decrypted one.
   kestrove::WipedBytes SelectedBytes() const;
@@ -170,12 +189,18 @@ class TextView : public QAbstractScrollArea, public TextBox {
   Selection UnitAt(std::int64_t pos) const;
   Selection DraggedSelection(std::int64_t pos) const;
   void SelectDraggedTo(std::int64_t pos, bool atRowEnd);
+  void WithdrawPrimary();
+  bool PrimaryAllowed() const { return !primaryAllowed_ || primaryAllowed_(); }
+  // Shows the row `row` of `pos` (on the last row of the screen when below it); without word
+  // wrap, also its column.
+  void EnsureVisible(std::int64_t pos, const Row& row);
 
   // Scrolling and layout.
   int VisibleRows() const;
   qreal TextWidth() const;
   void EnsureCaretVisible();
-  int ScrollToShowCaret(const Row& caretRow);
+  // The horizontal scroll value that shows `pos` on `row`.
+  int ScrollToShow(const Row& row, std::int64_t pos);
   // The view never scrolls past the end: the last row stays at the bottom of a full screen.
   void KeepLastRowAtBottom();
   void SyncScrollBars();
@@ -216,6 +241,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QBasicTimer blink_;
   QBasicTimer autoScroll_;
   QTimer longestTimer_;
+  std::function<bool()> primaryAllowed_;
+  QPointer<PrimaryOffer> primary_;  // owned by the clipboard while it is offered
 };
 
 }  // namespace kestrove

@@ -281,7 +281,9 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
       return CodePage::Decode(bytes.data(), bytes.size());
     }
     case Qt::ImCurrentSelection:
-      return ViewClipboard::PlainText(SelectedBytes());
+      // As much as an input method can use: a selection of megabytes is not copied for it.
+      return ViewClipboard::PlainText(
+          doc_.Slice(sel_.Start(), std::min(sel_.End(), sel_.Start() + 4096)));
     case Qt::ImHints:
       return int(Qt::ImhMultiLine);
     default:

@@ -85,6 +85,12 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   connect(textView_, &TextView::modificationChanged, this,
           [this](bool modified) { state_.document.SetChanged(modified); });
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  // The text of an encrypted document (or one given a password) is never offered to other
+  // programs as the primary selection; copying it stays the user's explicit choice.
+  textView_->SetPrimaryAllowed([this] {
+    const Document& document = state_.document;
+    return document.Format() == FileFormat::kPlain && !document.HasPassword();
+  });
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   zoom_ = new TextZoom(*textView_);
@@ -542,6 +548,7 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
   mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
+  textView_->setAccessibleName(text(TextRow::kTextAreaName));
   ApplyMoreLanguage();
 }
 
