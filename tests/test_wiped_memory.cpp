@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <malloc.h>
+#include <new>
+#include <cstdlib>
 #include <atomic>
 #include <string_view>
 #include <unistd.h>
@@ -270,8 +272,12 @@ TEST(WipedMemory, TheTextsStorageIsLeftOutOfCoreDumps) {
   EXPECT_TRUE(MarkedDontDump(step.removed.data()));
 }
 
-// Every block given back through operator delete is looked at first (the default operator new
-// takes it from malloc).
+// Every block given back through operator delete is looked at first. Blocks come from malloc
+// and go back to free, in pairs a sanitizer sees as such.
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
 void operator delete(void* block) noexcept {
   CheckFreed(block);
   std::free(block);
