@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Bytes.h"
@@ -52,6 +53,10 @@ class EditHistory {
   const Edit& TakeRedo();
   // The step that TakeRedo would give; only while CanRedo.
   const Edit& NextRedo() const { return steps_[done_]; }
+
+  // Every buffer holding text of a step (its whole capacity), for a lock that encrypts them
+  // in place.
+  void ForEachBuffer(const std::function<void(char*, size_t)>& visit);
 
  private:
   bool Join(const Edit& edit);

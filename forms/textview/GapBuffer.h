@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/Bytes.h"
@@ -32,6 +33,10 @@ class GapBuffer {
   std::string_view Contiguous();
   // Bytes held, gap included.
   size_t Capacity() const { return data_.size(); }
+  // The whole storage, gap and unused capacity included, for a lock that encrypts it in place.
+  void ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
+    visit(data_.data(), data_.capacity());
+  }
 
  private:
   size_t gapLength() const { return gapEnd_ - gapStart_; }

@@ -23,6 +23,16 @@ void TextDocument::Reindex(std::int64_t oldSize) {
   if (onChange) onChange({0, oldSize, Size(), true});
 }
 
+void TextDocument::SwapContents(TextDocument& other) {
+  const std::int64_t old = Size();
+  std::swap(bytes_, other.bytes_);
+  std::swap(lines_, other.lines_);
+  std::swap(history_, other.history_);
+  std::swap(cleanState_, other.cleanState_);
+  std::swap(modifiedBeyondHistory_, other.modifiedBeyondHistory_);
+  if (onChange) onChange({0, old, Size(), true});
+}
+
 void TextDocument::SetModified(bool modified) {
   modifiedBeyondHistory_ = modified;
   if (modified) return;

@@ -71,6 +71,28 @@ void TextView::SetText(kestrove::Bytes&& text) {
   TextReplaced();
 }
 
+TextView::Place TextView::ExchangeDocument(TextDocument& other, const Place& place) {
+  const Place was{sel_, top_.start, horizontalScrollBar()->value()};
+  doc_.SwapContents(other);
+  TextReplaced();
+  const std::int64_t size = doc_.Size();
+  const auto clamp = [&](std::int64_t pos) {
+    return doc_.CaretPosition(std::clamp<std::int64_t>(pos, 0, size));
+  };
+  sel_ = {clamp(place.sel.anchor), clamp(place.sel.caret)};
+  top_ = layout_.RowAt(clamp(place.topStart));
+  SyncScrollBars();
+  syncing_ = true;
+  QScrollBar* h = horizontalScrollBar();
+  // The widest line may still be an estimate: the offset the text had must stay reachable.
+  h->setRange(0, std::max(h->maximum(), place.hScroll));
+  h->setValue(place.hScroll);
+  syncing_ = false;
+  viewport()->update();
+  emit selectionChanged();
+  return was;
+}
+
 void TextView::TextReplaced() {
   sel_ = {};
   preferredX_ = -1;
