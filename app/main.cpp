@@ -6,6 +6,8 @@
 #include "core/ProcessHardening.h"
 #include "core/Secret.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/WindowLock.h"
+#include "platform/DesktopScreenLock.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
 #include "platform/UiFont.h"
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
   kestrove::IniSettingsStore settings;
   kestrove::MainWindow window(state, platform, settings);
   window.Load(commandLine);
+  // An encrypted document locks when the desktop locks its screen.
+  kestrove::DesktopScreenLock screenLock;
+  window.Locking().WatchScreenLock(screenLock);
   kestrove::WipeText(commandLine);
   window.show();
   return app.exec();

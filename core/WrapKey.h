@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "core/SealKey.h"
 #include "core/Secret.h"
@@ -33,7 +34,10 @@ class WrapKey {
 
   ~WrapKey();
   WrapKey(WrapKey&& other) noexcept;
-  WrapKey& operator=(WrapKey&&) = delete;
+  WrapKey& operator=(WrapKey&& other) noexcept {
+    std::swap(key_, other.key_);
+    return *this;
+  }
   WrapKey(const WrapKey&) = delete;
   WrapKey& operator=(const WrapKey&) = delete;
 

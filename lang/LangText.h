@@ -12,8 +12,9 @@ inline constexpr int kGreek = 1;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
 // folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
 // new password and what it may hold; 71 and 72: age files no password opens, or in settings
-// this program does not support; 73 to 75: a file another program changed while it was open).
-inline constexpr int kLangRowCount = 76;
+// this program does not support; 73 to 75: a file another program changed while it was open; 76 to 86: locking a document, the
+// lock panel, and the times after which a document locks and the clipboard is cleared).
+inline constexpr int kLangRowCount = 87;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -93,8 +94,19 @@ enum class TextRow : int {
   kFileChangedOnDisk,
   kReloadChangedFileQuestion,
   kOverwriteChangedFileQuestion,
+  kMenuLock,
+  kLocked,
+  kUnlock,
+  kUnlockPasswordLabel,
+  kUnlockToSave,
+  kMenuLockAfter,
+  kNever,
+  kOneMinute,
+  kMinutes,
+  kMenuClearClipboardAfter,
+  kSeconds,
 };
-static_assert(static_cast<int>(TextRow::kOverwriteChangedFileQuestion) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kSeconds) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -240,6 +240,7 @@ Bytes TextView::SelectedBytes() const { return doc_.Slice(sel_.Start(), sel_.End
 void TextView::copy() {
   if (sel_.Empty()) return;
   QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  emit copiedTo(QClipboard::Clipboard);
 }
 
 void TextView::cut() {
@@ -265,6 +266,7 @@ void TextView::ExportPrimary() {
   QClipboard* clipboard = QApplication::clipboard();
   if (!clipboard->supportsSelection() || sel_.Empty()) return;
   clipboard->setMimeData(ViewClipboard::MimeFor(SelectedBytes()), QClipboard::Selection);
+  emit copiedTo(QClipboard::Selection);
 }
 
 void TextView::SetWordWrap(bool wrap) {

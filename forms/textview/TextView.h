@@ -115,6 +115,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void selectionChanged();
   // Files were dropped on the view; the paths in the order given.
   void filesDropped(const QStringList& paths);
+  // Selected text was put on the clipboard (QClipboard::Clipboard) or offered as the X11
+  // primary selection (QClipboard::Selection).
+  void copiedTo(int clipboardMode);
 
  protected:
   bool event(QEvent* event) override;

@@ -25,6 +25,8 @@
 #include "forms/textview/DroppedFiles.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/WindowIcon.h"
+#include "forms/windows/WindowLock.h"
+#include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
@@ -79,6 +81,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   CreateMenus();
+  lock_ = new WindowLock(*this, state_, platform_, *textView_);
 }
 
 MainWindow::~MainWindow() {
@@ -141,7 +144,7 @@ bool MainWindow::event(QEvent* event) {
 // Back in the window: the file may have been changed by another program meanwhile. Not while a
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
-  if (QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
+  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
   if (files_.OfferReloadIfChangedOnDisk()) SetCaption();
 }
 
@@ -248,6 +251,8 @@ bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 void MainWindow::SetCaption() {
   setWindowTitle(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) +
                  kCaptionSuffix);
+  // The caption changes with the document, which may have become one that can be locked.
+  if (lock_) lock_->UpdateLockItem();
 }
 
 void MainWindow::Load(const QString& commandLine) {
@@ -272,6 +277,7 @@ void MainWindow::Load(const QString& commandLine) {
   ApplyWordWrap();
   state_.Find.FindDir = 1;
   state_.HidePass = stored.HidePass() == 1;
+  lock_->ApplyTimes(ReadLockTimes(settings_));
   SelectLanguage(state_.Language);
 }
 
@@ -281,12 +287,14 @@ void MainWindow::showPasswordDialog() {
   const bool age = state_.document.Format() == FileFormat::kAge;
   PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
   dialog.exec();
+  lock_->UpdateLockItem();
 }
 
 void MainWindow::WritePreferences() {
   // A store that cannot be written keeps its previous file whole; the window is already gone
   // and nothing else is lost, so the close goes on without a message.
   kestrove::WritePreferences(settings_, PreferencesOf(*this));
+  WriteLockTimes(settings_, lock_->Times());
 }
 
 void MainWindow::LoadFromCommandLine(const QString& commandLine) {
@@ -337,6 +345,8 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine) {
 void MainWindow::ApplyWordWrap() { textView_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
+  // While locked the view shows no text; the document keeps its changed mark.
+  if (lock_->TextAway()) return;
   state_.document.SetChanged(textView_->IsModified());
   const bool hasText = !textView_->IsEmpty();
   EnableTextItems(hasText);
@@ -383,12 +393,13 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
   mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
+  lock_->ApplyLanguage(lang);
 }
 
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty()) return;
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || lock_->IsLocked()) return;
   if (maybeSave()) loadFile(paths.constFirst());
 }
 

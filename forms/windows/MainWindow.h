@@ -15,6 +15,7 @@ class Platform;
 class SearchCommands;
 class SettingsStore;
 class TextView;
+class WindowLock;
 
 // The editor's main window: a menu bar over one text view that fills the client area. Format >
 // Word Wrap switches the view's mode; the text, caret, selection and undo history stay.
@@ -45,6 +46,8 @@ class MainWindow : public QMainWindow {
   FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
   TextView* textView() const { return textView_; }
+  // Locking the document: File > Lock, the idle time, the screen lock, the lock panel.
+  WindowLock& Locking() { return *lock_; }
   bool WordWrap() const;
 
   // Caption := the document's title & " - Kestrove".
@@ -100,6 +103,7 @@ class MainWindow : public QMainWindow {
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
   SearchCommands* search_ = nullptr;
+  WindowLock* lock_ = nullptr;
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;
