@@ -23,8 +23,12 @@ QString LoginSessionPath(QDBusConnection& system) {
 
 }  // namespace
 
-DesktopScreenLock::DesktopScreenLock(QObject* parent) : ScreenLockSignal(parent) {
-  QDBusConnection session = QDBusConnection::sessionBus();
+DesktopScreenLock::DesktopScreenLock(QObject* parent)
+    : DesktopScreenLock(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), parent) {}
+
+DesktopScreenLock::DesktopScreenLock(QDBusConnection session, QDBusConnection system,
+                                     QObject* parent)
+    : ScreenLockSignal(parent) {
   if (session.isConnected()) {
     // Any sender: the screen saver's service name differs between desktops.
     for (const char* iface : {"org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver"}) {
@@ -34,7 +38,6 @@ DesktopScreenLock::DesktopScreenLock(QObject* parent) : ScreenLockSignal(parent)
                       SLOT(OnActiveChanged(bool)));
     }
   }
-  QDBusConnection system = QDBusConnection::systemBus();
   if (!system.isConnected()) return;
   const QString sessionPath = LoginSessionPath(system);
   if (sessionPath.isEmpty()) return;

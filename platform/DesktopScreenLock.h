@@ -1,4 +1,6 @@
 #pragma once
+#include <QDBusConnection>
+
 #include "platform/ScreenLockSignal.h"
 
 namespace kestrove {
@@ -9,7 +11,10 @@ namespace kestrove {
 class DesktopScreenLock : public ScreenLockSignal {
   Q_OBJECT
  public:
+  // On the user's session bus and the system bus.
   explicit DesktopScreenLock(QObject* parent = nullptr);
+  // On the buses given (tests bring their own); a bus that is not connected is not watched.
+  DesktopScreenLock(QDBusConnection session, QDBusConnection system, QObject* parent = nullptr);
 
  private slots:
   void OnActiveChanged(bool active);
