@@ -91,6 +91,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuFileOpen"), "&Open...", QKeySequence("Ctrl+O"), true},
       {Action(window, "mnuFileSave"), "&Save", QKeySequence("Ctrl+S"), false},
       {Action(window, "mnuFileSaveAs"), "Save &As...", {}, false},
+      // Only an encrypted document with its password can be locked.
+      {Action(window, "mnuFileLock"), "&Lock", QKeySequence("Ctrl+L"), false},
       {Action(window, "mnuFileExit"), "E&xit", {}, true},
       {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
       {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
@@ -123,7 +125,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   };
   EXPECT_EQ(order(Menu(window, "mnuFile")),
             (QList<QAction*>{Action(window, "mnuFileNew"), Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
-                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSep1"), Action(window, "mnuFileExit")}));
+                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileLock"), Action(window, "mnuFileSep1"),
+                             Action(window, "mnuFileExit")}));
   EXPECT_EQ(order(Menu(window, "mnuEdit")),
             (QList<QAction*>{Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
                              Action(window, "mnuEditFindNext"), Action(window, "mnuEditGoTo"), Action(window, "mnuEditSep2"),
