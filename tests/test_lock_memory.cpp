@@ -1,7 +1,7 @@
 // While a document is locked, its process holds nothing readable of it: a child process opens an
 // age file, types into it, copies a part and locks it; this test then reads every writable
 // mapping of the child (/proc/PID/mem, as root) and looks for the text as opened, the typed
-// edits and the password, in code-page bytes and in UTF-16.
+// edits, the password and the search text, in code-page bytes and in UTF-16.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,6 +37,7 @@ namespace {
 constexpr char kFileText[] = "Orchard gate code 7731\r\nMeet by the quarry wall at noon\r\n";
 constexpr char kTyped[] = "TYPED tulip words";
 constexpr char kPassword[] = "bramble-quince-42";
+constexpr char kSearch[] = "searched-for-plums";
 // Kept on purpose in the child's heap: the scan must find it, or it finds nothing at all.
 constexpr char kCanary[] = "CANARY-lock-memory-scan";
 constexpr char kChildVariable[] = "KESTROVE_LOCK_MEMORY_CHILD";
@@ -60,7 +61,8 @@ std::vector<Needle> Needles() {
   for (const auto& [name, text] : {std::pair{"text as opened", "Orchard gate code 7731"},
                                    std::pair{"text as opened", "by the quarry wall"},
                                    std::pair{"typed edit", kTyped},
-                                   std::pair{"password", kPassword}}) {
+                                   std::pair{"password", kPassword},
+                                   std::pair{"search text", kSearch}}) {
     needles.push_back({std::string(name) + " (bytes)", text});
     needles.push_back({std::string(name) + " (UTF-16)", Utf16(text)});
   }
@@ -126,6 +128,7 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(window.loadFile(path, Secret(kPassword)));
+  state.FindWhat = QString::fromLatin1(kSearch);
   TextView& view = *window.textView();
   view.setFocus();
   // Typed at the end, key by key, then a part of the text copied to the clipboard.
@@ -199,8 +202,8 @@ std::string List(const std::vector<std::string>& found) {
 
 }  // namespace
 
-// Without a lock the scan finds the text, the typed edit and the password where the editor
-// keeps them: the needles are the right ones and the scan reads the child's heap.
+// Without a lock the scan finds the text, the typed edit, the password and the search text where
+// the editor keeps them: the needles are the right ones and the scan reads the child's heap.
 TEST(LockMemory, ScanFindsEverythingInAnOpenDocument) {
   if (::geteuid() != 0) GTEST_SKIP() << "reading another process's memory needs root";
   const std::vector<std::string> found = ScanChild(QStringLiteral("open"));
@@ -208,6 +211,7 @@ TEST(LockMemory, ScanFindsEverythingInAnOpenDocument) {
   EXPECT_GT(Count(found, "text as opened (bytes)"), 0) << List(found);
   EXPECT_GT(Count(found, "typed edit (bytes)"), 0) << List(found);
   EXPECT_GT(Count(found, "password (bytes)"), 0) << List(found);
+  EXPECT_GT(Count(found, "search text (UTF-16)"), 0) << List(found);
 }
 
 TEST(LockMemory, NothingOfTheTextTheEditsOrThePasswordWhileLocked) {
