@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,32 @@ INSTANTIATE_TEST_SUITE_P(Documents, WindowLockRoundTrip,
                                            RoundTrip{"encr", false, false, false},
                                            RoundTrip{"encr_wrapped", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The scroll comes back too: the same top row, the same horizontal offset.
+TEST_F(WindowLockTest, UnlockKeepsTheScrollPosition) {
+  std::string text;
+  for (int i = 0; i < 400; ++i)
+    text += "line " + std::to_string(i) + " " + std::string(300, char('a' + i % 26)) + "\r\n";
+  const QString path = Path("long.age");
+  WriteFileBytes(path, AgeFile(text, kPassword, false));
+  ASSERT_TRUE(window->loadFile(path, Secret(kPassword)));
+  window->resize(500, 400);
+  window->show();
+  Active()->SetSelection(std::int64_t(text.find("line 250")) + 200, 0);
+  Active()->horizontalScrollBar()->setValue(700);
+  const Row top = Active()->TopRow();
+  const int vertical = Active()->verticalScrollBar()->value();
+  const int horizontal = Active()->horizontalScrollBar()->value();
+  ASSERT_GT(top.line, 100);
+  ASSERT_GT(horizontal, 0);
+
+  ASSERT_TRUE(Lock().Lock());
+  EXPECT_EQ(Active()->verticalScrollBar()->value(), 0);
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(Active()->TopRow(), top);
+  EXPECT_EQ(Active()->verticalScrollBar()->value(), vertical);
+  EXPECT_EQ(Active()->horizontalScrollBar()->value(), horizontal);
+}
 
 TEST_F(WindowLockTest, PlainDocumentsNeverLock) {
   const QString path = Path("plain.txt");
