@@ -34,6 +34,9 @@ class MemoryText : public TextBox {
   std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
   bool IsModified() const override { return true; }
   void SetModified(bool) override {}
+  TextMark Mark() override { return {}; }
+  void MarkSaved(const TextMark&) override {}
+  void SetReadOnly(bool) override {}
   std::int64_t SelStart() const override { return 0; }
   std::int64_t SelLength() const override { return 0; }
   void SetSelection(std::int64_t, std::int64_t) override {}

@@ -225,6 +225,23 @@ bool Encrypt(std::string_view plaintext, const Secret& passwordUtf8, bool armore
   return true;
 }
 
+int WorkFactorOf(std::string_view file) {
+  Bytes dearmored;
+  std::string_view binary = file;
+  if (AgeArmor::LooksArmored(file)) {
+    if (!AgeArmor::Decode(file, dearmored)) return 0;
+    binary = dearmored;
+  }
+  AgeHeader header;
+  if (ReadAgeHeader(binary, header) != AgeHeaderRead::Ok) return 0;
+  ScryptStanza stanza;
+  // Above the limit the stanza is Unsupported, with its work factor read: the caller asks
+  // about cost here, not about support.
+  return FindScryptStanza(header, kMaxWorkFactor, stanza) == AgeStatus::Damaged
+             ? 0
+             : stanza.workFactor;
+}
+
 Secret PasswordFromCodePage(const Secret& codePagePassword) {
   // Every character of the code page lies in the Basic Multilingual Plane: at most 3 bytes each.
   // Reserving them all up front means no reallocation leaves a copy behind.

@@ -63,6 +63,12 @@ AgeDecryption Decrypt(std::string_view file, const Secret& passwordUtf8,
 bool Encrypt(std::string_view plaintext, const Secret& passwordUtf8, bool armored, Bytes& out,
              int workFactor = kDefaultWorkFactor);
 
+// log2 of scrypt's N that opening `file` would cost, read from its header without running
+// scrypt: 0 when the file is not a well-formed password-protected age file. Work factor 22 takes
+// 4 GiB of memory: worth asking the user before it is spent.
+int WorkFactorOf(std::string_view file);
+inline constexpr int kMuchMemoryWorkFactor = 22;
+
 // The UTF-8 form of a password held in the editor's code page (CodePage.h).
 Secret PasswordFromCodePage(const Secret& codePagePassword);
 

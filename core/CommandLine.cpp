@@ -113,18 +113,33 @@ void HidePasswordArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     char* arg = argv[i];
     const qsizetype length = qsizetype(std::strlen(arg));
+    // Zeros, not a mask: the argument ends where its password started, and its length, which
+    // would tell the password's, is not shown (ps, and /proc/PID/cmdline read as strings).
     if (afterKey) {
-      std::memset(arg, 'x', size_t(length));
+      std::memset(arg, 0, size_t(length));
       continue;
     }
     for (qsizetype at = 0; at + kPasswordKeyLength <= length; ++at) {
       if (KeyStartsAt(arg, length, at)) {
-        std::memset(arg + at + kPasswordKeyLength, 'x', size_t(length - at - kPasswordKeyLength));
+        std::memset(arg + at + kPasswordKeyLength, 0, size_t(length - at - kPasswordKeyLength));
         afterKey = true;  // a password with blanks runs on into the following arguments
         break;
       }
     }
   }
+}
+
+std::optional<QString> TakeCommandLinePassword(int argc, char** argv) {
+  QString commandLine = CommandLineFromArguments(argc, argv);
+  std::optional<QString> password;
+  if (FindPasswordKey(commandLine) >= 0) {
+    CommandLine parsed = ParseCommandLine(commandLine);
+    WipeText(parsed.filePath);
+    password = std::move(parsed.password);
+    HidePasswordArguments(argc, argv);
+  }
+  WipeText(commandLine);
+  return password;
 }
 
 }  // namespace kestrove

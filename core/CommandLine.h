@@ -33,10 +33,19 @@ qsizetype FindPasswordKey(QStringView commandLine);
 CommandLine ParseCommandLine(const QString& commandLine);
 
 // A password given on the command line would stay readable in the process list (/proc/PID/
-// cmdline) for the whole run. This overwrites, in the program's own argument strings, every
-// character after the first "password=" (any letter case): the rest of that argument and every
-// argument after it, since a password with blanks spans several. Read the command line first:
-// the arguments are overwritten in place.
+// cmdline) for the whole run. This zeroes, in the program's own argument strings, every byte
+// after the first "password=" (any letter case): the rest of that argument and every argument
+// after it, since a password with blanks spans several. The key stays, so the process list
+// still tells that a password was given, but no longer its length. (Linux keeps the size of the
+// argument area it set up at the start: /proc/PID/cmdline read as raw bytes still ends in as
+// many zero bytes as were blanked. --password-fd keeps a password out of the arguments whole.)
+// Read the command line first: the arguments are overwritten in place.
 void HidePasswordArguments(int argc, char** argv);
+
+// The first thing the program does with its arguments: the password after "password=", as
+// ParseCommandLine reads it from all of argv[1..], taken out and blanked in argv
+// (HidePasswordArguments). Nothing, and argv untouched, when there is none. What is left in argv
+// still parses to the same file.
+std::optional<QString> TakeCommandLinePassword(int argc, char** argv);
 
 }  // namespace kestrove

@@ -16,7 +16,8 @@ class EditorState {
   TextBox* ActiveText = nullptr;  // the text view that shows the document (the main window's)
 
   QString FindWhat;    // the search text, as typed in the find dialog
-  FindSettings Find;  // its direction and case
+  FindSettings Find;  // its direction, case and wrap-around
+  QString ReplaceWith;  // the replacement, as typed in the replace dialog
 
   std::int16_t Language = 0;  // 0 English, 1 Greek
   bool HidePass = false;      // the password dialog shows dots

@@ -1,204 +1,10 @@
 #include "core/FindEngine.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-#include "core/CaseFold.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/Searcher.h"
 
 namespace kestrove {
-namespace {
-
-constexpr size_t kNone = std::string_view::npos;
-
-const CaseFold::Table& Identity() {
-  static const CaseFold::Table table = [] {
-    CaseFold::Table t{};
-    for (int b = 0; b < 256; ++b) t[size_t(b)] = (unsigned char)b;
-    return t;
-  }();
-  return table;
-}
-
-// KMP failure function: fail[k] is the length of the longest proper border of pattern[0..k].
-std::vector<size_t> Borders(const std::string& pattern) {
-  std::vector<size_t> fail(pattern.size(), 0);
-  size_t k = 0;
-  for (size_t i = 1; i < pattern.size(); ++i) {
-    while (k > 0 && pattern[i] != pattern[k]) k = fail[k - 1];
-    if (pattern[i] == pattern[k]) ++k;
-    fail[i] = k;
-  }
-  return fail;
-}
-
-// Finds one needle in texts, exactly or ignoring case. The text is never copied or mapped as a
-// whole: the needle is mapped once, and text bytes go through the 256-entry table only where
-// they are compared. The fast path looks for the needle's first and last byte (in any of their
-// case forms) sixteen positions at a time and checks the middle only where both fit. On input
-// that keeps that check busy (long runs of one letter) it hands over to Knuth-Morris-Pratt,
-// so no search is worse than linear.
-class Searcher {
- public:
-  Searcher(std::string_view needle, bool matchCase)
-      : map_(matchCase ? Identity() : CaseFold::Lower()) {
-    needle_.resize(needle.size());
-    for (size_t i = 0; i < needle.size(); ++i)
-      needle_[i] = char(map_[(unsigned char)needle[i]]);
-    reversed_.assign(needle_.rbegin(), needle_.rend());
-#if defined(__SSE2__)
-    simd_ = !needle_.empty() && BuildSet(needle_.front(), first_) && BuildSet(needle_.back(), last_);
-#endif
-  }
-
-  // The lowest i >= from at which the needle occurs, or kNone.
-  size_t First(std::string_view text, size_t from) const {
-    const size_t n = text.size(), m = needle_.size();
-    if (m == 0 || m > n || from > n - m) return kNone;
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    size_t i = from;
-#if defined(__SSE2__)
-    if (!simd_) return KmpFirst(text, from);
-    const size_t starts = n - m + 1;  // candidate starts are below this
-    size_t work = 0;
-    while (i + 16 <= starts) {
-      unsigned mask = CandidateMask(t + i, m);
-      while (mask) {
-        const size_t j = i + size_t(__builtin_ctz(mask));
-        if (MiddleMatches(t + j, work)) return j;
-        mask &= mask - 1;
-      }
-      if (work > Budget(i + 16 - from)) return KmpFirst(text, i + 16);
-      i += 16;
-    }
-    for (; i < starts; ++i)
-      if (MatchesAt(t + i)) return i;
-    return kNone;
-#else
-    (void)t;
-    return KmpFirst(text, i);
-#endif
-  }
-
-  // The highest i with i + m <= end at which the needle occurs, or kNone.
-  size_t Last(std::string_view text, size_t end) const {
-    const size_t m = needle_.size();
-    end = std::min(end, text.size());
-    if (m == 0 || end < m) return kNone;
-#if defined(__SSE2__)
-    if (!simd_) return KmpLast(text, end);
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t starts = end - m + 1;
-    size_t hi = starts, work = 0;
-    while (hi >= 16) {
-      const size_t base = hi - 16;
-      unsigned mask = CandidateMask(t + base, m);
-      while (mask) {
-        const unsigned bit = 31u - unsigned(__builtin_clz(mask));
-        const size_t j = base + bit;
-        if (MiddleMatches(t + j, work)) return j;
-        mask &= ~(1u << bit);
-      }
-      if (work > Budget(starts - base)) return KmpLast(text, base + m - 1);
-      hi = base;
-    }
-    while (hi-- > 0)
-      if (MatchesAt(t + hi)) return hi;
-    return kNone;
-#else
-    return KmpLast(text, end);
-#endif
-  }
-
- private:
-  // Middle checks may cost a few bytes per byte scanned before the linear search takes over.
-  static size_t Budget(size_t scanned) { return 4 * scanned + 4096; }
-
-  bool MatchesAt(const unsigned char* p) const {
-    for (size_t k = 0; k < needle_.size(); ++k)
-      if (map_[p[k]] != (unsigned char)needle_[k]) return false;
-    return true;
-  }
-
-  // First and last byte already match; compares the rest and counts the bytes looked at.
-  bool MiddleMatches(const unsigned char* p, size_t& work) const {
-    const size_t m = needle_.size();
-    for (size_t k = 1; k + 1 < m; ++k) {
-      ++work;
-      if (map_[p[k]] != (unsigned char)needle_[k]) return false;
-    }
-    ++work;
-    return true;
-  }
-
-  size_t KmpFirst(std::string_view text, size_t from) const {
-    if (fail_.empty()) fail_ = Borders(needle_);
-    const size_t m = needle_.size();
-    size_t k = 0;
-    for (size_t i = from; i < text.size(); ++i) {
-      const char c = char(map_[(unsigned char)text[i]]);
-      while (k > 0 && needle_[k] != c) k = fail_[k - 1];
-      if (needle_[k] == c && ++k == m) return i + 1 - m;
-    }
-    return kNone;
-  }
-
-  // The reversed needle searched in the text read backwards from `end`.
-  size_t KmpLast(std::string_view text, size_t end) const {
-    if (reversedFail_.empty()) reversedFail_ = Borders(reversed_);
-    const size_t m = reversed_.size();
-    size_t k = 0;
-    for (size_t i = std::min(end, text.size()); i-- > 0;) {
-      const char c = char(map_[(unsigned char)text[i]]);
-      while (k > 0 && reversed_[k] != c) k = reversedFail_[k - 1];
-      if (reversed_[k] == c && ++k == m) return i;
-    }
-    return kNone;
-  }
-
-#if defined(__SSE2__)
-  struct ByteSet {
-    __m128i forms[4];
-    int count = 0;
-  };
-
-  // Every byte that maps to `mapped`; at most four (Σ σ ς is the most there is).
-  bool BuildSet(char mapped, ByteSet& set) const {
-    for (int b = 0; b < 256; ++b) {
-      if (map_[size_t(b)] != (unsigned char)mapped) continue;
-      if (set.count == 4) return false;
-      set.forms[set.count++] = _mm_set1_epi8(char(b));
-    }
-    return set.count > 0;
-  }
-
-  static __m128i Equal(const ByteSet& set, __m128i bytes) {
-    __m128i eq = _mm_cmpeq_epi8(bytes, set.forms[0]);
-    for (int k = 1; k < set.count; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(bytes, set.forms[k]));
-    return eq;
-  }
-
-  // Bit b set: the first byte fits at p + b and the last at p + b + m - 1.
-  unsigned CandidateMask(const unsigned char* p, size_t m) const {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i z = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1));
-    return unsigned(_mm_movemask_epi8(_mm_and_si128(Equal(first_, a), Equal(last_, z))));
-  }
-
-  ByteSet first_, last_;
-  bool simd_ = false;
-#endif
-
-  const CaseFold::Table& map_;
-  std::string needle_, reversed_;
-  mutable std::vector<size_t> fail_, reversedFail_;
-};
-
-}  // namespace
 
 std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t selLength,
                       std::string_view findWhat, const FindSettings& settings) {
@@ -207,12 +13,14 @@ std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t
   const std::int64_t s = std::clamp<std::int64_t>(selStart, 0, n);
   const std::int64_t l = std::clamp<std::int64_t>(selLength, 0, n - s);
   const Searcher searcher(findWhat, settings.MatchCase != 0);
+  constexpr size_t kNone = Searcher::kNone;
   size_t found = kNone;
   if (settings.FindDir == 0) {
-    if (s == 0) return 0;
-    found = searcher.Last(text, size_t(s));
+    if (s > 0) found = searcher.Last(text, size_t(s));
+    if (found == kNone && settings.WrapAround) found = searcher.Last(text, text.size());
   } else {
     found = searcher.First(text, size_t(s + l));
+    if (found == kNone && settings.WrapAround) found = searcher.First(text, 0);
   }
   return found == kNone ? 0 : std::int64_t(found) + 1;
 }

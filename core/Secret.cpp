@@ -1,11 +1,11 @@
 #include "core/Secret.h"
 
-#include <cstring>
+#include <sodium.h>
 
 namespace kestrove {
 
 void WipeMemory(void* data, std::size_t size) {
-  if (data && size) explicit_bzero(data, size);
+  if (data && size) sodium_memzero(data, size);
 }
 
 void WipeBytes(Bytes& bytes) {
@@ -24,6 +24,21 @@ bool WipeText(QString& text) {
     WipeMemory(begin, size_t(d.constAllocatedCapacity()) * sizeof(char16_t));
   }
   text.clear();
+  return wiped;
+}
+
+}  // namespace kestrove
+
+namespace kestrove {
+
+bool WipeByteArray(QByteArray& bytes) {
+  const bool wiped = bytes.isDetached();
+  if (wiped) {
+    QByteArray::DataPointer& d = bytes.data_ptr();
+    char* begin = d.data() - d.freeSpaceAtBegin();
+    WipeMemory(begin, size_t(d.constAllocatedCapacity()));
+  }
+  bytes.clear();
   return wiped;
 }
 

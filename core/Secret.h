@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <utility>
 
+#include <QByteArray>
 #include <QString>
 
 #include "core/Bytes.h"
@@ -16,6 +17,20 @@ void WipeBytes(Bytes& bytes);
 // text shared with another QString is only emptied here: its other holder still uses it.
 // True when the characters were overwritten.
 bool WipeText(QString& text);
+// The same for a byte array.
+bool WipeByteArray(QByteArray& bytes);
+
+// Wipes a buffer on every path out of the scope that holds it.
+class WipedOnExit {
+ public:
+  explicit WipedOnExit(Bytes& bytes) : bytes_(bytes) {}
+  WipedOnExit(const WipedOnExit&) = delete;
+  WipedOnExit& operator=(const WipedOnExit&) = delete;
+  ~WipedOnExit() { WipeBytes(bytes_); }
+
+ private:
+  Bytes& bytes_;
+};
 
 // A password in code-page bytes. Its buffer is wiped whenever the value is replaced and when it
 // is destroyed, so a password does not linger in freed memory.

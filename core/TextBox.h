@@ -6,6 +6,13 @@
 
 namespace kestrove {
 
+// Names a text as it was at one moment (TextBox::Mark).
+struct TextMark {
+  std::uint64_t era = 0;    // changes whenever the whole text is set anew
+  std::uint64_t state = 0;  // the edits applied within that era
+  bool operator==(const TextMark&) const = default;
+};
+
 // What the document procedures need of a multi-line text area. Positions count every character
 // from 0, both characters of a CR LF line break included; the text is in code-page bytes.
 class TextBox {
@@ -27,6 +34,15 @@ class TextBox {
   // Marks the text as it is now as the file's (false), or as modified (true).
   virtual void SetModified(bool modified) = 0;
   bool IsEmpty() const { return TextLength() == 0; }
+  // Names the text as it is now, for a save that writes a copy of it while editing goes on:
+  // an edit after this call never counts as part of the text marked.
+  virtual TextMark Mark() = 0;
+  // The text named by `mark` is what the file holds now: the text counts as unmodified while
+  // it is that one (as SetModified(false) at the moment of the mark would have made it).
+  virtual void MarkSaved(const TextMark& mark) = 0;
+  // Refuses every edit, whatever it comes from (keys, commands, an accessibility client),
+  // while true; a whole text set by SetText still goes in.
+  virtual void SetReadOnly(bool readOnly) = 0;
 
   virtual std::int64_t SelStart() const = 0;
   virtual std::int64_t SelLength() const = 0;
@@ -35,6 +51,13 @@ class TextBox {
   // Replaces the selection (the caret is an empty one) with `bytes` as one edit that one undo
   // takes back; the caret ends right after them.
   virtual void ReplaceSelectionBytes(std::string_view bytes) = 0;
+  // Replaces the characters from `start` to `end` with `bytes` as one edit, wherever the
+  // selection is; the caret ends right after them, and undoing the edit gives back the
+  // selection as it was before it.
+  virtual void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) {
+    SetSelection(start, end - start);
+    ReplaceSelectionBytes(bytes);
+  }
 };
 
 }  // namespace kestrove

@@ -1,17 +1,34 @@
 #include "crypt/CryptCommand.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <cstdio>
 #include <string>
 
 #include "core/AgeFormat.h"
 #include "core/Cipher.h"
+#include "core/FileFormat.h"
 #include "crypt/CryptFiles.h"
 #include "crypt/Passphrase.h"
 
 namespace kestrove {
 namespace {
 
-bool IsEncrName(const std::string& path) { return path != "-" && path.ends_with(".encr"); }
+// The editor's rule: the name's extension in any letter case.
+bool IsEncrName(const std::string& path) {
+  return path != "-" && FormatOfPath(QFile::decodeName(path.c_str())) == FileFormat::kEncr;
+}
+
+// A decrypted text is no one else's business: a new OUT is made for its owner alone (0600). An
+// OUT that exists keeps its own permissions, as the safe writer keeps them.
+bool WritePrivately(const std::string& out, const Bytes& data, std::string& error) {
+  const mode_t umask = ::umask(077);
+  ::umask(umask | 077);
+  const bool written = CryptFiles::Write(out, data, error);
+  ::umask(umask);
+  return written;
+}
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "kestrove-crypt: %s\n", message.c_str());
@@ -24,6 +41,7 @@ std::string InName(const CryptArguments& args) {
 
 bool GetPassphrase(const CryptArguments& args, bool confirm, Secret& passphrase,
                    std::string& error) {
+  if (args.passphraseFd >= 0) return Passphrase::FromDescriptor(args.passphraseFd, passphrase, error);
   return args.passphraseFile.empty() ? Passphrase::FromTerminal(confirm, passphrase, error)
                                      : Passphrase::FromFile(args.passphraseFile, passphrase, error);
 }
@@ -49,13 +67,21 @@ int AgeFailure(const CryptArguments& args, AgeStatus status) {
 int TransformEncr(const CryptArguments& args, const Bytes& input, const Secret& passphrase,
                   bool add) {
   Secret key;
-  if (!Passphrase::ToCodePage(passphrase, key))
-    return Fail(kExitUsageOrIo, "the passphrase is not UTF-8 text");
+  switch (Passphrase::ToCodePage(passphrase, key)) {
+    case Passphrase::CodePageResult::kOk: break;
+    case Passphrase::CodePageResult::kNotUtf8:
+      return Fail(kExitUsageOrIo, "the passphrase is not UTF-8 text");
+    case Passphrase::CodePageResult::kOutsideCodePage:
+      return Fail(kExitUsageOrIo,
+                  "the passphrase holds a character that an \".encr\" file cannot use: only "
+                  "Greek and English letters, digits and signs (the code page Windows-1253)");
+  }
   Bytes output;
   if (add) AddKeyStream(input, key.bytes(), output);
   else SubtractKeyStream(input, key.bytes(), output);
   std::string error;
-  const bool written = CryptFiles::Write(args.out, output, error);
+  const bool written = add ? CryptFiles::Write(args.out, output, error)
+                           : WritePrivately(args.out, output, error);
   WipeBytes(output);
   return written ? kExitDone : Fail(kExitUsageOrIo, error);
 }
@@ -75,8 +101,8 @@ int Decrypt(const CryptArguments& args, const Bytes& input) {
   if (!age) return TransformEncr(args, input, passphrase, false);
   AgeDecryption result = AgeFormat::Decrypt(input, passphrase);
   if (result.status != AgeStatus::Ok) return AgeFailure(args, result.status);
-  return CryptFiles::Write(args.out, result.plaintext, error) ? kExitDone
-                                                              : Fail(kExitUsageOrIo, error);
+  return WritePrivately(args.out, result.plaintext, error) ? kExitDone
+                                                           : Fail(kExitUsageOrIo, error);
 }
 
 int Encrypt(const CryptArguments& args, const Bytes& input) {

@@ -11,21 +11,42 @@
 #include <cstring>
 
 #include "core/CodePage.h"
+#include "core/PasswordInput.h"
 #include "crypt/CryptFiles.h"
 
 namespace kestrove::Passphrase {
 namespace {
 
-constexpr std::size_t kMaxLength = 64 * 1024;
+constexpr std::size_t kMaxLength = PasswordInput::kMaxLength;
 
-// The terminal as it was before echo was turned off, for the signal handler to put back.
+// The terminal as it was before echo was turned off, for the signal handlers to put back, and
+// as it is while the passphrase is typed, for them to put back after a stop.
 int gTerminal = -1;
 struct termios gSaved;
+struct termios gQuiet;
 
 void RestoreAndDie(int signal) {
   ::tcsetattr(gTerminal, TCSANOW, &gSaved);  // async-signal-safe
   std::signal(signal, SIG_DFL);
   ::raise(signal);
+}
+
+// Ctrl+Z: the shell the user returns to echoes again. The stop itself is the default action,
+// taken once this handler returns (the signal raised here waits until then).
+void RestoreAndStop(int) {
+  const int saved = errno;
+  ::tcsetattr(gTerminal, TCSANOW, &gSaved);
+  std::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  errno = saved;
+}
+
+// Back from the stop (fg): echo off again before the rest of the passphrase is typed.
+void QuietAgain(int) {
+  const int saved = errno;
+  ::tcsetattr(gTerminal, TCSANOW, &gQuiet);
+  std::signal(SIGTSTP, RestoreAndStop);
+  errno = saved;
 }
 
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -36,15 +57,19 @@ class EchoOff {
   explicit EchoOff(int fd) : ok_(::tcgetattr(fd, &gSaved) == 0) {
     if (!ok_) return;
     gTerminal = fd;
+    gQuiet = gSaved;
+    gQuiet.c_lflag &= ~tcflag_t(ECHO);
+    gQuiet.c_lflag |= ECHONL;
     for (int s : kInterrupts) std::signal(s, RestoreAndDie);
-    struct termios quiet = gSaved;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    quiet.c_lflag |= ECHONL;
-    ok_ = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
+    std::signal(SIGTSTP, RestoreAndStop);
+    std::signal(SIGCONT, QuietAgain);
+    ok_ = ::tcsetattr(fd, TCSANOW, &gQuiet) == 0;
   }
   ~EchoOff() {
-    ::tcsetattr(gTerminal, TCSANOW, &gSaved);
     for (int s : kInterrupts) std::signal(s, SIG_DFL);
+    std::signal(SIGTSTP, SIG_DFL);
+    std::signal(SIGCONT, SIG_DFL);
+    ::tcsetattr(gTerminal, TCSANOW, &gSaved);
     gTerminal = -1;
   }
   bool ok() const { return ok_; }
@@ -98,10 +123,7 @@ bool FromFile(const std::string& path, Secret& passphrase, std::string& error) {
     WipeBytes(content);
     return false;
   }
-  if (content.ends_with('\n')) {
-    content.pop_back();
-    if (content.ends_with('\r')) content.pop_back();
-  }
+  PasswordInput::TakeOneLineEnd(content);
   passphrase.Assign(content);
   WipeBytes(content);
   return true;
@@ -123,17 +145,27 @@ bool FromTerminal(bool confirm, Secret& passphrase, std::string& error) {
   return true;
 }
 
-bool ToCodePage(const Secret& utf8, Secret& codePage) {
+bool FromDescriptor(int fd, Secret& passphrase, std::string& error) {
+  const int err = PasswordInput::FromDescriptor(fd, passphrase);
+  if (fd > STDERR_FILENO) ::close(fd);
+  if (err) error = "descriptor " + std::to_string(fd) + ": " + std::strerror(err);
+  return err == 0;
+}
+
+CodePageResult ToCodePage(const Secret& utf8, Secret& codePage) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(QByteArrayView(utf8.bytes().data(), qsizetype(utf8.size())));
-  const bool valid = !decoder.hasError();
-  if (valid) {
+  CodePageResult result = decoder.hasError() ? CodePageResult::kNotUtf8 : CodePageResult::kOk;
+  for (QChar c : text)
+    if (result == CodePageResult::kOk && !CodePage::Contains(c.unicode()))
+      result = CodePageResult::kOutsideCodePage;
+  if (result == CodePageResult::kOk) {
     Bytes bytes = CodePage::Encode(text);
     codePage.Assign(bytes);
     WipeBytes(bytes);
   }
   WipeText(text);
-  return valid;
+  return result;
 }
 
 }  // namespace kestrove::Passphrase

@@ -75,6 +75,9 @@ void WholeFile(const std::string& file) {
   const AgeStatus inspected = AgeFormat::Inspect(file, kCheapWorkFactor);
   FUZZ_CHECK(inspected == AgeStatus::Ok ? result.status != AgeStatus::NotForPassword
                                         : result.status == inspected);
+  // What opening would cost, read ahead of a password, is what the decryption found.
+  if (result.status == AgeStatus::Ok || result.status == AgeStatus::WrongPassword)
+    FUZZ_CHECK(AgeFormat::WorkFactorOf(file) == result.workFactor);
   Bytes binary;
   if (AgeArmor::LooksArmored(file) && AgeArmor::Decode(file, binary))
     FUZZ_CHECK(AgeArmor::Encode(binary) == Normalised(file));

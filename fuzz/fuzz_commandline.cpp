@@ -1,6 +1,7 @@
 // The command line from argv to the parsed path and password, and the blanking of the password
 // in the process's own argument area. Input: the arguments after the program's name, separated
 // by NUL bytes.
+#include <optional>
 #include <vector>
 
 #include "core/CommandLine.h"
@@ -81,17 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // Blanking: nothing before the first "password=" changes, nothing of what follows it stays.
+  // Blanking: nothing before the first "password=" changes, only zeros follow it, and the
+  // password taken is the one the whole command line gives.
   const std::string before = area;
-  HidePasswordArguments(argc, argv.data());
+  const std::optional<QString> taken = TakeCommandLinePassword(argc, argv.data());
   const qsizetype key = FindPasswordKey(QString::fromLatin1(before.data(), qsizetype(before.size())));
   const size_t kept = key < 0 ? before.size() : size_t(key) + 9;
   FUZZ_CHECK(area.compare(0, kept, before, 0, kept) == 0);
-  for (size_t i = kept; i < area.size(); ++i) FUZZ_CHECK(area[i] == 'x' || area[i] == '\0');
+  for (size_t i = kept; i < area.size(); ++i) FUZZ_CHECK(area[i] == '\0');
+  if (!blank) FUZZ_CHECK(taken.has_value() == parsed.password.has_value());
+  if (!blank && parsed.password) FUZZ_CHECK(taken && *taken == *parsed.password);
   if (!blank && parsed.password) {
     const CommandLine hidden = ParseCommandLine(CommandLineFromArguments(argc, argv.data()));
     FUZZ_CHECK(hidden.password);
-    for (QChar c : *hidden.password) FUZZ_CHECK(c == u'x' || c == u' ' || c == u'"');
+    for (QChar c : *hidden.password) FUZZ_CHECK(c == u' ' || c == u'"');
   }
   return 0;
 }

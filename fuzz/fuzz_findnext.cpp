@@ -1,9 +1,11 @@
 // Find Next against the obvious search: every start position tried in order, bytes compared
-// through the case table one by one. Input: direction and case bits, selection start and
-// length, the search text, then the text (optionally repeated, so long inputs that push the
-// fast search into its fallback are reachable).
+// through the case table one by one; and Replace All, in steps as the window runs it, against
+// the obvious left-to-right replacement. Input: direction and case bits, selection start and
+// length (the length also picks Replace All's step), the search text, then the text (optionally
+// repeated, so long inputs that push the fast search into its fallback are reachable).
 #include "core/CaseFold.h"
 #include "core/FindEngine.h"
+#include "core/ReplaceAll.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace kestrove;
@@ -36,6 +38,23 @@ std::int64_t Reference(const std::string& text, std::int64_t selStart, std::int6
   return 0;
 }
 
+// Every occurrence from the left, never overlapping, replaced by "<>".
+std::string ReferenceReplace(const std::string& text, const std::string& what, bool matchCase,
+                             std::int64_t& count) {
+  std::string out;
+  count = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (!what.empty() && i + what.size() <= text.size() && MatchesAt(text, i, what, matchCase)) {
+      out += "<>";
+      i += what.size();
+      ++count;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,5 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings);
   FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, settings.FindDir == 1,
                                 settings.MatchCase == 1));
+
+  ReplaceAll job(text, what, "<>", settings.MatchCase == 1);
+  const size_t step = 1 + size_t(selLength & 0x3FF);
+  while (!job.Step(step)) {
+  }
+  std::int64_t count = 0;
+  const std::string expected = ReferenceReplace(text, what, settings.MatchCase == 1, count);
+  FUZZ_CHECK(job.Count() == count);
+  const auto from = size_t(job.SpanStart()), to = size_t(job.SpanEnd());
+  FUZZ_CHECK(from <= to && to <= text.size());
+  FUZZ_CHECK(text.substr(0, from) + job.TakeReplacement() + text.substr(to) == expected);
   return 0;
 }

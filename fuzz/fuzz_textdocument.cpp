@@ -1,6 +1,7 @@
 // The text view's document against a plain string: any sequence of replacements, undos and
 // redos leaves the same bytes, the same line starts (0 and after every LF), the same line ends
-// and caret positions, and undoing everything gives back the first text.
+// and caret positions, no caret inside a CR LF pair, and undoing everything gives back the first
+// text.
 #include <algorithm>
 #include <vector>
 
@@ -33,6 +34,33 @@ void Check(const TextDocument& doc, const std::string& text) {
   }
 }
 
+bool InPair(const std::string& text, std::int64_t p) {
+  return p > 0 && p < std::int64_t(text.size()) && text[size_t(p - 1)] == '\r' &&
+         text[size_t(p)] == '\n';
+}
+
+// What a replacement does to the plain string: an end inside a CR LF pair takes the pair in, an
+// insertion inside one goes in front of it. Returns the caret after the inserted text.
+std::int64_t Replace(std::string& text, std::int64_t pos, std::int64_t removed,
+                     const std::string& inserted) {
+  if (InPair(text, pos)) {
+    --pos;
+    if (removed > 0) ++removed;
+  }
+  if (removed > 0 && InPair(text, pos + removed)) ++removed;
+  text.replace(size_t(pos), size_t(removed), inserted);
+  const std::int64_t caret = pos + std::int64_t(inserted.size());
+  return InPair(text, caret) ? caret - 1 : caret;
+}
+
+void ReplaceBoth(TextDocument& doc, std::string& text, std::int64_t pos, std::int64_t removed,
+          const std::string& inserted, Edit::Kind kind) {
+  const std::int64_t caret = pos + std::int64_t(inserted.size());
+  const Selection after = doc.Replace(pos, removed, inserted, kind, {}, {caret, caret});
+  FUZZ_CHECK(after.caret == Replace(text, pos, removed, inserted));
+  FUZZ_CHECK(!InPair(text, after.caret));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::int64_t pos = std::int64_t(std::uint16_t(in.Int16()) % (text.size() + 1));
       const std::int64_t removed = std::int64_t(in.Byte() % (text.size() - size_t(pos) + 1));
       const std::string inserted = in.Bytes(in.Byte() % 16);
-      doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
-      text.replace(size_t(pos), size_t(removed), inserted);
+      ReplaceBoth(doc, text, pos, removed, inserted, Edit::Kind::Other);
       states.resize(done + 1);
       states.push_back(text);
       ++done;
@@ -81,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t removed =
         typing ? 0 : std::min<std::int64_t>(1, std::int64_t(text.size()) - pos);
     const std::string inserted = typing ? in.Bytes(1) : std::string();
-    doc.Replace(pos, removed, inserted, typing ? Edit::Kind::Typing : Edit::Kind::Erasing, {}, {});
-    text.replace(size_t(pos), size_t(removed), inserted);
+    ReplaceBoth(doc, text, pos, removed, inserted,
+                typing ? Edit::Kind::Typing : Edit::Kind::Erasing);
   }
   Check(doc, text);
   while (doc.History().CanUndo()) doc.Undo();

@@ -12,7 +12,7 @@ struct RowTexts {
 };
 
 // Every text of the interface that follows the language. An "&" marks the access key of a menu
-// caption; the Greek texts carry none.
+// caption; of the Greek texts, only the menu items added since the first 60 rows carry one.
 constexpr RowTexts kRows[kLangRowCount] = {
     /*  0 */ {u"Untitled",
              u"Ανώνυμο"},
@@ -68,8 +68,8 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Κάτω"},
     /* 26 */ {u"Set Password",
              u"Ορισμός κωδικού"},
-    /* 27 */ {u"Here, you can set a password that will be used for encrypting/decrypting the text in the main window. You can clear the field if you don't want any password.",
-             u"Εδώ μπορείτε να ορίσετε κωδικό για την (απο)κρυπτογράφηση του κειμένου στο κύριο παράθυρο. Μπορείτε επίσης να καθαρίσετε το πεδίο, αν δε θέλετε κωδικό."},
+    /* 27 */ {u"Here, you can set a password that will be used for encrypting/decrypting the text in the main window. A field left empty keeps its password as it is.",
+             u"Εδώ μπορείτε να ορίσετε κωδικό για την (απο)κρυπτογράφηση του κειμένου στο κύριο παράθυρο. Ένα πεδίο που μένει κενό κρατά τον κωδικό του ως έχει."},
     /* 28 */ {u"Note: If the text is encrypted, entering a wrong password, will show other stuff...",
              u"Σημείωση: Αν το κείμενο είναι κρυπτογραφημένο, πληκτρολογώντας λάθος κωδικό, θα εμφανιστούν άλλα..."},
     /* 29 */ {u"Decryption Password",
@@ -186,27 +186,131 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Θέλετε να ανοιχτεί ξανά;"},
     /* 75 */ {u"Do you want to overwrite it? The other program's changes will be lost.",
              u"Θέλετε να αντικατασταθεί; Οι αλλαγές του άλλου προγράμματος θα χαθούν."},
-    /* 76 */ {u"&Lock",
+    // Save As gave a name without an extension the chosen type's, and that file exists.
+    /* 76 */ {u"This file already exists. Do you want to replace it?",
+             u"Αυτό το αρχείο υπάρχει ήδη. Θέλετε να αντικατασταθεί;"},
+    // Asked before an age document is saved as ".encr" with its password.
+    /* 77 */ {u"This password also protects an age file. An \".encr\" file can be broken: anyone "
+             u"who guesses a few characters of its text can read the password from it, and with "
+             u"it open the age file.",
+             u"Αυτός ο κωδικός προστατεύει και ένα αρχείο age. Ένα αρχείο \".encr\" μπορεί να "
+             u"σπάσει: όποιος μαντέψει λίγους χαρακτήρες του κειμένου του μπορεί να διαβάσει από "
+             u"αυτό τον κωδικό και με αυτόν να ανοίξει το αρχείο age."},
+    /* 78 */ {u"Do you want to choose a new password for the \".encr\" file?",
+             u"Θέλετε να επιλέξετε νέο κωδικό για το αρχείο \".encr\";"},
+    // In an empty password box that keeps the document's password as it is.
+    /* 79 */ {u"(unchanged)",
+             u"(αμετάβλητος)"},
+    // Beside a new password with a character the code page cannot hold.
+    /* 80 */ {u"A password can hold only letters of the Greek and English alphabets, digits and "
+             u"signs.",
+             u"Ο κωδικός μπορεί να περιέχει μόνο γράμματα του ελληνικού και του αγγλικού "
+             u"αλφαβήτου, ψηφία και σύμβολα."},
+    // The Edit menu's editing commands, above its other items, and Replace...
+    /* 81 */ {u"&Undo",
+             u"&Αναίρεση"},
+    /* 82 */ {u"R&edo",
+             u"Ε&πανάληψη"},
+    /* 83 */ {u"Cu&t",
+             u"Απο&κοπή"},
+    /* 84 */ {u"&Copy",
+             u"Α&ντιγραφή"},
+    /* 85 */ {u"Pa&ste",
+             u"Επικό&λληση"},
+    /* 86 */ {u"De&lete",
+             u"&Διαγραφή"},
+    /* 87 */ {u"Select &All",
+             u"&Επιλογή όλων"},
+    /* 88 */ {u"&Replace...",
+             u"Αντικα&τάσταση..."},
+    // The replace dialog; Wrap around (find and replace dialogs); what Replace All reports (%1 is
+    // the count) and the caption of its progress.
+    /* 89 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 90 */ {u"Replace with:",
+             u"Αντικατάσταση με:"},
+    /* 91 */ {u"Replace",
+             u"Αντικατάσταση"},
+    /* 92 */ {u"Replace All",
+             u"Αντικατάσταση όλων"},
+    /* 93 */ {u"Wrap around",
+             u"Κυκλική αναζήτηση"},
+    /* 94 */ {u"Occurrences replaced: %1",
+             u"Έγιναν αντικαταστάσεις: %1"},
+    /* 95 */ {u"Replacing...",
+             u"Αντικατάσταση σε εξέλιξη..."},
+    // The View menu: zoom for this run, the status bar.
+    /* 96 */ {u"&View",
+             u"&Προβολή"},
+    /* 97 */ {u"&Zoom",
+             u"&Ζουμ"},
+    /* 98 */ {u"Zoom &In",
+             u"&Μεγέθυνση"},
+    /* 99 */ {u"Zoom &Out",
+             u"&Σμίκρυνση"},
+    /* 100 */ {u"&Restore Default Zoom",
+             u"&Επαναφορά προεπιλεγμένου ζουμ"},
+    /* 101 */ {u"&Status Bar",
+             u"&Γραμμή κατάστασης"},
+    // File > Recent: the last files, Clear, and whether ".encr" and age files are kept in it.
+    /* 102 */ {u"&Recent",
+             u"&Πρόσφατα"},
+    /* 103 */ {u"&Clear",
+             u"&Καθαρισμός"},
+    /* 104 */ {u"Remember &encrypted files in Recent",
+             u"&Απομνημόνευση κρυπτογραφημένων αρχείων στα Πρόσφατα"},
+    /* 105 */ {u"(empty)",
+             u"(κενό)"},
+    // The status bar: caret (%1 line, %2 column), selection length, format, encryption.
+    /* 106 */ {u"Ln %1, Col %2",
+             u"Γρ %1, Στ %2"},
+    /* 107 */ {u"%1 selected",
+             u"Επιλεγμένοι: %1"},
+    /* 108 */ {u"Plain text",
+             u"Απλό κείμενο"},
+    /* 109 */ {u"age, armored",
+             u"age, σε μορφή ASCII"},
+    /* 110 */ {u"Encrypted",
+             u"Κρυπτογραφημένο"},
+    /* 111 */ {u"Not encrypted",
+             u"Μη κρυπτογραφημένο"},
+    // While an age file is written (the window stays usable) and while one is opened (with a
+    // Cancel button once it takes a while).
+    /* 112 */ {u"Encrypting…",
+             u"Κρυπτογράφηση…"},
+    /* 113 */ {u"Decrypting…",
+             u"Αποκρυπτογράφηση…"},
+    // Before an age file whose password needs more than 4 GB of memory is opened (under the
+    // path, Yes or No).
+    /* 114 */ {u"Opening this age file needs more than 4 GB of memory and may take a minute or "
+             u"more. Open it anyway?",
+             u"Το άνοιγμα αυτού του αρχείου age χρειάζεται περισσότερα από 4 GB μνήμης και "
+             u"μπορεί να διαρκέσει ένα λεπτό ή περισσότερο. Να ανοίξει παρ' όλα αυτά;"},
+    /* 115 */ {u"Text",
+             u"Κείμενο"},
+    // Locking a document: File > Lock, the lock panel, and the times after which a document
+    // locks and the clipboard is cleared.
+    /* 116 */ {u"&Lock",
              u"Κλείδωμα"},
-    /* 77 */ {u"Locked",
+    /* 117 */ {u"Locked",
              u"Κλειδωμένο"},
-    /* 78 */ {u"&Unlock",
+    /* 118 */ {u"&Unlock",
              u"Ξεκλείδωμα"},
-    /* 79 */ {u"Password:",
+    /* 119 */ {u"Password:",
              u"Κωδικός:"},
-    /* 80 */ {u"The document is locked. Unlock it to save it.",
+    /* 120 */ {u"The document is locked. Unlock it to save it.",
              u"Το έγγραφο είναι κλειδωμένο. Ξεκλειδώστε το για να αποθηκευτεί."},
-    /* 81 */ {u"Lock &After",
+    /* 121 */ {u"Lock &After",
              u"Κλείδωμα μετά από"},
-    /* 82 */ {u"&Never",
+    /* 122 */ {u"&Never",
              u"Ποτέ"},
-    /* 83 */ {u"1 minute",
+    /* 123 */ {u"1 minute",
              u"1 λεπτό"},
-    /* 84 */ {u"%1 minutes",
+    /* 124 */ {u"%1 minutes",
              u"%1 λεπτά"},
-    /* 85 */ {u"Clear Clip&board After",
+    /* 125 */ {u"Clear Clip&board After",
              u"Καθαρισμός προχείρου μετά από"},
-    /* 86 */ {u"%1 seconds",
+    /* 126 */ {u"%1 seconds",
              u"%1 δευτερόλεπτα"},
 };
 

@@ -12,9 +12,16 @@ inline constexpr int kGreek = 1;
 // 62 and 63: the warning before a document with a password is saved under another name; 64: a
 // folder named on the command line; 65 to 70: age files, their messages, the confirmation of a
 // new password and what it may hold; 71 and 72: age files no password opens, or in settings
-// this program does not support; 73 to 75: a file another program changed while it was open; 76 to 86: locking a document, the
+// this program does not support; 73 to 75: a file another program changed while it was open;
+// 76 to 80: Save As with the type's extension, an ".encr" file that would give away an age
+// file's password, a password box left empty, and what any password typed for a file may hold;
+// 81 to 88: the Edit menu's editing commands and Replace...; 89 to 95: the replace dialog, Wrap
+// around and Replace All's count and progress; 96 to 101: the View menu (zoom, status bar); 102
+// to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
+// encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
+// opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
 // lock panel, and the times after which a document locks and the clipboard is cleared).
-inline constexpr int kLangRowCount = 87;
+inline constexpr int kLangRowCount = 127;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -94,6 +101,46 @@ enum class TextRow : int {
   kFileChangedOnDisk,
   kReloadChangedFileQuestion,
   kOverwriteChangedFileQuestion,
+  kReplaceExistingFileQuestion,
+  kEncrRevealsAgePassword,
+  kNewEncrPasswordQuestion,
+  kPasswordUnchanged,
+  kPasswordCharacters,
+  kMenuUndo,
+  kMenuRedo,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDelete,
+  kMenuSelectAll,
+  kMenuReplace,
+  kReplaceCaption,
+  kReplaceWithLabel,
+  kReplaceButton,
+  kReplaceAllButton,
+  kWrapAround,
+  kReplacedCount,
+  kReplacing,
+  kMenuView,
+  kMenuZoom,
+  kMenuZoomIn,
+  kMenuZoomOut,
+  kMenuZoomReset,
+  kMenuStatusBar,
+  kMenuRecent,
+  kMenuRecentClear,
+  kMenuRememberEncrypted,
+  kRecentEmpty,
+  kStatusLineColumn,
+  kStatusSelected,
+  kStatusPlainText,
+  kStatusArmored,
+  kStatusEncrypted,
+  kStatusNotEncrypted,
+  kEncrypting,
+  kDecrypting,
+  kAgeNeedsMuchMemory,
+  kTextAreaName,
   kMenuLock,
   kLocked,
   kUnlock,

@@ -25,6 +25,9 @@ struct FileDialogRequest {
 struct FileDialogResult {
   QString fileName;   // full path
   QString fileTitle;  // the file's name without its folder
+  // The file type showing when the dialog closed, counted from 1 as in the request; 0: the
+  // dialog did not say, and the one the request offered first stands.
+  int filterIndex = 0;
 };
 
 // What the editor takes from the desktop. The windows call it instead of the toolkit, so tests

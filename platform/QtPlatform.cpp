@@ -72,6 +72,15 @@ QStringList QtFilters(const QString& filter) {
   return out;
 }
 
+// Which of `filters` (counted from 1) the dialog shows as `selected`: with the details hidden it
+// gives the description alone. 0 when none.
+int SelectedFilterIndex(const QStringList& filters, const QString& selected) {
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" (")))
+      return int(i) + 1;
+  return 0;
+}
+
 }  // namespace
 
 int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
@@ -134,6 +143,7 @@ std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
   result.fileName = dialog.selectedFiles().constFirst();
   const QFileInfo chosen(result.fileName);
   result.fileTitle = chosen.fileName();
+  result.filterIndex = SelectedFilterIndex(filters, dialog.selectedNameFilter());
   lastFolder_ = chosen.absolutePath();
   return result;
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <cerrno>
 
 #include "core/AgeFormat.h"
@@ -13,7 +16,10 @@
 #include "core/SafeWriteHooks.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
+#include "core/Cipher.h"
 #include "support/EditorFixture.h"
+#include "support/JobGate.h"
+#include "support/MemorySettingsStore.h"
 #include "support/PasswordDialogScript.h"
 #include "support/PtyRun.h"
 #include "support/TestData.h"
@@ -232,6 +238,79 @@ TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
   }
 }
 
+// scrypt runs while the window stays usable: the file gets the text as it was when the save
+// started, keys typed meanwhile stay in the document (changed since the save), Ctrl+S again
+// saves them once the first save is done, and a close waits for the save and then asks.
+TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
+  const QString path = WriteAge("notes.age");
+  {
+    PasswordDialogScript script{Answer(kPassword)};
+    Open(path);
+  }
+  window->show();
+  Type(kText + "edit");
+  auto gate = std::make_shared<JobGate>();
+  window->Files().Age().Job().SetWorkerHook(JobGate::HookFor(gate));
+  // While the save's job is held: what the user sees, and the keys typed at the end.
+  QString status;
+  int busy = -1;
+  const auto typeDuringSave = [&](const char* keys, const std::function<void()>& more) {
+    QTimer::singleShot(0, [&, keys, more] {
+      status = window->statusBar()->currentMessage();
+      busy = platform.busyDepth;
+      Active()->SetSelection(Active()->TextLength(), 0);
+      QTest::keyClicks(Active(), QString::fromLatin1(keys));
+      if (more) more();
+      gate->Release();
+    });
+  };
+
+  // New and Open wait for no prompt: they do nothing while the file is written.
+  platform.openRequests.clear();
+  typeDuringSave(" typed", [&] {
+    Trigger("mnuFileNew");
+    Trigger("mnuFileOpen");
+  });
+  Trigger("mnuFileSave");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_TRUE(platform.openRequests.empty());
+  EXPECT_EQ(status, LangText(TextRow::kEncrypting, kEnglish));
+  EXPECT_EQ(busy, 0);  // no busy pointer over a window that takes input
+  EXPECT_FALSE(window->statusBar()->isVisible());
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit");
+  EXPECT_EQ(Active()->Text(), kText + "edit typed");
+  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_EQ(Title(), "notes.age");
+  // Undoing the keys typed meanwhile comes back to the text written: no change from the file.
+  Active()->undo();
+  EXPECT_FALSE(Active()->IsModified());
+  Active()->redo();
+
+  // Ctrl+S during the save: the keys typed meanwhile are saved by a second save at once.
+  typeDuringSave(" more", [&] {
+    gate->Release();  // the second save's own job
+    Trigger("mnuFileSave");
+  });
+  Trigger("mnuFileSave");
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
+  EXPECT_FALSE(Doc().IsChanged());
+
+  // A close during the save: the window stays until the file is written, then asks as usual.
+  bool closed = true;
+  typeDuringSave(" last", [&] { closed = window->close(); });
+  Trigger("mnuFileSave");
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_TRUE(platform.msgBoxes[0].prompt.contains(QStringLiteral("notes.age")));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
+  EXPECT_EQ(Active()->Text(), kText + "edit typed more last");
+  EXPECT_TRUE(Doc().IsChanged());
+}
+
 TEST_F(AgeEditorTest, SaveAsANewAgeFileAsksForAPasswordTypedTwice) {
   Type(kText);
   PasswordDialogScript script{Answer(kPassword)};
@@ -310,9 +389,100 @@ TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
   PasswordDialogScript script{Answer(CodePage::Decode(key))};
   Open(Path("greek.age"));
   ASSERT_EQ(Active()->Text(), plain);
+  // ".encr" would give the age file's password away: asked first; No keeps it, as the user says.
+  platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
   SaveAs("back.encr");
   EXPECT_EQ(ReadFileBytes(Path("back.encr")), encr);
-  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+}
+
+// Saving an age document as ".encr" with its password would hand the password (and with it the
+// age file) to anyone who guesses a few characters of the ".encr" file: the save asks first and
+// offers a new password.
+TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
+  struct Case {
+    const char* what;
+    int answer;
+    std::deque<Answer> dialogs;
+    const char* writtenWith;  // nothing: no file
+  };
+  const Case cases[] = {
+      {"Yes: a new password, typed twice", MsgBoxAnswer::kYes, {Answer("fresh")}, "fresh"},
+      {"Yes, then Cancel in the dialog", MsgBoxAnswer::kYes, {Answer::Cancel()}, nullptr},
+      {"No: the age file's password, as the user chose", MsgBoxAnswer::kNo, {}, "age"},
+      {"Cancel: nothing written", MsgBoxAnswer::kCancel, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith(QString());
+    const QString path = WriteAge("notes.age");
+    {
+      PasswordDialogScript script{Answer(kPassword)};
+      Open(path);
+    }
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers.push_back(c.answer);
+    PasswordDialogScript script(c.dialogs);
+    SaveAs("notes.encr");
+    EXPECT_TRUE(script.AllAnswered());
+    ASSERT_EQ(script.seen.size(), c.dialogs.size());
+    if (!script.seen.empty()) {
+      EXPECT_TRUE(script.seen[0].confirmationShown);
+      EXPECT_EQ(script.seen[0].boxesText, "");
+    }
+    ExpectMessages({{Path("notes.encr") + "\n\n" +
+                         LangText(TextRow::kEncrRevealsAgePassword, kEnglish) + "\n\n" +
+                         LangText(TextRow::kNewEncrPasswordQuestion, kEnglish),
+                     MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation, "Kestrove"}});
+    if (!c.writtenWith) {
+      EXPECT_FALSE(QFile::exists(Path("notes.encr")));
+      EXPECT_EQ(Title(), "notes.age");
+      continue;
+    }
+    const Bytes key = c.writtenWith == std::string("age") ? CodePage::Encode(kPassword)
+                                                          : Bytes(c.writtenWith);
+    EXPECT_EQ(ReadFileBytes(Path("notes.encr")), AddKeyStream(kText, key));
+    EXPECT_EQ(Title(), "notes.encr");
+    QFile::remove(Path("notes.encr"));
+  }
+  // The question in Greek.
+  EXPECT_NE(LangText(TextRow::kEncrRevealsAgePassword, kGreek).indexOf(u"\".encr\""), -1);
+  EXPECT_NE(LangText(TextRow::kNewEncrPasswordQuestion, kGreek).indexOf(u"\".encr\""), -1);
+}
+
+// The command line's file asks for its password before the stored preferences were read once:
+// the box must follow the stored hide choice all the same, and a refused password is not put
+// back into it.
+TEST_F(AgeEditorTest, StartUpPasswordBoxFollowsTheStoredHideChoice) {
+  const QString path = WriteAge("notes.age");
+  struct Case {
+    const char* what;
+    std::optional<QString> stored;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"hide stored", QStringLiteral("1"), true},
+      {"nothing stored: hidden", std::nullopt, true},
+      {"show stored", QStringLiteral("0"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemorySettingsStore stored;
+    if (c.stored)
+      stored.WriteSetting("Sorrelwick", "Settings", "HidePass", *c.stored);
+    window.reset();
+    state = std::make_unique<EditorState>();
+    window = std::make_unique<MainWindow>(*state, platform, stored);
+    window->Files().Age().SetWorkFactor(kTestWorkFactor);
+    platform.msgBoxes.clear();
+    PasswordDialogScript script{Answer(kPassword)};
+    window->Load(u'"' + path + "\" password=wrong");
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].hidden, c.hidden);
+    EXPECT_EQ(script.seen[0].boxesText, "");  // not "wrong"
+    EXPECT_EQ(Active()->Text(), kText);
+    window.reset();  // before the store it reads goes
+  }
 }
 
 TEST_F(AgeEditorTest, ANewPasswordFromEditPasswordIsTypedTwiceAndUsedByTheNextSave) {
@@ -371,4 +541,21 @@ TEST_F(AgeEditorTest, TheAgeCommandOpensWhatTheEditorSaved) {
   if (!run.started) GTEST_SKIP() << "no pseudo-terminal";
   ASSERT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_EQ(ReadFileBytes(Path("out")), kText);
+}
+
+// The text of an encrypted document is never offered as the X11 primary selection (any program
+// could read it); a plain document's is. Copy stays the user's explicit choice.
+TEST_F(AgeEditorTest, OnlyAPlainDocumentWithoutAPasswordOffersThePrimarySelection) {
+  EXPECT_TRUE(Active()->MayOfferPrimary());
+  PasswordDialogScript script{Answer(kPassword)};
+  Open(WriteAge("notes.age"));
+  ASSERT_EQ(Active()->Text(), kText);
+  EXPECT_FALSE(Active()->MayOfferPrimary());
+  Trigger("mnuFileNew");
+  EXPECT_TRUE(Active()->MayOfferPrimary());
+  WriteFileBytes(Path("notes.encr"), "\x10\x20\x30");
+  Open(Path("notes.encr"));
+  EXPECT_FALSE(Active()->MayOfferPrimary());
+  OpenPrevious();
+  EXPECT_TRUE(Active()->MayOfferPrimary());
 }

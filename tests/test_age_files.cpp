@@ -2,6 +2,12 @@
 // scrypt off the interface thread, and the messages for a wrong password and a damaged file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/AgeArmor.h"
@@ -11,6 +17,7 @@
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/FakePlatform.h"
+#include "support/JobGate.h"
 #include "support/PasswordDialogScript.h"
 
 using namespace kestrove;
@@ -79,21 +86,22 @@ TEST_F(AgeFilesTest, OpensWithThePasswordTypedOrGiven) {
   EXPECT_EQ(platform.busyDepth, 0);
 }
 
-TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackWithItSelected) {
+// The refused password is never put back into the box, where it would show in the clear.
+TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackEmpty) {
   const Bytes file = AgeFile(kText, kPassword);
   struct Case {
     const char* what;
     QString given;
     std::deque<PasswordDialogScript::Answer> answers;
     bool opens;
-    std::vector<QString> selectedInDialogs;
+    size_t dialogs;
     size_t wrongMessages;
   };
   const Case cases[] = {
-      {"wrong, then right", {}, {{"wrong"}, {kPassword}}, true, {"", "wrong"}, 1},
-      {"wrong, then Cancel", {}, {{"wrong"}, PasswordDialogScript::Answer::Cancel()}, false, {"", "wrong"}, 1},
-      {"wrong twice, then right", {}, {{"a"}, {"b"}, {kPassword}}, true, {"", "a", "b"}, 2},
-      {"wrong on the command line, then right", "cmd", {{kPassword}}, true, {"cmd"}, 1},
+      {"wrong, then right", {}, {{"wrong"}, {kPassword}}, true, 2, 1},
+      {"wrong, then Cancel", {}, {{"wrong"}, PasswordDialogScript::Answer::Cancel()}, false, 2, 1},
+      {"wrong twice, then right", {}, {{"a"}, {"b"}, {kPassword}}, true, 3, 2},
+      {"wrong on the command line, then right", "cmd", {{kPassword}}, true, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,10 +113,10 @@ TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackWithItSelected) {
       EXPECT_EQ(opened->text, kText);
     }
     EXPECT_TRUE(script.AllAnswered());
-    ASSERT_EQ(script.seen.size(), c.selectedInDialogs.size());
+    ASSERT_EQ(script.seen.size(), c.dialogs);
     for (size_t i = 0; i < script.seen.size(); ++i) {
       EXPECT_EQ(script.seen[i].focus, "txtDPassword");
-      EXPECT_EQ(script.seen[i].selectedText, c.selectedInDialogs[i]);
+      EXPECT_EQ(script.seen[i].boxesText, "") << i;
     }
     EXPECT_EQ(Messages(), std::vector<QString>(c.wrongMessages, Row(TextRow::kWrongPassword)));
     for (const auto& box : platform.msgBoxes)
@@ -225,4 +233,91 @@ TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
   EXPECT_FALSE(files.Encrypt(kText, Secret(), false, untouched));
   EXPECT_EQ(untouched, "old");
   EXPECT_EQ(AgeFiles(state, platform).WorkFactor(), AgeFormat::kDefaultWorkFactor);
+}
+
+// scrypt cannot be interrupted: once it takes a while a progress window offers Cancel, which
+// gives up on the job at once (it ends on its own later, and its result is dropped); a job
+// that ends while the window shows opens the file as usual.
+TEST_F(AgeFilesTest, OpeningOffersCancelOnceScryptTakesAWhile) {
+  const Bytes file = AgeFile(kText, kPassword);
+  files.Job().SetProgressDelay(50);
+  enum class Cancel { kButton, kEsc, kNot };
+  const struct {
+    int language;
+    Cancel cancel;
+  } cases[] = {{kEnglish, Cancel::kButton}, {kGreek, Cancel::kEsc}, {kEnglish, Cancel::kNot}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "language " << c.language << " cancel " << int(c.cancel));
+    state.Language = c.language;
+    auto gate = std::make_shared<JobGate>();
+    files.Job().SetWorkerHook(JobGate::HookFor(gate));
+    bool shownAtOnce = true;
+    QString label, caption, title;
+    QTimer::singleShot(0, [&] { shownAtOnce = owner.findChild<QProgressDialog*>() != nullptr; });
+    QTimer::singleShot(200, [&] {
+      auto* progress = owner.findChild<QProgressDialog*>();
+      ASSERT_NE(progress, nullptr);
+      label = progress->findChild<QLabel*>()->text();
+      caption = progress->findChild<QPushButton*>()->text();
+      title = progress->windowTitle();
+      // Enter on the focused button cancels nothing: it may be typed on after the password
+      // dialog (the job then opens the file below).
+      QTest::keyClick(progress->findChild<QPushButton*>(), Qt::Key_Return);
+      if (c.cancel == Cancel::kButton)
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      else if (c.cancel == Cancel::kEsc)
+        QTest::keyClick(progress, Qt::Key_Escape);
+      else
+        gate->Release();
+    });
+    PasswordDialogScript script{{kPassword}};
+    const auto opened = files.Open(&owner, kPath, file);
+    EXPECT_FALSE(shownAtOnce);
+    EXPECT_EQ(label, LangText(TextRow::kDecrypting, c.language));
+    EXPECT_EQ(caption, LangText(TextRow::kCancel, c.language));
+    EXPECT_EQ(title, label);
+    EXPECT_EQ(owner.findChild<QProgressDialog*>(), nullptr);
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    EXPECT_FALSE(files.Busy());
+    if (c.cancel != Cancel::kNot) {
+      EXPECT_FALSE(opened);
+      // Still held: the abandoned job was not waited for. Let it end on its own.
+      EXPECT_EQ(gate->Waiting(), 1);
+      gate->Release();
+    } else {
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(opened->text, kText);
+    }
+  }
+}
+
+// Work factor 22 takes 4 GiB of memory and many seconds: the user is asked first (No is the
+// default), before any password is asked for.
+TEST_F(AgeFilesTest, AFileThatNeedsMoreThan4GBAsksFirst) {
+  Bytes costly = AgeFile(kText, kPassword);
+  const size_t factor = costly.find(" 1\n");
+  ASSERT_NE(factor, Bytes::npos);
+  costly.replace(factor, 3, " 22\n");
+  for (const int language : {kEnglish, kGreek}) {
+    state.Language = language;
+    for (const int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      SCOPED_TRACE(testing::Message() << "language " << language << " answer " << answer);
+      platform.msgBoxes.clear();
+      platform.msgBoxAnswers.push_back(answer);
+      // After Yes the password dialog comes; it is cancelled here, sparing the test 4 GiB.
+      PasswordDialogScript script{PasswordDialogScript::Answer::Cancel()};
+      EXPECT_FALSE(files.Open(&owner, kPath, costly));
+      ASSERT_EQ(platform.msgBoxes.size(), 1u);
+      EXPECT_EQ(platform.msgBoxes[0].prompt,
+                kPath + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, language));
+      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation |
+                                                MsgBoxStyle::kDefaultButton2);
+      EXPECT_EQ(script.seen.size(), answer == MsgBoxAnswer::kYes ? 1u : 0u);
+    }
+  }
+  // Below 22 nothing is asked.
+  PasswordDialogScript script{{kPassword}};
+  platform.msgBoxes.clear();
+  EXPECT_TRUE(files.Open(&owner, kPath, AgeFile(kText, kPassword)));
+  EXPECT_TRUE(platform.msgBoxes.empty());
 }

@@ -238,6 +238,29 @@ TEST(AgeFormat, WorkFactorAboveTheCallersLimitIsNotComputed) {
   EXPECT_EQ(AgeFormat::Decrypt(file, kPassword, 12).status, AgeStatus::Ok);
 }
 
+// What opening would cost, read before any password is asked for; 0 for what scrypt would not
+// run on.
+TEST(AgeFormat, WorkFactorOfReadsTheHeaderOnly) {
+  Bytes above = Encrypted("text", false, kFast);
+  above.replace(above.find(" 10\n"), 4, " 40\n");
+  const struct {
+    const char* what;
+    Bytes file;
+    int workFactor;
+  } cases[] = {
+      {"binary", Encrypted("text", false, kFast), kFast},
+      {"armored", Encrypted("text", true, 1), 1},
+      {"above the limit", above, 40},
+      {"not age", "plain text", 0},
+      {"header cut short", Encrypted("text").substr(0, 30), 0},
+      {"armor without its end", Encrypted("text", true).substr(0, 60), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AgeFormat::WorkFactorOf(c.file), c.workFactor);
+  }
+}
+
 TEST(AgeFormat, EncryptRefusesAnEmptyPasswordAndWorkFactorsOutOfRange) {
   Bytes out = "untouched";
   EXPECT_FALSE(AgeFormat::Encrypt("x", Secret(), false, out, kFast));

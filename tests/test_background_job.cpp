@@ -3,6 +3,7 @@
 // runs at a time.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "forms/commands/BackgroundJob.h"
+#include "forms/textview/TextView.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;
@@ -142,4 +144,39 @@ TEST_F(BackgroundJobTest, AFailingJobThrowsHereAndLeavesNothingBehind) {
   bool ran = false;
   EXPECT_TRUE(job.Run([&] { ran = true; }));
   EXPECT_TRUE(ran);
+}
+
+// A job may read the view's text in place: nothing edits it meanwhile, not even an accessibility
+// client, whose edits are no input events and pass the input filter. Afterwards it edits again.
+TEST_F(BackgroundJobTest, TheTextRefusesEveryEditWhileAJobRuns) {
+  TextView view;
+  view.ReplaceSelectionBytes("abc");  // an undo step to try
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(iface, nullptr);
+  QAccessibleEditableTextInterface* edit = iface->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+
+  BackgroundJob job(platform);
+  Gate gate;
+  Bytes during;
+  bool readOnly = false;
+  QTimer::singleShot(0, [&] {
+    readOnly = view.IsReadOnly();
+    edit->insertText(0, QStringLiteral("x"));
+    edit->replaceText(0, 3, QStringLiteral("y"));
+    edit->deleteText(0, 1);
+    view.ReplaceSelection(QStringLiteral("z"));
+    view.undo();
+    during = view.Text();
+    gate.Open();
+  });
+  EXPECT_TRUE(job.Run([&] { EXPECT_TRUE(gate.WaitOpen()); }, &view));
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(during, "abc");
+  EXPECT_FALSE(view.IsReadOnly());
+  edit->insertText(0, QStringLiteral("x"));
+  EXPECT_EQ(view.Text(), "xabc");
+  view.undo();
+  view.undo();
+  EXPECT_EQ(view.Text(), "");
 }

@@ -210,6 +210,44 @@ TEST(CommandLine, HidingThePasswordKeepsTheParsedCopy) {
   }
 }
 
+// The first step of main: the password comes out whole, the argument area keeps no byte of it
+// nor its length as a string (zeros from the key to the end), and what is left still names the
+// same file.
+TEST(CommandLine, TakingThePasswordBlanksItAndLeavesTheFile) {
+  struct Case {
+    std::vector<std::string> args;
+    const char16_t* password;
+    const char* path;
+  };
+  const Case cases[] = {
+      {{"kestrove", "/home/me/a.encr", "password=Tr0ub4dor"}, u"Tr0ub4dor", "/home/me/a.encr"},
+      {{"kestrove", "/home/me/a b.encr", "PASSWORD=my secret"}, u"my secret", "/home/me/a b.encr"},
+      {{"kestrove", "/home/me/a.encr", "password=my", "long", "secret"}, u"my long secret",
+       "/home/me/a.encr"},
+      {{"kestrove", "/home/me/my notes.encr password=Κλειδί 2"}, u"Κλειδί 2",
+       "/home/me/my notes.encr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ArgumentArea area(c.args);
+    const std::optional<QString> password = TakeCommandLinePassword(area.argc(), area.argv());
+    ASSERT_TRUE(password.has_value());
+    EXPECT_EQ(*password, QString::fromUtf16(c.password));
+
+    const std::string& shown = area.cmdline();
+    const size_t key = shown.find("=") + 1;
+    ASSERT_NE(key, 0u);
+    EXPECT_EQ(shown.find_first_not_of('\0', key), std::string::npos) << shown;
+    const CommandLine left = ParseCommandLine(CommandLineFromArguments(area.argc(), area.argv()));
+    EXPECT_EQ(left.filePath.toStdString(), c.path);
+  }
+  // No password: nothing taken, nothing changed.
+  ArgumentArea none({"kestrove", "/home/me/notes.txt"});
+  const std::string before = none.cmdline();
+  EXPECT_FALSE(TakeCommandLinePassword(none.argc(), none.argv()));
+  EXPECT_EQ(none.cmdline(), before);
+}
+
 TEST(CommandLine, HidingLeavesArgumentsWithoutAPasswordAlone) {
   ArgumentArea area(
       {"kestrove", "/home/me/pass word.txt", "passwords.txt", kLowByteEqualsArgument});

@@ -1,6 +1,8 @@
 // kestrove-crypt, run as a program: its exit statuses, standard input and output, passphrase
 // files and the terminal prompt, the ".encr" vectors, and that OUT is never touched on failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/AgeFormat.h"
+#include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "support/PtyRun.h"
 #include "support/TestData.h"
@@ -74,8 +77,10 @@ class CryptTool : public testing::Test {
 TEST_F(CryptTool, HelpPrintsUsageAndSucceeds) {
   const CryptRun r = Crypt({"--help"});
   EXPECT_EQ(r.exit, 0);
-  EXPECT_NE(r.out.find("kestrove-crypt decrypt [--passphrase-file F] IN OUT"), std::string::npos);
-  EXPECT_NE(r.out.find("kestrove-crypt encrypt [--passphrase-file F] [--armor] IN OUT"),
+  EXPECT_NE(r.out.find("kestrove-crypt decrypt [--passphrase-fd N | --passphrase-file F] IN OUT"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("kestrove-crypt encrypt [--passphrase-fd N | --passphrase-file F] [--armor] "
+                       "IN OUT"),
             std::string::npos);
 }
 
@@ -363,4 +368,131 @@ TEST_F(CryptTool, InterruptedAtThePromptTheTerminalEchoesAgain) {
   EXPECT_NE(run.screen.find(" echo "), std::string::npos) << run.screen;
   EXPECT_EQ(run.screen.find("-echo "), std::string::npos) << run.screen;
   EXPECT_FALSE(Exists("t.age"));
+}
+
+// Ctrl+Z at the prompt: the shell the user is back in echoes again, and once continued (fg) the
+// passphrase is typed without echo as before. Under a shell with job control (set -m), as at a
+// terminal: in a process group that no shell controls, a stop would be ignored.
+TEST_F(CryptTool, StoppedAtThePromptTheTerminalEchoesUntilContinued) {
+  Write("in.age", AgeFileFor("after the stop", "right"));
+  const std::string script = "set -m; '" + std::string(KESTROVE_CRYPT) + "' decrypt '" +
+                             Path("in.age").toStdString() + "' '" + Path("out").toStdString() +
+                             "'; stty -a | tr ' ' '\\n' | grep -x -e echo -e -echo | "
+                             "sed 's/^/ECHO=/'; fg >/dev/null; echo status=$?";
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) GTEST_SKIP() << "no pseudo-terminal";
+  if (pid == 0) {
+    execlp("sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string screen;
+  const auto readUntil = [&](const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (screen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[1024];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      screen.append(buffer, size_t(n));
+    }
+    return screen.find(text) != std::string::npos;
+  };
+  const auto echoing = [&] {
+    termios t{};
+    return tcgetattr(master, &t) == 0 && (t.c_lflag & ECHO);
+  };
+  const auto waitForEcho = [&](bool on) {
+    for (int i = 0; i < 200 && echoing() != on; ++i) usleep(25000);
+    return echoing() == on;
+  };
+  EXPECT_TRUE(readUntil("Passphrase: ")) << screen;
+  EXPECT_TRUE(waitForEcho(false));
+  ASSERT_EQ(write(master, "\x1a", 1), 1);  // Ctrl+Z
+  EXPECT_TRUE(readUntil("ECHO=")) << screen;
+  EXPECT_TRUE(readUntil("\n")) << screen;
+  EXPECT_NE(screen.find("ECHO=echo"), std::string::npos) << screen;
+  EXPECT_TRUE(waitForEcho(false)) << "echo stays on after fg";
+  ASSERT_EQ(write(master, "right\n", 6), 6);
+  EXPECT_TRUE(readUntil("status=")) << screen;
+  readUntil("\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_NE(screen.find("status=0"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("right"), std::string::npos) << screen;  // never echoed
+  EXPECT_EQ(Read("out"), "after the stop");
+}
+
+// ".encr" passphrases are used in the editor's code page: one with a character outside it is
+// refused as the editor refuses it, not written with "?" in its place. The ".encr" name is
+// matched in any letter case, as the editor matches it.
+TEST_F(CryptTool, EncrPassphrasesKeepToTheCodePageAndNamesToAnyCase) {
+  Write("pw", "p\xC3\xA9\n");  // "pé"
+  Write("plain", "text");
+  Write("cipher.encr", AddKeyStream("text", "p?"));
+  for (const QStringList& args :
+       {QStringList{"encrypt", "--passphrase-file", "pw", "plain", "out.encr"},
+        QStringList{"encrypt", "--passphrase-file", "pw", "plain", "out.ENCR"},
+        QStringList{"decrypt", "--passphrase-file", "pw", "cipher.encr", "out.txt"}}) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const CryptRun r = Crypt(args);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("character"), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists(args.last().toStdString()));
+  }
+  // Greek is in the code page; ".Encr" and ".ENCR" are ".encr" names.
+  Write("pw", "κλειδί\n");
+  const Bytes key = CodePage::Encode(u"κλειδί");
+  EXPECT_EQ(Crypt({"encrypt", "--passphrase-file", "pw", "plain", "out.Encr"}).exit, 0);
+  EXPECT_EQ(Read("out.Encr"), AddKeyStream("text", key));
+  Write("in.ENCR", AddKeyStream("back", key));
+  EXPECT_EQ(Crypt({"decrypt", "--passphrase-file", "pw", "in.ENCR", "-"}).out, "back");
+}
+
+// A passphrase through a descriptor (here standard input), under either program's spelling.
+TEST_F(CryptTool, PassphraseFromADescriptor) {
+  Write("in.age", AgeFileFor("through fd", "right"));
+  Write("pw", "right\n");
+  for (const char* option : {"--passphrase-fd", "--password-fd"}) {
+    const CryptRun r = Crypt({"decrypt", option, "0", "in.age", "-"}, "right\n");
+    EXPECT_EQ(r.exit, 0) << option << ": " << r.err;
+    EXPECT_EQ(r.out, "through fd");
+  }
+  EXPECT_EQ(Crypt({"decrypt", "--password-file", "pw", "in.age", "-"}).out, "through fd");
+  for (const QStringList& args : {QStringList{"decrypt", "--passphrase-fd", "x", "in.age", "-"},
+                                  QStringList{"decrypt", "--passphrase-fd", "0",
+                                              "--passphrase-file", "pw", "in.age", "-"}}) {
+    const CryptRun r = Crypt(args, "right\n");
+    EXPECT_EQ(r.exit, 1) << args.join(u' ').toStdString();
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A decrypted text is its owner's alone: a new OUT of decrypt is made 0600 whatever the umask;
+// an OUT that exists keeps its mode, and what encrypt writes follows the umask as usual.
+TEST_F(CryptTool, ANewDecryptedFileIsForItsOwnerOnly) {
+  const mode_t umask = ::umask(022);
+  Write("pw", "right\n");
+  Write("in.age", AgeFileFor("private", "right"));
+  Write("plain", "x");
+  Write("kept", "old");
+  ASSERT_TRUE(QFile::setPermissions(Path("kept"), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadGroup | QFile::ReadOther));
+  const auto mode = [&](const std::string& name) {
+    struct stat st {};
+    return ::stat(Path(name).toLocal8Bit().constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  EXPECT_EQ(Crypt({"decrypt", "--passphrase-file", "pw", "in.age", "new"}).exit, 0);
+  EXPECT_EQ(mode("new"), 0600u);
+  EXPECT_EQ(Read("new"), "private");
+  Write("in.encr", AddKeyStream("private", "right"));
+  EXPECT_EQ(Crypt({"decrypt", "--passphrase-file", "pw", "in.encr", "new2"}).exit, 0);
+  EXPECT_EQ(mode("new2"), 0600u);
+  EXPECT_EQ(Crypt({"decrypt", "--passphrase-file", "pw", "in.age", "kept"}).exit, 0);
+  EXPECT_EQ(mode("kept"), 0644u);
+  EXPECT_EQ(Crypt({"encrypt", "--passphrase-file", "pw", "plain", "sealed.age"}).exit, 0);
+  EXPECT_EQ(mode("sealed.age"), 0644u);
+  ::umask(umask);
 }

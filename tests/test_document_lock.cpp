@@ -74,6 +74,7 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
   doc.SetModified(false);
   c.edit(doc);
   QString find = QStringLiteral("quarry");
+  QString replacement = QStringLiteral("old mill");
 
   const std::string textBefore = doc.Slice(0, doc.Size());
   const bool modifiedBefore = doc.IsModified();
@@ -84,12 +85,13 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
   ASSERT_TRUE(DocumentLock::CanLock(document));
   const TextView::Place place{{5, 12}, 3, 40};
   doc.SwapContents(lock.Held());
-  lock.Lock(KeyFor(lock, "saving staple 42"), document, find, place);
+  lock.Lock(KeyFor(lock, "saving staple 42"), document, {&find, &replacement}, place);
   ASSERT_TRUE(lock.IsLocked());
 
   // Nothing readable is left where the text, the edits, the passwords or the search were.
   EXPECT_EQ(doc.Size(), 0);
   EXPECT_TRUE(find.isEmpty());
+  EXPECT_TRUE(replacement.isEmpty());
   EXPECT_FALSE(document.HasPassword());
   const std::string held = HeldMemory(lock.Held());
   for (const std::string needle : {"orchard", "quarry", "TYPED", "saving", "opening"})
@@ -97,11 +99,11 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
 
   // A wrong password, as often as it is tried, changes nothing.
   for (const char* wrong : {"saving staple 43", "", "opening horse battery"}) {
-    EXPECT_FALSE(lock.Unlock(KeyFor(lock, wrong), document, find)) << wrong;
+    EXPECT_FALSE(lock.Unlock(KeyFor(lock, wrong), document, {&find, &replacement})) << wrong;
     EXPECT_TRUE(lock.IsLocked());
   }
 
-  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "saving staple 42"), document, find));
+  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "saving staple 42"), document, {&find, &replacement}));
   EXPECT_FALSE(lock.IsLocked());
   lock.Held().SwapContents(doc);
   EXPECT_EQ(lock.Place().sel, place.sel);
@@ -110,6 +112,7 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
   EXPECT_EQ(doc.Slice(0, doc.Size()), textBefore);
   EXPECT_EQ(doc.IsModified(), modifiedBefore);
   EXPECT_EQ(find, QStringLiteral("quarry"));
+  EXPECT_EQ(replacement, QStringLiteral("old mill"));
   EXPECT_EQ(document.DecryptionPassword().bytes(), "opening horse battery");
   EXPECT_EQ(document.EncryptionPassword().bytes(), "saving staple 42");
   EXPECT_EQ(document.Format(), c.format);
@@ -136,8 +139,8 @@ TEST_P(DocumentLockTable, HistoryWalksAsBefore) {
   DocumentLock lock;
   QString find;
   doc.SwapContents(lock.Held());
-  lock.Lock(KeyFor(lock, "pw"), document, find, {});
-  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, find));
+  lock.Lock(KeyFor(lock, "pw"), document, {&find}, {});
+  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, {&find}));
   lock.Held().SwapContents(doc);
   EXPECT_EQ(Walk(doc), Walk(reference));
 }
@@ -208,11 +211,11 @@ TEST(DocumentLock, EachLockUsesAFreshKey) {
   for (int round = 0; round < 2; ++round) {
     const auto salt = lock.Salt();
     doc.SwapContents(lock.Held());
-    lock.Lock(KeyFor(lock, "pw"), document, find, {});
+    lock.Lock(KeyFor(lock, "pw"), document, {&find}, {});
     const std::string sealed = HeldMemory(lock.Held());
     if (round == 0) first = sealed;
     else EXPECT_NE(sealed, first);
-    ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, find));
+    ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, {&find}));
     EXPECT_NE(lock.Salt(), salt);
     lock.Held().SwapContents(doc);
   }

@@ -111,15 +111,15 @@ TEST_F(ExtraCommandsTest, WithWordWrapTheStampSurvivesTheSwitchBack) {
 TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
   Type("abc");
   Active()->SetSelection(3, 0);
-  QTest::keyClicks(Active(), " def");
+  QTest::keyClicks(Active(), "-def");  // one word: one undo step
   Active()->SetSelection(1, 1);
   const std::set<Bytes> stamps = PressF5();
   Bytes stamp;
-  ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c def", &stamp));
+  ASSERT_TRUE(IsStamped(Active()->Text(), "a", stamps, "c-def", &stamp));
   Action(window, "mnuFormatWrap")->trigger();
   // The stamp is one step; the word wrap switch is none.
   QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Active()->Text(), "abc def");
+  EXPECT_EQ(Active()->Text(), "abc-def");
   EXPECT_EQ(Active()->SelStart(), 1);
   EXPECT_EQ(Active()->SelLength(), 1);
   QTest::keyClick(Active(), Qt::Key_Z, Qt::ControlModifier);
@@ -127,7 +127,7 @@ TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
   EXPECT_EQ(Active()->Text(), "abc");
   QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
   QTest::keyClick(Active(), Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(Active()->Text(), "a" + stamp + "c def");
+  EXPECT_EQ(Active()->Text(), "a" + stamp + "c-def");
 }
 
 TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) {

@@ -239,7 +239,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     EXPECT_EQ(state->document.Path(), Path("secret.encr")) << what;
     EXPECT_EQ(state->document.DecryptionPassword().bytes(), "key") << what;
     EXPECT_EQ(state->FindWhat, "needle") << what;
-    EXPECT_EQ(window->windowTitle(), "secret.encr - Kestrove") << what;
+    EXPECT_EQ(ShownCaption(*window), "*secret.encr - Kestrove") << what;
     EXPECT_TRUE(state->document.IsChanged()) << what;
   };
 
@@ -384,7 +384,7 @@ class UnreadableFileTest : public FileCommandsTest,
     return FirstFailed({platform.msgBoxes[0].style == kSaveChangesStyle,
                         IsReadError(platform.msgBoxes[1], locked), state->document.Path() == current,
                         Title() == "current.txt", Active()->Text() == "edited",
-                        state->document.IsChanged(), window->windowTitle() == "current.txt - Kestrove",
+                        state->document.IsChanged(), ShownCaption(*window) == "*current.txt - Kestrove",
                         platform.unexpected == 0});
   }
 

@@ -39,9 +39,11 @@ struct SeenDialog {
 };
 
 // Once the dialog is up: records what it shows, then picks `fileName` in `folder` (or cancels
-// when it is empty).
-void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString& fileName) {
-  QTimer::singleShot(0, [&seen, folder, fileName] {
+// when it is empty), after choosing the file type at `typeIndex` (from 0) in its list as the
+// user would, when one is given.
+void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString& fileName,
+                          int typeIndex = -1) {
+  QTimer::singleShot(0, [&seen, folder, fileName, typeIndex] {
     // Open is the editor's own dialog: it lists names that are not UTF-8 too.
     if (auto* open = qobject_cast<OpenFileDialog*>(QApplication::activeModalWidget())) {
       seen.found = true;
@@ -85,6 +87,11 @@ void AnswerNextFileDialog(SeenDialog& seen, const QString& folder, const QString
       return;
     }
     dialog->setDirectory(folder);
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types && typeIndex >= 0) {
+      types->setCurrentIndex(typeIndex);
+      emit types->activated(typeIndex);
+    }
     dialog->selectFile(folder + u'/' + fileName);
     static_cast<QDialog*>(dialog)->accept();
   });
@@ -131,14 +138,23 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     EXPECT_EQ(save.selectedFilter, LangText(59, language));
     EXPECT_TRUE(save.confirmsOverwrite);
 
-    // Without a password: no ".encr" (age asks for a password of its own); the chosen name
-    // comes back as typed.
+    // Without a password: no ".encr" (age asks for a password of its own). A new name without
+    // an extension takes the type's: the one preselected, or the one the user picks.
     state.document.DecryptionPassword().Clear();
     SeenDialog plain;
     AnswerNextFileDialog(plain, dir.path(), "typed name");
-    EXPECT_EQ(commands.AskSaveAsPath(), dir.filePath("typed name"));
+    std::optional<SaveAsTarget> target = commands.AskSaveAsPath();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, dir.filePath("typed name.txt"));
+    EXPECT_EQ(target->format, FileFormat::kPlain);
     ASSERT_TRUE(plain.found);
     EXPECT_EQ(plain.filters, QStringList({txt, age}));
+    SeenDialog picked;
+    AnswerNextFileDialog(picked, dir.path(), "typed name", 1);
+    target = commands.AskSaveAsPath();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, dir.filePath("typed name.age"));
+    EXPECT_EQ(target->format, FileFormat::kAge);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/CaseFold.h"
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "core/ReplaceAll.h"
 
 using namespace kestrove;
 
@@ -40,6 +41,42 @@ std::int64_t ReferenceFind(const std::string& text, std::int64_t s, std::int64_t
       if (at(i)) return i + 1;
   }
   return 0;
+}
+
+// The obvious Replace All: left to right, each occurrence replaced, the search going on after it.
+std::string ReferenceReplaceAll(const std::string& text, const std::string& what,
+                                const std::string& with, bool matchCase, std::int64_t* count) {
+  auto fold = [&](char c) { return matchCase ? (unsigned char)c : CaseFold::Fold((unsigned char)c); };
+  std::string out;
+  *count = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool match = !what.empty() && i + what.size() <= text.size();
+    for (size_t k = 0; match && k < what.size(); ++k) match = fold(text[i + k]) == fold(what[k]);
+    if (match) {
+      out += with;
+      i += what.size();
+      ++*count;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// ReplaceAll in steps of `step` bytes, put together as the window does: the text before the
+// stretch, the stretch's replacement, the text after it.
+std::string ReplaceInSteps(const std::string& text, const std::string& what, const std::string& with,
+                           bool matchCase, size_t step, std::int64_t* count) {
+  ReplaceAll job(text, what, with, matchCase);
+  int steps = 0;
+  while (!job.Step(step)) {
+    EXPECT_LT(++steps, 1 << 20) << "no end";
+    if (steps >= 1 << 20) break;
+  }
+  *count = job.Count();
+  const auto from = size_t(job.SpanStart()), to = size_t(job.SpanEnd());
+  return text.substr(0, from) + job.TakeReplacement() + text.substr(to);
 }
 
 struct Step {
@@ -204,4 +241,110 @@ TEST(FindEngine, LongRunsOfOneLetterStayCorrect) {
   EXPECT_EQ(FindNext(withMatch, 400001, 0, what, kUp), 200000 - 40 + 1);
   EXPECT_EQ(FindNext(withMatch, 0, 0, std::string(81, 'A'), kDownAnyCase), 1);
   EXPECT_EQ(FindNext(withMatch, 400001, 0, std::string(81, 'A'), kUpAnyCase), 400001 - 81 + 1);
+}
+
+TEST(FindEngine, WrapAroundGoesOnFromTheOtherEnd) {
+  const std::string text = "abc xabc abc";
+  struct Case {
+    std::int64_t selStart, selLength;
+    std::int16_t dir;
+    bool wrap;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {10, 0, 1, false, 0},  // down past the last one: nothing without wrap-around
+      {10, 0, 1, true, 1},   // with it, the first one
+      {0, 0, 0, false, 0},   // up from the start
+      {0, 0, 0, true, 10},   // up from the start wraps to the last one
+      {9, 3, 1, true, 1},    // the last one selected: down finds the first
+      {5, 0, 1, true, 6},    // something ahead: wrap-around changes nothing
+  };
+  for (const Case& c : cases) {
+    FindSettings settings{c.dir, 1, c.wrap};
+    EXPECT_EQ(FindNext(text, c.selStart, c.selLength, "abc", settings), c.expected)
+        << c.selStart << " dir " << c.dir << " wrap " << c.wrap;
+  }
+  // The only occurrence, selected, is found again; no occurrence at all stays not found.
+  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", FindSettings{1, 1, true}), 1);
+  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", FindSettings{0, 1, true}), 1);
+  EXPECT_EQ(FindNext("xyz", 1, 0, "q", FindSettings{1, 0, true}), 0);
+}
+
+TEST(ReplaceAll, AgreesWithTheObviousReplaceOverATableOfCases) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* what;
+    const char16_t* with;
+    bool matchCase;
+    const char16_t* expected;
+    std::int64_t count;
+  };
+  const Case cases[] = {
+      {u"aaa", u"aa", u"b", true, u"ba", 1},               // overlapping: left to right
+      {u"aaaa", u"aa", u"a", true, u"aa", 2},              // a replacement is not searched again
+      {u"abab", u"ab", u"abab", true, u"abababab", 2},     // nor is a longer one
+      {u"Hello hello HELLO", u"hello", u"x", true, u"Hello x HELLO", 1},
+      {u"Hello hello HELLO", u"hello", u"x", false, u"x x x", 3},
+      {u"ΚΑΛΗΣ καλησ καλης", u"καλησ", u"Ω", false, u"Ω Ω Ω", 3},  // the three sigmas
+      {u"ΚΑΛΗΣ καλησ καλης", u"καλησ", u"Ω", true, u"ΚΑΛΗΣ Ω καλης", 1},
+      {u"άλφα αλφα", u"αλφα", u"-", false, u"άλφα -", 1},  // accents are kept apart
+      {u"one\r\ntwo\r\nthree", u"\r\n", u" ", true, u"one two three", 2},  // line breaks
+      {u"a\r\nb\nc\r\n", u"\r\n", u"\n", true, u"a\nb\nc\n", 2},
+      {u"x\r\n\r\ny", u"\n\r", u"", true, u"x\r\ny", 1},
+      {u"nothing here", u"zzz", u"y", false, u"nothing here", 0},  // empty results
+      {u"abc", u"abc", u"", true, u"", 1},                         // everything goes
+      {u"", u"a", u"b", false, u"", 0},
+      {u"abc", u"", u"x", false, u"abc", 0},                       // an empty search finds nothing
+      {u"ab", u"abc", u"x", false, u"ab", 0},                      // longer than the text
+  };
+  for (const Case& c : cases) {
+    const std::string text = Cp(c.text), what = Cp(c.what), with = Cp(c.with);
+    std::int64_t refCount = 0;
+    const std::string reference = ReferenceReplaceAll(text, what, with, c.matchCase, &refCount);
+    ASSERT_EQ(reference, Cp(c.expected)) << "the reference itself, case " << QString::fromUtf16(c.text).toStdString();
+    ASSERT_EQ(refCount, c.count);
+    for (size_t step : {size_t(1), size_t(2), size_t(5), size_t(1) << 20}) {
+      std::int64_t count = -1;
+      EXPECT_EQ(ReplaceInSteps(text, what, with, c.matchCase, step, &count), reference)
+          << QString::fromUtf16(c.text).toStdString() << " step " << step;
+      EXPECT_EQ(count, c.count) << QString::fromUtf16(c.text).toStdString() << " step " << step;
+    }
+    const ReplacedText whole = ReplaceAllIn(text, what, with, c.matchCase);
+    EXPECT_EQ(whole.text, reference);
+    EXPECT_EQ(whole.count, c.count);
+  }
+}
+
+TEST(ReplaceAll, TheChangedStretchRunsFromTheFirstOccurrenceToTheEndOfTheLast) {
+  ReplaceAll job("..ab..ab..", "AB", "xyz", false);
+  EXPECT_TRUE(job.Step(100));
+  EXPECT_EQ(job.SpanStart(), 2);
+  EXPECT_EQ(job.SpanEnd(), 8);
+  EXPECT_EQ(job.TakeReplacement(), "xyz..xyz");
+  EXPECT_DOUBLE_EQ(job.Progress(), 1.0);
+
+  ReplaceAll none("abc", "q", "x", false);
+  EXPECT_FALSE(none.Step(1));  // one byte of three gone through
+  EXPECT_TRUE(none.Step(100));
+  EXPECT_EQ(none.SpanStart(), none.SpanEnd());
+  EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(ReplaceAll, AgreesWithTheObviousReplaceOnRandomTexts) {
+  const std::string alphabet = "aAbB\r\n \xD3\xF3\xF2";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(rng() % 120, 'a');
+    const size_t letters = 2 + rng() % (alphabet.size() - 1);
+    for (char& c : text) c = alphabet[rng() % letters];
+    std::string what(1 + rng() % 4, 'a'), with(rng() % 4, 'b');
+    for (char& c : what) c = alphabet[rng() % letters];
+    const bool matchCase = rng() % 2;
+    const size_t step = 1 + rng() % 16;
+    std::int64_t refCount = 0, count = 0;
+    const std::string reference = ReferenceReplaceAll(text, what, with, matchCase, &refCount);
+    ASSERT_EQ(ReplaceInSteps(text, what, with, matchCase, step, &count), reference)
+        << "text " << text << " what " << what << " step " << step;
+    ASSERT_EQ(count, refCount);
+  }
 }

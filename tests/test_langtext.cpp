@@ -26,5 +26,4 @@ TEST(LangText, EveryRowMatchesTheReferenceExactly) {
   // The reference holds every row: the interface's 60, which stay exactly as they are, and the
   // rows added after them.
   EXPECT_EQ(rows, kLangRowCount);
-  EXPECT_EQ(kLangRowCount, 87);
 }

@@ -1,7 +1,9 @@
 // While a document is locked, its process holds nothing readable of it: a child process opens an
 // age file, types into it, copies a part and locks it; this test then reads every writable
 // mapping of the child (/proc/PID/mem, as root) and looks for the text as opened, the typed
-// edits, the password and the search text, in code-page bytes and in UTF-16.
+// edits, the password and the search text, in code-page bytes and in UTF-16. A document that is
+// closed (File > New) leaves nothing either: every buffer of its text and its undo steps is
+// wiped as it is freed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/WindowLock.h"
+#include "platform/MsgBoxStyle.h"
 #include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
 
@@ -135,6 +138,24 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   view.SetSelection(view.TextLength(), 0);
   QTest::keyClicks(&view, QLatin1String(kTyped));
   const QString mode = qEnvironmentVariable(kChildVariable);
+  if (mode == QLatin1String("freed")) {
+    // An erasing step keeps the removed text in the undo history; File > New (its changes
+    // discarded) then frees the text, the history and the passwords.
+    view.SetSelection(24, 30);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    platform.msgBoxAnswers.push_back(MsgBoxAnswer::kNo);
+    window.findChild<QAction*>(QStringLiteral("mnuFileNew"))->trigger();
+    ASSERT_EQ(view.TextLength(), 0);
+    ASSERT_FALSE(view.CanUndo());
+    QCoreApplication::processEvents();
+    std::printf("LOCKED\n");
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    delete[] canary;
+    return;
+  }
   if (mode.endsWith(QLatin1String("grown"))) {
     // A paste larger than the room left to type into: the view moves its text to a larger
     // buffer and frees the old one.
@@ -229,4 +250,16 @@ TEST(LockMemory, NothingLeftInBuffersTheViewOutgrew) {
   ASSERT_GT(Count(found, "canary"), 0) << "the scan found not even the canary";
   EXPECT_EQ(long(found.size()) - Count(found, "canary"), 0)
       << "readable copies while locked:\n" << List(found);
+}
+
+// A document closed with File > New: its text, the typed edits, the erased part kept by the undo
+// history and its password were freed, and every freed buffer was wiped first. (The search text
+// is the window's and stays.)
+TEST(LockMemory, NothingLeftOfAClosedDocument) {
+  if (::geteuid() != 0) GTEST_SKIP() << "reading another process's memory needs root";
+  const std::vector<std::string> found = ScanChild(QStringLiteral("freed"));
+  ASSERT_GT(Count(found, "canary"), 0) << "the scan found not even the canary";
+  EXPECT_GT(Count(found, "search text"), 0) << "the scan reads the child's heap";
+  EXPECT_EQ(long(found.size()) - Count(found, "canary") - Count(found, "search text"), 0)
+      << "readable copies after the document was closed:\n" << List(found);
 }

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,7 +98,20 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
       {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
       {Action(window, "mnuEditFindNext"), "Find Next", QKeySequence("F3"), false},
+      {Action(window, "mnuEditReplace"), "&Replace...", QKeySequence("Ctrl+H"), false},
       {Action(window, "mnuEditGoTo"), "&Go To...", QKeySequence("Ctrl+G"), true},
+      {Action(window, "mnuEditUndo"), "&Undo", QKeySequence("Ctrl+Z"), false},
+      {Action(window, "mnuEditRedo"), "R&edo", QKeySequence("Ctrl+Y"), false},
+      {Action(window, "mnuEditCut"), "Cu&t", QKeySequence("Ctrl+X"), false},
+      {Action(window, "mnuEditCopy"), "&Copy", QKeySequence("Ctrl+C"), false},
+      {Action(window, "mnuEditDelete"), "De&lete", QKeySequence("Del"), false},
+      {Action(window, "mnuEditSelectAll"), "Select &All", QKeySequence("Ctrl+A"), false},
+      {Action(window, "mnuViewZoomIn"), "Zoom &In", QKeySequence("Ctrl++"), true},
+      {Action(window, "mnuViewZoomOut"), "Zoom &Out", QKeySequence("Ctrl+-"), true},
+      {Action(window, "mnuViewZoomReset"), "&Restore Default Zoom", QKeySequence("Ctrl+0"), true},
+      {Action(window, "mnuViewStatusBar"), "&Status Bar", {}, true},
+      {Action(window, "mnuFileRecentClear"), "&Clear", {}, false},
+      {Action(window, "mnuFileRecentRemember"), "Remember &encrypted files in Recent", {}, true},
       {Action(window, "mnuEditTimeDate"), "Insert Time/&Date", QKeySequence("F5"), true},
       {Action(window, "mnuFormatWrap"), "Word Wrap", {}, true},
       {Action(window, "mnuFormatFont"), "Font...", {}, true},
@@ -116,21 +130,35 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_EQ(Menu(window, "mnuFormat")->title(), "F&ormat");
   EXPECT_EQ(Menu(window, "mnuHelp")->title(), "&Help");
   EXPECT_EQ(Menu(window, "mnuHelpLanguage")->title(), "&Language select");
+  EXPECT_EQ(Menu(window, "mnuView")->title(), "&View");
+  EXPECT_EQ(Menu(window, "mnuViewZoom")->title(), "&Zoom");
+  EXPECT_EQ(Menu(window, "mnuFileRecent")->title(), "&Recent");
 
   // Order and separators, as the user sees them.
-  const auto order = [](QMenu* menu) {
+  const auto order = [](QWidget* menu) {
     QList<QAction*> out;
     for (QAction* a : menu->actions()) out << a;
     return out;
   };
   EXPECT_EQ(order(Menu(window, "mnuFile")),
             (QList<QAction*>{Action(window, "mnuFileNew"), Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
-                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileLock"), Action(window, "mnuFileSep1"),
+                             Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSepRecent"),
+                             Menu(window, "mnuFileRecent")->menuAction(), Action(window, "mnuFileLock"),
+                             Action(window, "mnuFileSep1"),
                              Action(window, "mnuFileExit")}));
+  // The editing commands above the items the menu had.
   EXPECT_EQ(order(Menu(window, "mnuEdit")),
-            (QList<QAction*>{Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
-                             Action(window, "mnuEditFindNext"), Action(window, "mnuEditGoTo"), Action(window, "mnuEditSep2"),
-                             Action(window, "mnuEditTimeDate")}));
+            (QList<QAction*>{Action(window, "mnuEditUndo"), Action(window, "mnuEditRedo"), Action(window, "mnuEditSepUndo"),
+                             Action(window, "mnuEditCut"), Action(window, "mnuEditCopy"), Action(window, "mnuEditPaste"),
+                             Action(window, "mnuEditDelete"), Action(window, "mnuEditSepClipboard"),
+                             Action(window, "mnuEditSelectAll"), Action(window, "mnuEditSepSelect"),
+                             Action(window, "mnuEditPass"), Action(window, "mnuEditSep1"), Action(window, "mnuEditFind"),
+                             Action(window, "mnuEditFindNext"), Action(window, "mnuEditReplace"), Action(window, "mnuEditGoTo"),
+                             Action(window, "mnuEditSep2"), Action(window, "mnuEditTimeDate")}));
+  EXPECT_EQ(order(window.menuBar()),
+            (QList<QAction*>{Menu(window, "mnuFile")->menuAction(), Menu(window, "mnuEdit")->menuAction(),
+                             Menu(window, "mnuFormat")->menuAction(), Menu(window, "mnuView")->menuAction(),
+                             Menu(window, "mnuHelp")->menuAction()}));
   EXPECT_EQ(order(Menu(window, "mnuHelp")),
             (QList<QAction*>{Action(window, "mnuHelpAbout"), Action(window, "mnuHelpSep1"),
                              Menu(window, "mnuHelpLanguage")->menuAction()}));
@@ -165,11 +193,57 @@ TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
     QApplication::sendEvent(window.textView(), &override);
     EXPECT_FALSE(override.isAccepted());
   }
+  // Nor the menus' access keys, in either keyboard group, nor F10.
+  struct MenuKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t* text;
+  };
+  const MenuKey menuKeys[] = {{Qt::Key_F, Qt::AltModifier, u"f"},
+                              {Qt::Key_E, Qt::AltModifier, u"e"},
+                              {Qt::Key_O, Qt::AltModifier, u"o"},
+                              {Qt::Key_H, Qt::AltModifier, u"h"},
+                              {Qt::Key_F, Qt::AltModifier, u"\u03c6"},
+                              {Qt::Key_F10, Qt::NoModifier, u""}};
+  for (const MenuKey& k : menuKeys) {
+    QKeyEvent override(QEvent::ShortcutOverride, k.key, k.modifiers, QString::fromUtf16(k.text));
+    override.ignore();
+    QApplication::sendEvent(window.textView(), &override);
+    EXPECT_FALSE(override.isAccepted()) << k.key;
+  }
   // The view's own editing keys it does claim.
   QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
   undo.ignore();
   QApplication::sendEvent(window.textView(), &undo);
   EXPECT_TRUE(undo.isAccepted());
+}
+
+// From the text, Alt+F opens the File menu and X ends an unchanged document; F10 opens the first
+// menu in either language (the Greek captions have no access keys).
+TEST_F(MainWindowTest, MenusOpenFromTheTextByAccessKeyOrF10) {
+  Start();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Active()->setFocus();
+  QMenu* file = Menu(window, "mnuFile");
+  for (const int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    LanguageItem(window, language)->trigger();
+    QTest::keyClick(Active(), Qt::Key_F10);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    Active()->setFocus();
+  }
+  LanguageItem(window, kEnglish)->trigger();
+  QTest::keyClick(Active(), Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(file->isVisible());
+  EXPECT_EQ(Active()->TextLength(), 0);
+  QTest::keyClick(file, Qt::Key_X);
+  QTRY_VERIFY(!window.isVisible());
+  EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
 // ---- Change handler -------------------------------------------------------------------------
@@ -217,7 +291,7 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
   Start(path);
   EXPECT_FALSE(state.document.IsChanged());
   Active()->SetSelection(4, 0);
-  QTest::keyClicks(Active(), " more");
+  QTest::keyClicks(Active(), "more");  // one word: one undo step
   EXPECT_TRUE(state.document.IsChanged());
   Active()->undo();
   EXPECT_EQ(Active()->Text(), "file");
@@ -242,10 +316,10 @@ TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
 
 // ---- Word wrap ------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToTheStart) {
+TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedHistoryAndSelection) {
   Start();
   window.show();
-  QTest::keyClicks(Active(), "one two");
+  QTest::keyClicks(Active(), "one-two");
   Active()->SetSelection(3, 4);
   for (bool changed : {true, false}) {
     SCOPED_TRACE(changed);
@@ -260,9 +334,9 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedAndHistoryCaretToT
     // Scroll bars: both without word wrap, the vertical one only with it.
     EXPECT_EQ(active->horizontalScrollBarPolicy(),
               wasWrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(active->Text(), "one two");
-    EXPECT_EQ(active->SelStart(), 0);
-    EXPECT_EQ(active->SelLength(), 0);
+    EXPECT_EQ(active->Text(), "one-two");
+    EXPECT_EQ(active->SelStart(), 3);
+    EXPECT_EQ(active->SelLength(), 4);
     EXPECT_EQ(state.document.IsChanged(), changed);
     ExpectTextItemsEnabled(true);
   }
@@ -362,6 +436,13 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
   }
   EXPECT_EQ(Action(window, "mnuFileNew")->text(), "Δημιουργία");
   EXPECT_EQ(Menu(window, "mnuFile")->title(), "Αρχείο");
+  // Screen readers name the text area in the language too.
+  QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.textView());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Κείμενο"));
+  LanguageItem(window, 0)->trigger();
+  EXPECT_EQ(area->text(QAccessible::Name), LangText(TextRow::kTextAreaName, kEnglish));
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Text"));
 }
 
 TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {
@@ -502,7 +583,8 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
     EXPECT_EQ(state.document.Path(), current);
     EXPECT_EQ(Active()->Text(), "+current");
     EXPECT_TRUE(state.document.IsChanged());
-    EXPECT_EQ(window.windowTitle(), "current.txt - Kestrove");
+    // The edit is still there, and the caption says so.
+    EXPECT_EQ(ShownCaption(window), "*current.txt - Kestrove");
   }
 }
 

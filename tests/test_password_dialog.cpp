@@ -169,6 +169,7 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
+    d->insert(QStringLiteral("old"));  // typed
     EXPECT_TRUE(hide->isChecked());
     EXPECT_EQ(d->echoMode(), QLineEdit::Password);
     EXPECT_EQ(e->echoMode(), QLineEdit::Password);
@@ -196,15 +197,83 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(PasswordDialogTest, BoxesStartWithThePasswordsSelected) {
-  state.document.DecryptionPassword().Assign(CodePage::Encode(u"κλειδί"));
-  PasswordDialog dialog(state, nullptr);
-  auto* d = Control<QLineEdit>(dialog, "txtDPassword");
-  auto* e = Control<QLineEdit>(dialog, "txtEPassword");
-  EXPECT_EQ(d->text(), QStringLiteral("κλειδί"));
-  EXPECT_EQ(e->text(), "enc");
-  EXPECT_EQ(d->selectedText(), d->text());
-  EXPECT_EQ(e->selectedText(), e->text());
+// No box shows a password the document has: the boxes open empty, and a box that stands for a
+// password kept says "(unchanged)".
+TEST_F(PasswordDialogTest, BoxesOpenEmptyAndAnEmptyBoxKeepsThePassword) {
+  struct Case {
+    const char* what;
+    PasswordPurpose purpose;
+    bool decryptionUnchanged, encryptionUnchanged;
+  };
+  const Case cases[] = {
+      {"Edit > Password", PasswordPurpose::kEdit, true, true},
+      {"Edit > Password, age document", PasswordPurpose::kEditAge, true, true},
+      {"opening an age file", PasswordPurpose::kOpenAge, false, false},
+      {"new age password", PasswordPurpose::kNewAge, false, false},
+      {"new .encr password", PasswordPurpose::kNewEncr, false, false},
+  };
+  state.HidePass = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PasswordDialog dialog(state, nullptr, c.purpose);
+    const QString unchanged = LangText(TextRow::kPasswordUnchanged, kEnglish);
+    for (const char* name : {"txtDPassword", "txtEPassword", "txtCPassword"})
+      EXPECT_EQ(Control<QLineEdit>(dialog, name)->text(), "") << name;
+    EXPECT_EQ(Control<QLineEdit>(dialog, "txtDPassword")->placeholderText(),
+              c.decryptionUnchanged ? unchanged : QString());
+    EXPECT_EQ(Control<QLineEdit>(dialog, "txtEPassword")->placeholderText(),
+              c.encryptionUnchanged ? unchanged : QString());
+    if (c.decryptionUnchanged) {
+      Control<QPushButton>(dialog, "cmdOK")->click();
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
+  }
+  // Without a password there is nothing to keep, and nothing says so.
+  state.document.Load(QStringLiteral("/tmp/y.encr"));
+  PasswordDialog none(state, nullptr);
+  EXPECT_EQ(Control<QLineEdit>(none, "txtEPassword")->placeholderText(), QString());
+  EXPECT_EQ(LangText(TextRow::kPasswordUnchanged, kGreek), QStringLiteral("(αμετάβλητος)"));
+}
+
+// What Edit > Password does with what is typed: a new encryption password, else a decryption
+// password that decrypts the fresh ".encr" file on the spot; an empty box changes nothing.
+TEST_F(PasswordDialogTest, TypedBoxesSetTheirPasswordsAndEmptyOnesKeepThem) {
+  struct Case {
+    const char* what;
+    QString decryption, encryption;
+    bool accepted;
+    const char* decrAfter;
+    const char* encrAfter;
+  };
+  const Case cases[] = {
+      {"decryption only", "new-d", "", true, "new-d", "enc"},
+      {"encryption only", "", "new-e", true, "old", "new-e"},
+      {"both: the encryption one only", "new-d", "new-e", true, "old", "new-e"},
+      {"Greek encryption", "", QStringLiteral("κλειδί"), true, "old", "\xEA\xEB\xE5\xE9\xE4\xDF"},
+      {"encryption outside the code page", "", QStringLiteral("café"), false, "old", "enc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.document.Load(QStringLiteral("/tmp/x.encr"));
+    state.document.DecryptionPassword().Assign("old");
+    state.document.EncryptionPassword().Assign("enc");
+    PasswordDialog dialog(state, nullptr);
+    Control<QLineEdit>(dialog, "txtDPassword")->setText(c.decryption);
+    Control<QLineEdit>(dialog, "txtEPassword")->setText(c.encryption);
+    Control<QPushButton>(dialog, "cmdOK")->click();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    if (!c.accepted) {
+      QString shown;
+      for (const BalloonTip* balloon :
+           Control<QLineEdit>(dialog, "txtEPassword")->findChildren<BalloonTip*>())
+        if (balloon->isVisible()) shown = balloon->Text();
+      EXPECT_EQ(shown, LangText(TextRow::kPasswordCharacters, kEnglish));
+    }
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), c.decrAfter);
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), c.encrAfter);
+  }
 }
 
 TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFollows) {
@@ -329,15 +398,16 @@ TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocu
   }
 }
 
-TEST_F(AgePasswordDialogTest, AfterAWrongPasswordItComesBackSelected) {
+TEST_F(AgePasswordDialogTest, AfterAWrongPasswordItComesBackEmpty) {
   PasswordDialog dialog(state, nullptr, PasswordPurpose::kOpenAge);
-  dialog.OfferAgain(Secret(Bytes("wrong")));
+  QLineEdit* d = Box(dialog, "txtDPassword");
+  d->insert(QStringLiteral("wrong"));
+  dialog.OfferAgain();
   dialog.show();
   QTest::qWait(0);
-  QLineEdit* d = Box(dialog, "txtDPassword");
   EXPECT_EQ(QApplication::focusWidget(), d);
-  EXPECT_EQ(d->selectedText(), QStringLiteral("wrong"));
-  QTest::keyClicks(d, QStringLiteral("right"));  // replaces the selection
+  EXPECT_EQ(d->text(), QString());
+  QTest::keyClicks(d, QStringLiteral("right"));
   QTest::keyClick(d, Qt::Key_Return);
   EXPECT_EQ(dialog.TypedPassword().bytes(), "right");
 }
@@ -437,10 +507,10 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
     const char* encrAfter;
   };
   const Case cases[] = {
-      {"as opened", "enc", "enc", true, "old", "enc"},
+      {"left empty: unchanged", "", "", true, "old", "enc"},
       {"new one, twice", "new", "new", true, "old", "new"},
       {"new one, once", "new", "enc", false, "old", "enc"},
-      {"both emptied: no password", "", "", true, "", ""},
+      {"confirmation only", "", "enc", false, "old", "enc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,7 +518,7 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
     state.document.EncryptionPassword().Assign("enc");
     PasswordDialog dialog(state, nullptr, PasswordPurpose::kEditAge);
     EXPECT_TRUE(Box(dialog, "txtDPassword")->isReadOnly());
-    EXPECT_EQ(Box(dialog, "txtCPassword")->text(), "enc");
+    EXPECT_EQ(Box(dialog, "txtCPassword")->text(), "");
     Box(dialog, "txtEPassword")->setText(QString::fromLatin1(c.encryption));
     Box(dialog, "txtCPassword")->setText(QString::fromLatin1(c.confirmation));
     OK(dialog)->click();

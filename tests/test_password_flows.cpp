@@ -136,7 +136,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
 
   UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_FALSE(Box(d, "txtDPassword")->isReadOnly());
-    EXPECT_EQ(Box(d, "txtDPassword")->text(), "wrong");
+    EXPECT_EQ(Box(d, "txtDPassword")->text(), "");  // the password in use is not shown
     Type(d, "txtDPassword", key);
   });
   EXPECT_EQ(Shown(), plain);
@@ -152,9 +152,9 @@ TEST_F(PasswordFlowTest, EveryDecryptionStartsFromTheFileAsReadUntilAnEdit) {
   EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "wrong"));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", "other"); });
   EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "other"));
-  // Both boxes emptied: no password, the file as read.
+  // Both boxes left empty: the password stays, and so does the text.
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", ""); });
-  EXPECT_EQ(Shown(), cipher);
+  EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "other"));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
   EXPECT_EQ(Shown(), plain);
 
@@ -317,11 +317,11 @@ TEST_F(PasswordFlowTest, PlainFileWithCommandLinePasswordKeepsItThroughTheDialog
 
   UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_TRUE(Box(d, "txtDPassword")->isReadOnly());
-    EXPECT_EQ(Box(d, "txtDPassword")->text(), "abc");
+    EXPECT_EQ(Box(d, "txtDPassword")->text(), "");  // kept, not shown
     EXPECT_EQ(QApplication::focusWidget(), Box(d, "txtEPassword"));
     // Typing into the locked box changes nothing.
     QTest::keyClicks(Box(d, "txtDPassword"), "zz");
-    EXPECT_EQ(Box(d, "txtDPassword")->text(), "abc");
+    EXPECT_EQ(Box(d, "txtDPassword")->text(), "");
   });
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), "abc");
   EXPECT_EQ(Shown(), decrypted);

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/AgeFormat.h"
 #include "core/Cipher.h"
 #include "core/FileFormat.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/EditorFixture.h"
+#include "support/PasswordDialogScript.h"
 #include "support/WindowActions.h"
 #include "support/TestData.h"
 
@@ -258,7 +260,6 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
       {"b.encr", "ek", "dk", "ek", "ek"},  // an encryption password of its own wins
       {"c.ENCR", "ek", "", "ek", "ek"},    // compared in lower case
       {"d.txt", "ek", "dk", "", ""},       // any other extension: plain, passwords forgotten
-      {"e", "ek", "", "", ""},             // no extension (typed with the *.encr filter on)
       {"f.encr.txt", "ek", "", "", ""},
   };
   const Bytes text = "Secret \xE1\xE2\xE3 text\r\nline two";
@@ -279,6 +280,92 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
     const Bytes expected = AddKeyStream(text, c.keyUsed);
     EXPECT_EQ(ReadFileBytes(Path(c.name)), expected) << c.name;
     EXPECT_EQ(state->document.EncryptionPassword().bytes(), c.encrPassAfter) << c.name;
+  }
+}
+
+// Save As writes what the user chose: a name without an extension takes the chosen type's (a
+// name the type could not be told from afterwards always does: ".encr" files are known by their
+// name), and a name that ends in a type's extension is that type whatever type was showing.
+TEST_F(SaveFileTest, TheChosenTypeDecidesANameWithoutAnExtension) {
+  const Bytes text = "Secret \xE1\xE2\xE3 text";
+  enum Listed { kText = 1, kEncr = 2, kAge = 3 };  // as the types are listed with a password
+  struct Case {
+    const char* typed;
+    Listed type;
+    bool password;      // "pw" set: the list is text, ".encr", age; else text, age
+    const char* file;   // what lands on disk
+    FileFormat format;  // and how it holds the text
+  } const cases[] = {
+      {"notes", kText, false, "notes.txt", FileFormat::kPlain},
+      {"notes", kAge, false, "notes.age", FileFormat::kAge},
+      {"notes", kEncr, true, "notes.encr", FileFormat::kEncr},
+      {"notes", kAge, true, "notes.age", FileFormat::kAge},
+      {"notes.", kAge, false, "notes.age", FileFormat::kAge},
+      {"notes.md", kEncr, true, "notes.md.encr", FileFormat::kEncr},
+      {"notes.md", kAge, false, "notes.md", FileFormat::kAge},  // age is known by its content
+      {"notes.md", kText, false, "notes.md", FileFormat::kPlain},
+      {"notes.age", kText, false, "notes.age", FileFormat::kAge},  // the name wins
+      {"notes.ENCR", kAge, true, "notes.ENCR", FileFormat::kEncr},
+      {"notes.txt", kAge, false, "notes.txt", FileFormat::kPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " as type " + std::to_string(c.type));
+    MakeWindow();
+    window->Files().Age().SetWorkFactor(1);
+    Type(text);
+    if (c.password) state->document.DecryptionPassword().Assign("pw");
+    platform.msgBoxes.clear();
+    FileDialogResult chosen = Chosen(Path(c.typed));
+    chosen.filterIndex = c.password || c.type == kText ? c.type : c.type - 1;
+    platform.saveAnswers.push_back(chosen);
+    // A new age file without a password asks for one.
+    PasswordDialogScript script{PasswordDialogScript::Answer("new pw")};
+    ASSERT_TRUE(window->saveFile(true));
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    const Bytes written = ReadFileBytes(Path(c.file));
+    switch (c.format) {
+      case FileFormat::kPlain: EXPECT_EQ(written, text); break;
+      case FileFormat::kEncr: EXPECT_EQ(written, AddKeyStream(text, "pw")); break;
+      case FileFormat::kAge: {
+        const AgeDecryption back = AgeFormat::Decrypt(
+            written, AgeFormat::PasswordFromCodePage(Secret(c.password ? "pw" : "new pw")));
+        ASSERT_EQ(back.status, AgeStatus::Ok);
+        EXPECT_EQ(back.plaintext, text);
+      }
+    }
+    EXPECT_EQ(state->document.Path(), Path(c.file));
+    EXPECT_EQ(state->document.Format(), c.format);
+    // Only that one file: no name as typed beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+  }
+}
+
+// The dialog asked before replacing the file it was given; the type's extension names another,
+// which is asked about here (No is the default) before anything is written over it.
+TEST_F(SaveFileTest, ANameWithTheTypesExtensionAsksBeforeReplacingThatFile) {
+  // A file picked that exists keeps its name, extension or not: the dialog asked about it.
+  WriteFileBytes(Path("existing"), "old");
+  Type("new");
+  platform.saveAnswers.push_back(Chosen(Path("existing")));
+  ASSERT_TRUE(window->saveFile(true));
+  EXPECT_EQ(ReadFileBytes(Path("existing")), "new");
+  EXPECT_FALSE(QFile::exists(Path("existing.txt")));
+
+  WriteFileBytes(Path("taken.txt"), "old");
+  for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+    MakeWindow();
+    Type("new");
+    platform.msgBoxes.clear();
+    platform.saveAnswers.push_back(Chosen(Path("taken")));
+    platform.msgBoxAnswers.push_back(answer);
+    EXPECT_EQ(window->saveFile(true), answer == MsgBoxAnswer::kYes);
+    ExpectMessages({{Path("taken.txt") + "\n\n" +
+                         LangText(TextRow::kReplaceExistingFileQuestion, kEnglish),
+                     kUnencryptedStyle, "Kestrove"}});
+    EXPECT_EQ(ReadFileBytes(Path("taken.txt")), answer == MsgBoxAnswer::kYes ? "new" : "old");
+    EXPECT_FALSE(QFile::exists(Path("taken")));
   }
 }
 
@@ -329,7 +416,7 @@ TEST_F(SaveFileTest, PlainNameWithPasswordAsksAndWritesPlainOnlyOnYes) {
     const char* decrPass;
     int language;
   } const cases[] = {
-      {"mysecret", "ek", "", kEnglish},  // the encrypted filter on, the name typed bare
+      {"mysecret.txt", "ek", "", kEnglish},  // the encrypted filter on, ".txt" typed
       {"notes.txt", "", "dk", kEnglish},
       {"notes.encr.txt", "ek", "dk", kGreek},
   };

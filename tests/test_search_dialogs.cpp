@@ -242,9 +242,11 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   state.FindWhat = QStringLiteral("new");
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(4, 3));
-  // Word wrap puts the caret at the start; the next search starts from there.
+  // Word wrap keeps the selection; the next search starts from it.
   Action(window, "mnuFormatWrap")->trigger();
   ASSERT_EQ(state.ActiveText, static_cast<TextBox*>(window.textView()));
+  EXPECT_EQ(Selection(), Sel(4, 3));
+  Active()->SetSelection(0, 0);
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(window.textView()->SelStart(), 4);
   EXPECT_EQ(window.textView()->SelLength(), 3);

@@ -18,6 +18,7 @@
 #include "core/CommandLine.h"
 #include "core/FileFormat.h"
 #include "core/FileNameCodec.h"
+#include "core/PasswordOption.h"
 #include "core/ProcessHardening.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
@@ -46,9 +47,9 @@ class StartUp : public ::testing::Test {
     WriteFile(config_.filePath("Sorrelwick/Sorrelwick.ini"),
               "[Settings]\nLanguage=" + std::to_string(language) + "\n");
   }
-  void Load(const QString& commandLine) {
+  void Load(const QString& commandLine, const std::optional<QString>& password = std::nullopt) {
     window_ = std::make_unique<MainWindow>(state_, platform_, settings_);
-    window_->Load(commandLine);
+    window_->Load(commandLine, password);
   }
   Bytes Shown() const { return state_.ActiveText->Text(); }
   // The password dialog decrypts from the text shown: with no password it gives back `file` as
@@ -66,6 +67,31 @@ class StartUp : public ::testing::Test {
   EditorState state_;
   std::unique_ptr<MainWindow> window_;
 };
+
+// "--password-fd N" as main takes it: out of the arguments, read from the pipe, and the file
+// opened with it as "password=" would have opened it.
+TEST_F(StartUp, APasswordFromADescriptorOpensTheFile) {
+  const QString path = files_.filePath("secret notes.encr");
+  WriteFile(path, AddKeyStream("hello", "Sw0rdf1sh"));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "Sw0rdf1sh\n", 10), 10);
+  ::close(fds[1]);
+  std::string fd = std::to_string(fds[0]), file = path.toStdString();
+  std::vector<char*> argv{const_cast<char*>("kestrove"), const_cast<char*>("--password-fd"),
+                          fd.data(), file.data(), nullptr};
+  int argc = 4;
+  PasswordOption option;
+  std::string error;
+  ASSERT_TRUE(TakePasswordOption(argc, argv.data(), option, error)) << error;
+  const std::optional<QString> password = ReadPasswordOption(option, error);
+  ASSERT_TRUE(password) << error;
+  Load(CommandLineFromArguments(argc, argv.data()), password);
+  EXPECT_TRUE(platform_.msgBoxes.empty());
+  EXPECT_EQ(state_.document.Path(), path);
+  EXPECT_EQ(state_.document.DecryptionPassword().bytes(), "Sw0rdf1sh");
+  EXPECT_EQ(Shown(), "hello");
+}
 
 TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
   for (int language : {kEnglish, kGreek}) {
@@ -321,8 +347,40 @@ TEST(RealProgram, ProcessListDoesNotShowThePassword) {
   }
   process.kill();
   process.waitForFinished(10000);
-  EXPECT_TRUE(hidden) << shown.replace('\0', ' ').toStdString();
+  EXPECT_TRUE(hidden) << QByteArray(shown).replace('\0', ' ').toStdString();
   EXPECT_TRUE(shown.contains(path.toUtf8()));
+  // Zeros from the key on: the password's length is no string's length any more.
+  const qsizetype key = shown.indexOf("password=") + 9;
+  EXPECT_EQ(shown.mid(key), QByteArray(shown.size() - key, '\0'));
+}
+
+// A password option that cannot be used stops the start with a message, before any window.
+TEST(RealProgram, APasswordOptionThatCannotBeUsedStopsTheStart) {
+  const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../kestrove");
+  QTemporaryDir dir;
+  struct Case {
+    QStringList args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--password-file", dir.filePath("absent"), "notes.encr"}, "absent"},
+      {{"--password-fd", "0", "notes.encr", "password=x"}, "either"},
+      {{"--password-fd", "zero", "notes.encr"}, "descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(program, c.args);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith("kestrove: ")) << err.toStdString();
+    EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
+  }
 }
 
 }  // namespace

@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <random>
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "forms/textview/PrimaryOffer.h"
+#include "forms/textview/TextMotion.h"
 #include "forms/textview/TextView.h"
 #include "forms/textview/ViewClipboard.h"
+#include "support/AccessibilityOn.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -86,9 +90,10 @@ TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
   doc.Assign(text);
   std::vector<std::string> states{text};
   for (int step = 0; step < 400; ++step) {
-    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
-    const std::int64_t removed =
-        std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    // Ranges as the view gives them: never from or to the middle of a CR LF pair.
+    const std::int64_t pos = doc.CaretPosition(std::int64_t(rng() % (text.size() + 1)));
+    const std::int64_t length = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::int64_t removed = doc.CaretPosition(pos + length) - pos;
     const std::string inserted = RandomPiece(rng);
     doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
     text.replace(size_t(pos), size_t(removed), inserted);
@@ -403,15 +408,15 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   ShownView v;
   v.view.SetText("x");
   v.view.SetSelection(1, 0);
-  QTest::keyClicks(&v.view, "abc def");
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  QTest::keyClicks(&v.view, "abc,def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(v.view.Text(), "x");
   QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   // A caret move ends the run; Backspaces make a run of their own.
   QTest::keyClick(&v.view, Qt::Key_Left);
   QTest::keyClick(&v.view, Qt::Key_Right);
@@ -419,11 +424,11 @@ TEST(TextView, TypedRunIsOneUndoStepAndRedoBringsItBack) {
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
   QTest::keyClick(&v.view, Qt::Key_Backspace);
-  EXPECT_EQ(v.view.Text(), "xabc de");
+  EXPECT_EQ(v.view.Text(), "xabc,de");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc defgh");
+  EXPECT_EQ(v.view.Text(), "xabc,defgh");
   v.view.undo();
-  EXPECT_EQ(v.view.Text(), "xabc def");
+  EXPECT_EQ(v.view.Text(), "xabc,def");
   EXPECT_EQ(v.view.SelStart(), 8);
 }
 
@@ -481,14 +486,50 @@ TEST(TextView, TypedAndComposedCharactersBecomeCodePageBytes) {
   EXPECT_EQ(v.view.Text(), "\xE1?\xDC?\r\nz");
 }
 
-TEST(TextView, TabStopsAreEightAverageCharacterWidths) {
-  ShownView v;
-  QFont font(QStringLiteral("DejaVu Sans"), 16);
-  v.view.setFont(font);
-  v.view.SetText("a\tb");
-  const qreal stop = 8 * QFontMetricsF(font).averageCharWidth();
-  const Row row = v.view.Layout().FirstRow(0);
-  EXPECT_NEAR(v.view.Layout().XOf(row, 2), stop, 0.01);
+// A tab stop falls every eight blanks of the font, and a tab reaches the next stop after where
+// it starts, even when it starts right on one. Layout, hit-testing and painting agree on it.
+TEST(TextView, TabsReachTheNextStopOfEightBlanks) {
+  struct Case {
+    const char* family;
+    std::string text;
+    std::int64_t target;  // a character after the tabs
+    int blanks;           // its x, in blanks
+  };
+  const Case cases[] = {
+      {"DejaVu Sans Mono", "12345678\tX", 9, 16},
+      {"DejaVu Sans Mono", "1234567\tX", 8, 8},
+      {"DejaVu Sans Mono", "\tindented\t\tdouble", 11, 32},
+      {"DejaVu Sans", "a\tb", 2, 8},
+      {"DejaVu Sans", "        \tX", 9, 16},
+  };
+  for (const bool wrap : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.family) + " " + c.text + (wrap ? " wrapped" : ""));
+      ShownView v(wrap, {600, 120});
+      v.view.setFont(QFont(QString::fromLatin1(c.family), 12));
+      v.view.SetText(c.text);
+      ViewLayout& layout = v.view.Layout();
+      const qreal blank = layout.Glyphs().Advance(' ');
+      const Row row = layout.FirstRow(0);
+      ASSERT_EQ(row.end, std::int64_t(c.text.size()));  // one row, wrapped or not
+      const qreal x = layout.XOf(row, c.target);
+      EXPECT_NEAR(x, c.blanks * blank, 0.01);
+      const QRect rect = v.view.CharacterRect(c.target);
+      EXPECT_EQ(v.view.PositionAt(rect.center() - QPoint(rect.width() / 4, 0)), c.target);
+      // The tab before the target is blank on screen, and the target is drawn where it is laid.
+      const QImage shot = v.view.viewport()->grab().toImage();
+      const QRect before = v.view.CharacterRect(c.target - 1).adjusted(1, 2, -1, -2);
+      const QColor base = v.view.palette().color(QPalette::Base);
+      const auto inked = [&](const QRect& r) {
+        for (int py = r.top(); py <= r.bottom(); ++py)
+          for (int px = r.left(); px <= r.right(); ++px)
+            if (shot.pixelColor(px, py) != base) return true;
+        return false;
+      };
+      EXPECT_FALSE(inked(before));
+      EXPECT_TRUE(inked(rect));
+    }
+  }
 }
 
 TEST(TextView, DoubleClickSelectsAWordAndTripleClickALine) {
@@ -680,4 +721,572 @@ TEST(TextView, InputMethodsSeeTheCaretRowAndPreeditIsNoEdit) {
   QApplication::sendEvent(&v.view, &commit);
   EXPECT_EQ(v.view.Text(), "first\r\nsec\xDD\xE1nd");
   EXPECT_EQ(v.view.SelStart(), 11);
+}
+
+// Alt with a letter is the menu bar's access key, in whatever keyboard group: the view neither
+// claims it as a shortcut nor types it. AltGr (the group switch) still types.
+TEST(TextView, AltChordsAreNeverTextButAltGrTypes) {
+  ShownView v;
+  v.view.SetText("ab");
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool typed;
+  };
+  const Key keys[] = {
+      {Qt::Key_F, Qt::AltModifier, QStringLiteral("f"), false},
+      {Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("H"), false},
+      {Qt::Key_F, Qt::AltModifier, QStringLiteral("\u03c6"), false},  // Greek group: phi
+      {Qt::Key_F10, Qt::NoModifier, QString(), false},
+      {Qt::Key_E, Qt::GroupSwitchModifier, QStringLiteral("\u20ac"), true},  // AltGr+E: euro
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.text.toStdString());
+    QKeyEvent override(QEvent::ShortcutOverride, k.key, k.modifiers, k.text);
+    override.ignore();
+    QApplication::sendEvent(&v.view, &override);
+    EXPECT_EQ(override.isAccepted(), k.typed);
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+    QApplication::sendEvent(&v.view, &press);
+    EXPECT_EQ(v.view.TextLength(), k.typed ? 3 : 2);
+  }
+  EXPECT_EQ(v.view.Text(), "\x80" "ab");
+}
+
+// Word wrap on and off keeps the caret, the selection and the first line shown.
+TEST(TextView, WordWrapKeepsCaretSelectionAndFirstLine) {
+  ShownView v(false, {300, 200});
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "line " + std::to_string(i) + " with words enough to wrap in a view this narrow\r\n";
+  v.view.SetText(text);
+  const std::int64_t start = v.view.Document().LineStart(50);
+  v.view.SetSelection(start, 0);
+  v.view.verticalScrollBar()->setValue(49);
+  QTest::keyClick(&v.view, Qt::Key_End, Qt::ShiftModifier);
+  const std::int64_t firstLine = v.view.TopRow().line;
+  ASSERT_EQ(firstLine, 49);
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap);
+    v.view.SetWordWrap(wrap);
+    EXPECT_EQ(v.view.SelStart(), start);
+    EXPECT_EQ(v.view.SelLength(), v.view.Document().LineEnd(50) - start);
+    EXPECT_EQ(v.view.CurrentSelection().caret, v.view.Document().LineEnd(50));
+    EXPECT_EQ(v.view.TopRow().line, firstLine);
+    EXPECT_EQ(v.view.TopRow().start, v.view.Document().LineStart(firstLine));
+  }
+}
+
+// Page Down and the scroll bar stop with the last row at the bottom of the view; a text shorter
+// than the view does not scroll at all.
+TEST(TextView, ScrollingStopsWithTheLastRowAtTheBottom) {
+  for (const bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap);
+    ShownView v(wrap, {300, 200});
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
+    v.view.SetText(text + "last");
+    QScrollBar* bar = v.view.verticalScrollBar();
+    const int rows = bar->pageStep();
+    ASSERT_GT(rows, 3);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(&v.view, Qt::Key_PageDown);
+    EXPECT_EQ(v.view.SelStart(), v.view.TextLength());
+    EXPECT_EQ(v.view.TopRow().line, 61 - rows);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum(), 61 - rows);
+    QTest::keyClick(&v.view, Qt::Key_PageUp);
+    EXPECT_EQ(v.view.TopRow().line, 61 - 2 * rows + 1);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(v.view.TopRow().line, 61 - rows);
+    // Text taken away at the end brings the view back down to it.
+    v.view.SetSelection(v.view.Document().LineStart(40), 1 << 20);
+    v.view.deleteSelection();
+    EXPECT_EQ(v.view.TopRow().line, std::max(0, 41 - rows));
+    v.view.SetText("one\r\ntwo");
+    QTest::keyClick(&v.view, Qt::Key_PageDown);
+    EXPECT_EQ(v.view.TopRow().line, 0);
+    EXPECT_EQ(bar->maximum(), 0);
+  }
+}
+
+// End and Shift+End on a wrapped row reach its end: a row broken inside a word is reached whole
+// and the caret is drawn at its end; a row broken after a blank stops before that blank.
+TEST(TextView, EndReachesTheEndOfAWrappedRow) {
+  ShownView v(true, {300, 200});
+  v.view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+  v.view.SetText(std::string(300, 'x') + "\r\nwords and more words and more words and more words and more");
+  ViewLayout& layout = v.view.Layout();
+  const Row first = layout.FirstRow(0);
+  ASSERT_LT(first.end, 300);
+  QTest::keyClick(&v.view, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(v.view.SelStart(), 0);
+  EXPECT_EQ(v.view.SelLength(), first.end);
+  // Drawn at the end of the first row, not at the start of the second.
+  const QRect caret = v.view.CaretRect();
+  const QRect firstChar = v.view.CharacterRect(0);
+  EXPECT_EQ(caret.top(), firstChar.top());
+  EXPECT_NEAR(caret.left(), firstChar.left() + layout.XOf(first, first.end), 1);
+  // Down keeps that column, to the end of the next row; Home goes to the start of the row the
+  // caret is shown on.
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  const Row next = layout.RowAt(first.end);
+  EXPECT_EQ(v.view.SelStart(), next.end);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(v.view.SelStart(), first.end);
+  EXPECT_GT(v.view.CaretRect().top(), firstChar.top());
+  QTest::keyClick(&v.view, Qt::Key_Up);
+  EXPECT_EQ(v.view.SelStart(), 0);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  Type(v.view, "Z");
+  EXPECT_EQ(v.view.Text().substr(size_t(first.end - 1), 3), "xZx");
+  // A row broken after a blank: End stops before the blank that hangs past the edge.
+  const std::int64_t second = v.view.Document().LineStart(1);
+  v.view.SetSelection(second, 0);
+  const Row wordRow = layout.RowAt(second);
+  ASSERT_LT(wordRow.end, v.view.Document().LineEnd(1));
+  ASSERT_EQ(v.view.Document().At(wordRow.end - 1), ' ');
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), wordRow.end - 1);
+}
+
+// A double click then a drag selects whole words; a triple click then a drag whole lines. The
+// word or line first clicked stays selected whichever way the mouse goes.
+TEST(TextView, DragAfterDoubleOrTripleClickExtendsByWordsOrLines) {
+  ShownView v;
+  v.view.SetText("alpha beta gamma\r\nsecond line\r\nthird line");
+  QWidget* vp = v.view.viewport();
+  const auto at = [&](std::int64_t pos) { return v.view.CharacterRect(pos).center(); };
+  const auto drag = [&](QPoint to) {
+    QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  };
+  struct Case {
+    int clicks;
+    std::int64_t clickAt, dragTo;
+    std::int64_t anchor, caret;
+  };
+  const Case cases[] = {
+      {2, 7, 13, 6, 16},   // beta -> into gamma: "beta gamma"
+      {2, 7, 1, 10, 0},    // beta -> into alpha: "alpha beta", anchored after beta
+      {3, 20, 33, 18, 41},  // second line -> into the third: both lines whole
+      {3, 20, 2, 31, 0},   // second line -> into the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dragTo);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // a fresh click count
+    const QPoint p = at(c.clickAt);
+    for (int i = 0; i < c.clicks; ++i) {
+      QTest::mousePress(vp, Qt::LeftButton, {}, p);
+      if (i + 1 < c.clicks) QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+    }
+    drag(at(c.dragTo));
+    EXPECT_EQ(v.view.CurrentSelection().anchor, c.anchor);
+    EXPECT_EQ(v.view.CurrentSelection().caret, c.caret);
+    drag(p);  // back onto the unit clicked: only it stays selected
+    EXPECT_EQ(v.view.SelLength(), c.clicks == 2 ? 4 : 13);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+  }
+}
+
+// In overwrite mode the block caret shows the character under it inverted.
+TEST(TextView, OverwriteCaretShowsTheCharacterInverted) {
+  ShownView v;
+  v.view.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 20));
+  v.view.SetText("W");
+  v.view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v.view));
+  ASSERT_TRUE(v.view.hasFocus());
+  QTest::keyClick(&v.view, Qt::Key_Insert);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Home);  // the caret blinks on anew
+  ASSERT_TRUE(v.view.Overwrite());
+  const QRect caret = v.view.CaretRect();
+  ASSERT_GT(caret.width(), 5);
+  const QImage shot = v.view.viewport()->grab().toImage();
+  const QColor text = v.view.palette().color(QPalette::Active, QPalette::Text);
+  const QColor base = v.view.palette().color(QPalette::Active, QPalette::Base);
+  int inText = 0, inBase = 0;
+  for (int y = caret.top(); y <= caret.bottom(); ++y)
+    for (int x = caret.left(); x <= caret.right(); ++x) {
+      inText += shot.pixelColor(x, y) == text;
+      inBase += shot.pixelColor(x, y) == base;
+    }
+  EXPECT_GT(inText, caret.width() * 2);  // the block
+  EXPECT_GT(inBase, 10);                 // the W inside it
+}
+
+// The view scrolls sideways only as far as the caret needs, and back to the start once the
+// caret's line fits.
+TEST(TextView, HorizontalScrollFollowsTheCaretLine) {
+  ShownView v(false, {300, 200});
+  const std::string shortLine(size_t(150 / v.view.Layout().Glyphs().Advance('w')), 'w');
+  v.view.SetText(std::string(400, 'w') + "\r\n" + shortLine + "\r\n" + std::string(60, 'w'));
+  QScrollBar* bar = v.view.horizontalScrollBar();
+  QTest::keyClick(&v.view, Qt::Key_End);
+  ASSERT_GT(bar->value(), 0);
+  QTest::keyClick(&v.view, Qt::Key_Down);  // to the end of the short line: it fits
+  EXPECT_EQ(v.view.SelStart(), 402 + std::int64_t(shortLine.size()));
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(&v.view, Qt::Key_Up);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  QTest::keyClick(&v.view, Qt::Key_Down);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  // A line a little wider than the view: scrolled just enough to show its end.
+  const Row row = v.view.Layout().RowAt(v.view.SelStart());
+  const qreal right = v.view.Layout().XOf(row, row.end);
+  const QRect caret = v.view.CaretRect();
+  EXPECT_LE(caret.right(), v.view.viewport()->width());
+  EXPECT_GE(caret.right(), v.view.viewport()->width() - 10);
+  EXPECT_NEAR(bar->value(), right + 2 - (v.view.viewport()->width() - 8), 2);
+  // While the caret stays in view, the view stays where it is, even scrolled past the line's end.
+  const int scrolled = bar->value() + 100;
+  bar->setValue(scrolled);
+  ASSERT_EQ(bar->value(), scrolled);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&v.view, Qt::Key_Left);
+  EXPECT_EQ(bar->value(), scrolled);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+}
+
+// No edit leaves a caret between the CR and the LF of a pair, nor half of a pair behind: a range
+// end inside a pair takes the whole pair, an insertion there goes in front of it, and a CR and an
+// LF brought together by an edit are one line break with the caret in front of it.
+TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int64_t pos, removed;
+    std::string inserted;
+    std::string expected;
+    std::int64_t caret;
+  };
+  const Case cases[] = {
+      {"a lone CR put before an LF", "a\nb", 1, 0, "\r", "a\r\nb", 1},
+      {"a text ending in CR put before an LF", "a\nb", 1, 0, "xy\r", "axy\r\nb", 3},
+      {"an insertion between CR and LF", "a\r\nb", 2, 0, "Z", "aZ\r\nb", 2},
+      {"the LF of a pair removed", "a\r\nb", 2, 1, "", "ab", 1},
+      {"the CR of a pair removed", "a\r\nb", 1, 1, "", "ab", 1},
+      {"a range from inside one pair to inside the next", "\r\nx\r\n", 1, 3, "", "", 0},
+      {"a range replaced from inside a pair", "a\r\nbc", 2, 2, "Z", "aZc", 2},
+      {"the characters between a CR and an LF removed", "a\rX\nb", 2, 1, "", "a\r\nb", 1},
+      {"an LF put after a lone CR", "x\ry", 2, 0, "\nZ", "x\r\nZy", 4},
+      {"a lone CR before a pair stays a character", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextDocument doc;
+    doc.Assign(c.text);
+    const Selection after = doc.Replace(c.pos, c.removed, c.inserted, Edit::Kind::Other, {},
+                                        {c.pos + std::int64_t(c.inserted.size()),
+                                         c.pos + std::int64_t(c.inserted.size())});
+    ExpectIndexMatches(doc, c.expected);
+    EXPECT_EQ(after.caret, c.caret);
+    EXPECT_EQ(after.anchor, c.caret);
+    EXPECT_FALSE(doc.IsCrLfAt(after.caret - 1)) << "caret inside a pair";
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.text);
+    doc.Redo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.expected);
+  }
+}
+
+// The example of the fault as a user meets it: a lone CR copied, pasted at the end of a line
+// that ends in a lone LF, then a letter typed.
+TEST(TextView, TypingAfterAPastedCrBeforeAnLfGoesBeforeTheLineBreak) {
+  ShownView v;
+  v.view.SetText("x\ry\r\na\nb");
+  v.view.SetSelection(1, 1);
+  v.view.copy();
+  v.view.SetSelection(5, 0);  // line "a"
+  QTest::keyClick(&v.view, Qt::Key_End);
+  QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(&v.view, "Z");
+  EXPECT_EQ(v.view.Text(), "x\ry\r\naZ\r\nb");
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  QTest::keyClick(&v.view, Qt::Key_Delete);
+  EXPECT_EQ(v.view.Text(), "x\ry\r\nab");
+}
+
+TEST(TextMotion, ApostrophesBetweenLettersAndPointsBetweenDigitsBelongToTheWord) {
+  struct Case {
+    std::string text;
+    std::int64_t at;
+    std::int64_t from, to;  // the word a double click at `at` selects
+  };
+  const Case cases[] = {
+      {"say don't stop", 5, 4, 9},
+      {"rock'n'roll!", 1, 0, 11},
+      {"'quoted'", 3, 1, 7},           // quotes around a word are not part of it
+      {"it's'", 0, 0, 4},              // nor a trailing one
+      {"v 12.5 kg", 3, 2, 6},
+      {"1.2.3", 0, 0, 5},
+      {"end.Next", 1, 0, 3},           // a point between letters ends a sentence
+      {"3.x", 0, 0, 1},
+      {"x 12. y", 3, 2, 4},
+      {"\xF3\x92\xE1\xE3\xE1\xF0\xFE", 0, 0, 7},  // Greek with the typographic apostrophe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextDocument doc;
+    doc.Assign(c.text);
+    std::int64_t from = -1, to = -1;
+    TextMotion::WordAround(doc, c.at, &from, &to);
+    EXPECT_EQ(from, c.from);
+    EXPECT_EQ(to, c.to);
+    // Ctrl+Right from the word's start passes all of it (and the blanks after it); Ctrl+Left
+    // from its end comes back to its start.
+    const std::int64_t next = TextMotion::NextWord(doc, c.from);
+    EXPECT_GE(next, c.to);
+    EXPECT_TRUE(next == c.to || doc.At(c.to) == ' ');
+    EXPECT_EQ(TextMotion::PreviousWord(doc, c.to), c.from);
+  }
+}
+
+// Undo takes back typing a word, a line or a burst at a time. The script: letters typed, "\n"
+// Enter, "\b" Backspace, "~" a pause of a second and a half; keys come 100 ms apart.
+TEST(TextView, UndoStepsEndAtLineBreaksWordsAndPauses) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> afterEachUndo;
+  };
+  const Case cases[] = {
+      {"abc def\nghi", {"abc def\r\n", "abc ", ""}},
+      {"ab  cd", {"ab  ", ""}},
+      {"abc\n\nd", {"abc\r\n\r\n", "abc\r\n", ""}},
+      {"ab~cd", {"ab", ""}},
+      {"abcd\b\b", {"abcd", ""}},
+      {"abcd\b~\b", {"abc", "abcd", ""}},
+      {"ab\bcd", {"a", "ab", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ShownView v;
+    std::int64_t now = 0;
+    v.view.SetEditClock([&now] { return now; });
+    v.view.SetText("");
+    for (const char* p = c.script; *p; ++p) {
+      now += *p == '~' ? 1500 : 100;
+      if (*p == '\n')
+        QTest::keyClick(&v.view, Qt::Key_Return);
+      else if (*p == '\b')
+        QTest::keyClick(&v.view, Qt::Key_Backspace);
+      else if (*p != '~')
+        Type(v.view, QString(QChar(*p)));
+    }
+    for (const std::string& expected : c.afterEachUndo) {
+      v.view.undo();
+      EXPECT_EQ(v.view.Text(), expected);
+    }
+    EXPECT_FALSE(v.view.CanUndo());
+  }
+}
+
+// The primary selection is read only when asked for. It follows its text until that changes;
+// then a small one keeps its bytes and a large one is withdrawn; and it offers nothing while the
+// view says its text is not to be offered.
+TEST(PrimaryOffer, GivesTheRangeWhenAskedAndNothingOnceWithdrawnOrBarred) {
+  TextDocument doc;
+  bool allowed = true;
+  PrimaryOffer offer(doc, [&allowed] { return allowed; });
+  doc.onBeforeChange = [&offer] { offer.TextChanging(); };
+  const QString bytesFormat = QString::fromLatin1(ViewClipboard::kBytesFormat);
+  doc.Assign("one\r\ntwo\0"s);
+  offer.Offer(2, 9);
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  EXPECT_EQ(offer.data(bytesFormat), QByteArray("e\r\ntwo\0", 7));
+  doc.Replace(0, 3, "ONE", Edit::Kind::Other, {}, {});  // kept as it was offered
+  EXPECT_EQ(offer.text(), QStringLiteral("e\ntwo "));
+  allowed = false;
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
+  EXPECT_TRUE(offer.data(bytesFormat).isEmpty());
+  allowed = true;
+
+  const std::string large(PrimaryOffer::kKeptLimit + 1, 'x');
+  doc.Assign(large);
+  offer.Offer(0, doc.Size());
+  EXPECT_EQ(offer.data(bytesFormat).size(), qsizetype(large.size()));
+  doc.Replace(0, 0, "y", Edit::Kind::Typing, {}, {});
+  EXPECT_TRUE(offer.formats().isEmpty());
+  EXPECT_FALSE(offer.hasText());
+}
+
+namespace {
+
+// What assistive technology is told, through Qt's accessibility events.
+struct HeardEvent {
+  QAccessible::Event type;
+  int a = -1, b = -1;  // the caret, or the selection's start and end
+  QString removed;     // of a text removed
+};
+std::vector<HeardEvent> heard;
+
+void Hear(QAccessibleEvent* event) {
+  HeardEvent e{event->type(), -1, -1, {}};
+  if (event->type() == QAccessible::TextCaretMoved)
+    e.a = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    e.a = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionStart();
+    e.b = static_cast<QAccessibleTextSelectionEvent*>(event)->selectionEnd();
+  }
+  if (event->type() == QAccessible::TextRemoved)
+    e.removed = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+  heard.push_back(e);
+}
+
+class Listening {
+ public:
+  Listening() : previous_(QAccessible::installUpdateHandler(Hear)) {
+    test::SetAccessibilityActive(true);
+    heard.clear();
+  }
+  ~Listening() {
+    test::SetAccessibilityActive(false);
+    QAccessible::installUpdateHandler(previous_);
+    heard.clear();
+  }
+  static bool Heard(QAccessible::Event type, int a, int b = -1) {
+    for (const HeardEvent& e : heard)
+      if (e.type == type && e.a == a && e.b == b) return true;
+    return false;
+  }
+
+ private:
+  QAccessible::UpdateHandler previous_;
+};
+
+}  // namespace
+
+// Selections made with the keyboard and the mouse are announced, and so is the caret after
+// every kind of edit, where it ends up after it.
+TEST(TextViewAccessible, SelectionsAndTheCaretAfterEveryEditAreAnnounced) {
+  ShownView v;
+  Listening listening;
+  ASSERT_TRUE(QAccessible::isActive());
+  v.view.SetText("alpha beta");
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 0, 6));
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextCaretMoved, 6));
+  v.view.SetSelection(0, 0);
+  heard.clear();
+  QWidget* vp = v.view.viewport();
+  const QPoint from = v.view.CharacterRect(1).center(), to = v.view.CharacterRect(8).center();
+  QTest::mousePress(vp, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+  EXPECT_TRUE(Listening::Heard(QAccessible::TextSelectionChanged, 1, 8));
+
+  QApplication::clipboard()->setText(QStringLiteral("XY"));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"typing", [&] { Type(v.view, QStringLiteral("q")); }},
+      {"Backspace", [&] { QTest::keyClick(&v.view, Qt::Key_Backspace); }},
+      {"Delete", [&] { QTest::keyClick(&v.view, Qt::Key_Delete); }},
+      {"Enter", [&] { QTest::keyClick(&v.view, Qt::Key_Return); }},
+      {"paste", [&] { QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier); }},
+      {"undo", [&] { QTest::keyClick(&v.view, Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [&] { QTest::keyClick(&v.view, Qt::Key_Y, Qt::ControlModifier); }},
+  };
+  v.view.SetSelection(3, 0);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    heard.clear();
+    const std::string before = v.view.Text();
+    step.run();
+    ASSERT_NE(v.view.Text(), before);
+    ASSERT_FALSE(heard.empty());
+    // The caret comes after the change of the text, at the caret's new place.
+    EXPECT_EQ(heard.back().type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(heard.back().a, int(v.view.SelStart()));
+  }
+  // A screen reader says what Backspace took.
+  v.view.SetText("ab\xE1");
+  v.view.SetSelection(3, 0);
+  heard.clear();
+  QTest::keyClick(&v.view, Qt::Key_Backspace);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().type, QAccessible::TextRemoved);
+  EXPECT_EQ(heard.front().removed, QStringLiteral("\u03b1"));
+}
+
+// Reading by line follows the rows on screen with Word Wrap on; reading by word goes on to the
+// neighbouring word across blanks and line breaks, and ends at either end of the text.
+TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
+  ShownView v(true, {200, 300});
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+  v.view.SetText(words + "\r\nlast line");
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const Row second = [&] {
+    Row r = v.view.Layout().FirstRow(0);
+    EXPECT_TRUE(v.view.Layout().Next(r));
+    return r;
+  }();
+  ASSERT_EQ(second.line, 0) << "the first line must wrap";
+  int start = -1, end = -1;
+  text->textAtOffset(int(second.start) + 1, QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(start, int(second.start));
+  EXPECT_EQ(end, int(second.end));
+  text->textAtOffset(int(second.start) + 1, QAccessible::ParagraphBoundary, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, int(words.size()) + 2);
+
+  // Word after word from the start, and back from the end: every word once, in order.
+  std::vector<QString> forward{text->textAtOffset(0, QAccessible::WordBoundary, &start, &end)};
+  for (int at = start;;) {
+    const QString w = text->textAfterOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_GT(start, at);
+    forward.push_back(w);
+    at = start;
+  }
+  const QStringList expected =
+      QString::fromStdString(words + " last line").split(u' ', Qt::SkipEmptyParts);
+  EXPECT_EQ(QStringList(forward.begin(), forward.end()), expected);
+  std::vector<QString> backward;
+  for (int at = text->characterCount();;) {
+    const QString w = text->textBeforeOffset(at, QAccessible::WordBoundary, &start, &end);
+    if (w.isEmpty()) break;
+    ASSERT_LT(start, at);
+    backward.insert(backward.begin(), w);
+    at = start;
+  }
+  EXPECT_EQ(QStringList(backward.begin(), backward.end()), expected);
+  // At the end of a line the word before is its last, the word after the next line's first;
+  // at the start of a line, the other way round.
+  const int lineEnd = int(words.size()), nextStart = lineEnd + 2;
+  EXPECT_EQ(text->textBeforeOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(lineEnd, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("last"));
+  EXPECT_EQ(text->textBeforeOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("kappa"));
+  EXPECT_EQ(text->textAfterOffset(nextStart, QAccessible::WordBoundary, &start, &end),
+            QStringLiteral("line"));
+}
+
+TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {
+  ShownView v;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+  v.view.SetText(text);
+  v.view.SetSelection(2, 3);
+  QAccessibleTextInterface* iface =
+      QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+  const int line200 = int(text.find("line 200"));
+  iface->scrollToSubstring(line200, line200 + 8);
+  EXPECT_EQ(v.view.SelStart(), 2);
+  EXPECT_EQ(v.view.SelLength(), 3);
+  EXPECT_FALSE(v.view.CharacterRect(line200).isEmpty());
+  EXPECT_TRUE(v.view.CharacterRect(2).isEmpty());
 }

@@ -20,12 +20,15 @@
 #include "forms/commands/AgeFiles.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/LockPanel.h"
+#include "forms/windows/ReplaceDialog.h"
 #include "forms/windows/WindowLock.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/ScreenLockSignal.h"
 #include "prefs/LockPreferences.h"
+#include "forms/windows/StatusBar.h"
 #include "support/EditorFixture.h"
+#include "support/JobGate.h"
 #include "support/MemorySettingsStore.h"
 #include "support/TestData.h"
 
@@ -70,6 +73,13 @@ class WindowLockTest : public EditorFixture {
   void TypeAt(std::int64_t pos, const std::string& text) {
     Active()->SetSelection(pos, 0);
     Active()->ReplaceSelectionBytes(text);
+  }
+  // The replace dialog while it shows, else null.
+  static ReplaceDialog* ShownReplaceDialog() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<ReplaceDialog*>(top); dialog && dialog->isVisible())
+        return dialog;
+    return nullptr;
   }
   bool UnlockWith(const QString& password) {
     Lock().Panel().PasswordBox()->setText(password);
@@ -123,12 +133,25 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   EXPECT_FALSE(Doc().HasPassword());
   EXPECT_TRUE(Doc().IsChanged());
   EXPECT_EQ(Title(), GetFileName(path));
+  EXPECT_TRUE(window->isWindowModified()) << "the caption keeps the unsaved mark";
+  // The status bar shows nothing taken from the text: no caret, selection or line end.
+  StatusBar& status = window->Status();
+  for (QLabel* field : {status.lblPosition(), status.lblSelection(), status.lblLineEnd()})
+    EXPECT_TRUE(field->text().isEmpty()) << field->text().toStdString();
   EXPECT_EQ(Lock().Panel().findChild<QLabel*>("lockFileName")->text(), GetFileName(path));
   EXPECT_EQ(Lock().Panel().findChild<QLabel*>("lockState")->text(), QStringLiteral("Locked"));
-  for (const char* name : {"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs",
-                           "mnuFileLock", "mnuEditPass", "mnuEditFind", "mnuEditFindNext",
-                           "mnuEditGoTo", "mnuEditTimeDate"})
+  // The editing items stay off even when the clipboard changes under the lock.
+  QApplication::clipboard()->setText(QStringLiteral("from another program"));
+  for (const char* name :
+       {"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuFileLock", "mnuEditUndo",
+        "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
+        "mnuEditSelectAll", "mnuEditPass", "mnuEditFind", "mnuEditFindNext", "mnuEditReplace",
+        "mnuEditGoTo", "mnuEditTimeDate"})
     EXPECT_FALSE(Item(name)->isEnabled()) << name;
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(Active()->TextLength(), 0);
+  EXPECT_EQ(ShownReplaceDialog(), nullptr);
   EXPECT_TRUE(Item("mnuFileExit")->isEnabled());
 
   // A wrong password says so and changes nothing; so does an empty one.
@@ -150,8 +173,10 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   EXPECT_TRUE(Doc().IsChanged());
   EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
-  for (const char* name : {"mnuFileSave", "mnuEditFind", "mnuEditGoTo", "mnuFileLock"})
+  for (const char* name : {"mnuFileSave", "mnuEditFind", "mnuEditGoTo", "mnuFileLock",
+                           "mnuEditUndo", "mnuEditCopy", "mnuEditPaste", "mnuEditReplace"})
     EXPECT_TRUE(Item(name)->isEnabled()) << name;
+  EXPECT_FALSE(window->Status().lblPosition()->text().isEmpty());
 
   // The undo history came back: two undos give the text as opened, two redos the edits.
   Active()->undo();
@@ -261,6 +286,57 @@ TEST_F(WindowLockTest, LockClosesDialogsThatShowText) {
     if (qobject_cast<QDialog*>(top)) EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
   ASSERT_TRUE(UnlockWith(kPassword));
   EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
+}
+
+// The replace dialog closes when the document locks; its search and replacement texts are sealed
+// with the document and come back with it.
+TEST_F(WindowLockTest, LockClosesTheReplaceDialogAndSealsItsTexts) {
+  OpenAge();
+  window->show();
+  state->FindWhat = QStringLiteral("Quarry");
+  state->ReplaceWith = QStringLiteral("Pond");
+  Trigger("mnuEditReplace");
+  QPointer<ReplaceDialog> replace = ShownReplaceDialog();
+  ASSERT_TRUE(replace);
+  ASSERT_TRUE(Lock().Lock());
+  EXPECT_EQ(ShownReplaceDialog(), nullptr);
+  EXPECT_TRUE(state->FindWhat.isEmpty());
+  EXPECT_TRUE(state->ReplaceWith.isEmpty());
+  if (replace)
+    for (QLineEdit* box : replace->findChildren<QLineEdit*>()) EXPECT_TRUE(box->text().isEmpty());
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
+  EXPECT_EQ(state->ReplaceWith, QStringLiteral("Pond"));
+}
+
+// A lock asked for while an age file is being written (Ctrl+L, the idle time or the screen
+// lock) waits for the save: the file gets the text, then the document locks.
+TEST_F(WindowLockTest, ALockDuringAnAgeSaveFollowsTheSave) {
+  const QString path = OpenAge();
+  TypeAt(0, "TYPED ");
+  const std::string edited = Active()->Text();
+  window->show();
+  auto gate = std::make_shared<JobGate>();
+  window->Files().Age().Job().SetWorkerHook(JobGate::HookFor(gate));
+  bool lockedAtOnce = true;
+  bool pending = false;
+  QTimer::singleShot(0, [&] {
+    lockedAtOnce = Lock().Lock();
+    pending = Lock().LockPending();
+    gate->Release();
+  });
+  Trigger("mnuFileSave");
+  EXPECT_FALSE(lockedAtOnce);
+  EXPECT_TRUE(pending);
+  EXPECT_EQ(AgeText(ReadFileBytes(path), kPassword), edited);
+  EXPECT_FALSE(Doc().IsChanged());
+  // The lock follows once the save has finished with its result.
+  QTRY_VERIFY_WITH_TIMEOUT(Lock().IsLocked(), 5000);
+  EXPECT_FALSE(Lock().LockPending());
+  EXPECT_EQ(Active()->TextLength(), 0);
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(Active()->Text(), edited);
+  EXPECT_FALSE(Doc().IsChanged());
 }
 
 // The idle time, on a clock the test moves: input restarts it, Never never locks.

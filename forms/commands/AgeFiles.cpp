@@ -18,6 +18,18 @@ TextRow RefusalRow(AgeStatus status) {
   }
 }
 
+// No is the default: a hasty Enter must not start minutes of work.
+constexpr int kMuchMemoryStyle =
+    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;
+
+// What a decryption works on. A cancelled one runs on alone after the caller has gone, so it
+// owns its input; its result (and the password) are wiped when the last holder lets go.
+struct DecryptWork {
+  std::shared_ptr<const Bytes> file;
+  Secret password;
+  AgeDecryption result;
+};
+
 }  // namespace
 
 AgeFiles::AgeFiles(EditorState& state, Platform& platform)
@@ -30,18 +42,22 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
     ShowMessage(owner, path, RefusalRow(kind), MsgBoxStyle::kCritical);
     return std::nullopt;
   }
+  if (!MayUseMuchMemory(owner, path, file)) return std::nullopt;
+  // The file's bytes (not secret) are copied once, for a job that may outlive this call.
+  const auto fileCopy = std::make_shared<const Bytes>(file);
   Secret password = given;
   bool wrong = false;
   for (;;) {
     if (password.empty() || wrong) {
       PasswordDialog dialog(state_, owner, PasswordPurpose::kOpenAge);
-      if (wrong) dialog.OfferAgain(password);
+      if (wrong) dialog.OfferAgain();  // empty: a refused password is not shown again
       if (dialog.exec() != QDialog::Accepted) return std::nullopt;
       password = dialog.TypedPassword();
     }
-    AgeDecryption decryption;
-    const Secret utf8 = AgeFormat::PasswordFromCodePage(password);
-    if (!job_.Run([&] { decryption = AgeFormat::Decrypt(file, utf8); })) return std::nullopt;
+    std::optional<AgeDecryption> result =
+        Decrypt(owner, fileCopy, AgeFormat::PasswordFromCodePage(password));
+    if (!result) return std::nullopt;
+    AgeDecryption& decryption = *result;
     switch (decryption.status) {
       case AgeStatus::Ok: {
         Opened opened;
@@ -63,6 +79,29 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
   }
 }
 
+bool AgeFiles::MayUseMuchMemory(QWidget* owner, const QString& path, std::string_view file) {
+  // Above the limit the file is refused without scrypt: nothing to ask about.
+  const int workFactor = AgeFormat::WorkFactorOf(file);
+  if (workFactor < AgeFormat::kMuchMemoryWorkFactor || workFactor > AgeFormat::kMaxWorkFactor)
+    return true;
+  const QString prompt =
+      path + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, state_.Language);
+  return platform_.MsgBox(owner, prompt, kMuchMemoryStyle, kProgramTitle) == MsgBoxAnswer::kYes;
+}
+
+std::optional<AgeDecryption> AgeFiles::Decrypt(QWidget* owner, std::shared_ptr<const Bytes> file,
+                                               const Secret& passwordUtf8) {
+  auto work = std::make_shared<DecryptWork>();
+  work->file = std::move(file);
+  work->password = passwordUtf8;
+  const JobEnd end = job_.RunCancellable(
+      [work] { work->result = AgeFormat::Decrypt(*work->file, work->password); },
+      state_.ActiveText, owner, LangText(TextRow::kDecrypting, state_.Language),
+      LangText(TextRow::kCancel, state_.Language));
+  if (end != JobEnd::kDone) return std::nullopt;
+  return std::move(work->result);
+}
+
 std::optional<Secret> AgeFiles::AskNewPassword(QWidget* owner) {
   PasswordDialog dialog(state_, owner, PasswordPurpose::kNewAge);
   if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return std::nullopt;
@@ -74,10 +113,17 @@ bool AgeFiles::Encrypt(std::string_view text, const Secret& password, bool armor
   const Secret utf8 = AgeFormat::PasswordFromCodePage(password);
   Bytes sealed;
   bool ok = false;
-  if (!job_.Run([&] { ok = AgeFormat::Encrypt(text, utf8, armored, sealed, workFactor_); }))
-    return false;
+  ShowStatus(LangText(TextRow::kEncrypting, state_.Language));
+  const JobEnd end = job_.RunWhileEditing(
+      [&] { ok = AgeFormat::Encrypt(text, utf8, armored, sealed, workFactor_); });
+  ShowStatus({});
+  if (end != JobEnd::kDone) return false;
   if (ok) std::swap(out, sealed);
   return ok;
+}
+
+void AgeFiles::ShowStatus(const QString& text) {
+  if (status_) status_(text);
 }
 
 void AgeFiles::ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -34,11 +36,13 @@ class AgeFiles {
   // `state` gives the language and the hide choice of the password dialog.
   AgeFiles(EditorState& state, Platform& platform);
 
-  // Decrypts the age file `file` read from `path`. With `given` (the command line's password)
-  // that is tried first, else the password dialog opens at once. A wrong password is said so and
-  // the dialog comes again with it selected; a damaged, cut or unsupported file is said so and
-  // ends the attempt. Nothing when the user cancelled or the file cannot be opened: the caller
-  // leaves its document as it was.
+  // Decrypts the age file `file` read from `path`. A file whose password needs more than 4 GB of
+  // memory is asked about first. With `given` (the command line's password) that is tried
+  // first, else the password dialog opens at once. A wrong password is said so and the dialog
+  // comes again with it selected; a damaged, cut or unsupported file is said so and ends the
+  // attempt. scrypt runs off the interface thread with the view read-only, and offers Cancel
+  // once it takes a while. Nothing when the user cancelled (at any step) or the file cannot be
+  // opened: the caller leaves its document as it was.
   std::optional<Opened> Open(QWidget* owner, const QString& path, std::string_view file,
                              const Secret& given = {});
 
@@ -46,12 +50,22 @@ class AgeFiles {
   std::optional<Secret> AskNewPassword(QWidget* owner);
 
   // `out` := `text` as an age file under `password` (code-page bytes, not empty), armored or
-  // binary. False, `out` untouched, when the password is empty or the job could not run
-  // (another one is running).
+  // binary. The window stays usable meanwhile, so `text` must be the caller's own copy, not the
+  // view's bytes; the status handler shows "Encrypting…" for the time. False, `out` untouched,
+  // when the password is empty or the job could not run (another one is running).
   bool Encrypt(std::string_view text, const Secret& password, bool armored, Bytes& out);
 
-  // While a job runs the user's input is dropped; this is for callers reached another way.
+  // Whether a job runs: input may reach the window during a save, so commands ask.
   bool Busy() const { return job_.Running(); }
+
+  // Told a line to show while a job goes on without holding the window ("Encrypting…"), and
+  // an empty text when it ends.
+  void SetStatusHandler(std::function<void(const QString&)> handler) {
+    status_ = std::move(handler);
+  }
+
+  // The job runner, for tests that shorten its progress delay.
+  BackgroundJob& Job() { return job_; }
 
   // log2 of scrypt's N for the files written; AgeFormat::kDefaultWorkFactor unless a test
   // lowers it to keep itself quick.
@@ -60,11 +74,18 @@ class AgeFiles {
 
  private:
   void ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon);
+  // Asks before a file whose scrypt needs more than 4 GB of memory is opened; true to go on.
+  bool MayUseMuchMemory(QWidget* owner, const QString& path, std::string_view file);
+  // Runs scrypt and the decryption with Cancel offered; nothing when cancelled.
+  std::optional<AgeDecryption> Decrypt(QWidget* owner, std::shared_ptr<const Bytes> file,
+                                       const Secret& passwordUtf8);
+  void ShowStatus(const QString& text);
 
   EditorState& state_;
   Platform& platform_;
   BackgroundJob job_;
   int workFactor_ = AgeFormat::kDefaultWorkFactor;
+  std::function<void(const QString&)> status_;
 };
 
 }  // namespace kestrove

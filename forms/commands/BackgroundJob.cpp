@@ -3,8 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kestrove {
@@ -43,38 +50,160 @@ bool ClosesAWindowOfTheUser(QObject* watched) {
   return type == Qt::Window || type == Qt::Dialog;
 }
 
+// What the worker and the interface thread share. The worker may outlive the call that started
+// it (a cancelled job), so the loop it wakes is reached only under the lock, and only while the
+// call still waits in it.
+struct Finish {
+  std::mutex mutex;
+  QEventLoop* loop = nullptr;
+  bool done = false;
+  std::exception_ptr failure;
+};
+
+// Edits refused for the length of a job.
+class ReadOnlyWhile {
+ public:
+  explicit ReadOnlyWhile(TextBox* text) : text_(text) {
+    if (text_) text_->SetReadOnly(true);
+  }
+  ReadOnlyWhile(const ReadOnlyWhile&) = delete;
+  ReadOnlyWhile& operator=(const ReadOnlyWhile&) = delete;
+  ~ReadOnlyWhile() {
+    if (text_) text_->SetReadOnly(false);
+  }
+
+ private:
+  TextBox* text_;
+};
+
 }  // namespace
 
 BackgroundJob::BackgroundJob(Platform& platform, QObject* parent)
     : QObject(parent), platform_(platform) {}
 
-bool BackgroundJob::Run(const std::function<void()>& job) {
-  if (running_) return false;
+bool BackgroundJob::Run(const std::function<void()>& job, TextBox* text) {
+  Options options;
+  options.text = text;
+  return Start(job, options) == JobEnd::kDone;
+}
+
+JobEnd BackgroundJob::RunCancellable(std::function<void()> job, TextBox* text, QWidget* owner,
+                                     const QString& label, const QString& cancelCaption) {
+  Options options;
+  options.text = text;
+  options.owner = owner;
+  options.label = label;
+  options.cancelCaption = cancelCaption;
+  return Start(std::move(job), options);
+}
+
+JobEnd BackgroundJob::RunWhileEditing(const std::function<void()>& job) {
+  Options options;
+  options.holdInput = false;
+  return Start(job, options);
+}
+
+JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
+  if (running_) return JobEnd::kRefused;
   running_ = true;
-  BusyPointer busy(platform_);
-  QCoreApplication::instance()->installEventFilter(this);
+  // A usable window shows no busy pointer: the caller says what goes on instead.
+  std::optional<BusyPointer> busy;
+  if (options.holdInput) {
+    busy.emplace(platform_);
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  const ReadOnlyWhile readOnly(options.text);
 
   QEventLoop loop;
-  std::exception_ptr failure;
-  std::thread worker([&] {
+  auto finish = std::make_shared<Finish>();
+  finish->loop = &loop;
+  std::thread worker([job = std::move(job), hook = workerHook_, finish] {
+    std::exception_ptr failure;
     try {
+      if (hook) hook();
       job();
     } catch (...) {
       failure = std::current_exception();
     }
+    const std::lock_guard<std::mutex> lock(finish->mutex);
+    finish->done = true;
+    finish->failure = failure;
     // Queued: it runs in the loop below, even when the job ends before the loop starts.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (finish->loop)
+      QMetaObject::invokeMethod(finish->loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  loop.exec();
-  worker.join();
 
-  QCoreApplication::instance()->removeEventFilter(this);
+  bool cancelled = false;
+  QTimer progressTimer;
+  if (!options.label.isEmpty()) {
+    progressTimer.setSingleShot(true);
+    connect(&progressTimer, &QTimer::timeout, this,
+            [&] { ShowProgress(options, loop, cancelled); });
+    progressTimer.start(progressDelay_);
+  }
+  loop.exec();
+  progressTimer.stop();
+  delete progress_.data();
+
+  bool done = false;
+  std::exception_ptr failure;
+  {
+    const std::lock_guard<std::mutex> lock(finish->mutex);
+    finish->loop = nullptr;
+    done = finish->done;
+    failure = finish->failure;
+  }
+  // scrypt cannot be interrupted: a cancelled job runs on alone and drops its own result.
+  if (cancelled && !done)
+    worker.detach();
+  else
+    worker.join();
+
+  if (options.holdInput) QCoreApplication::instance()->removeEventFilter(this);
   running_ = false;
+  emit finished();
+  if (cancelled) return JobEnd::kCancelled;
   if (failure) std::rethrow_exception(failure);
-  return true;
+  return JobEnd::kDone;
+}
+
+void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool& cancelled) {
+  auto* dialog = new QProgressDialog(options.label, QString(), 0, 0, options.owner);
+  dialog->setObjectName(QStringLiteral("jobProgress"));
+  // Titled by what goes on: it comes and goes between the program's own message boxes.
+  dialog->setWindowTitle(options.label);
+  // Only a deliberate Cancel (a click, Space on it, Esc): an Enter typed on after the password
+  // dialog must not throw the opening away.
+  auto* cancelButton = new QPushButton(options.cancelCaption, dialog);
+  cancelButton->setAutoDefault(false);
+  dialog->setCancelButton(cancelButton);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAutoClose(false);
+  dialog->setAutoReset(false);
+  dialog->setMinimumDuration(0);
+  const auto cancel = [&loop, &cancelled] {
+    cancelled = true;
+    loop.quit();
+  };
+  // The Cancel button and the close box say canceled; Esc rejects the dialog.
+  connect(dialog, &QProgressDialog::canceled, this, cancel);
+  connect(dialog, &QDialog::rejected, this, cancel);
+  progress_ = dialog;
+  dialog->show();
+}
+
+bool BackgroundJob::IsProgressWindow(QObject* watched) const {
+  if (!progress_) return false;
+  if (watched->isWindowType()) return watched == progress_->windowHandle();
+  // Its widgets, and its Esc shortcut (a QShortcut, not a widget).
+  for (const QObject* o = watched; o; o = o->parent())
+    if (o == progress_) return true;
+  return false;
 }
 
 bool BackgroundJob::eventFilter(QObject* watched, QEvent* event) {
+  // The progress window's Cancel is the one way out the user has.
+  if (IsProgressWindow(watched)) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::Close && ClosesAWindowOfTheUser(watched)) {
     // A window closed now would take the job's caller with it: it stays open.
     event->ignore();

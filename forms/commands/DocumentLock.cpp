@@ -9,7 +9,7 @@ namespace kestrove {
 
 namespace {
 
-// The sealed buffer of the passwords and the search text has number 0; the text's buffers follow.
+// The sealed buffer of the passwords and the typed texts has number 0; the text's buffers follow.
 constexpr std::uint64_t kSecretsIndex = 0;
 
 void PutLength(Bytes& out, std::uint32_t length) {
@@ -23,13 +23,13 @@ std::uint32_t TakeLength(const Bytes& in, std::size_t& at) {
   return length;
 }
 
-// The passwords and the search text in one buffer, sized before it is filled so that it never
+// The passwords and the typed texts in one buffer, sized before it is filled so that it never
 // moves (a move would leave a copy behind); the originals are wiped.
-Bytes TakeSecrets(Document& document, QString& findText) {
+Bytes TakeSecrets(Document& document, const std::vector<QString*>& texts) {
   const auto passwords = document.Passwords();
-  std::size_t size = sizeof(std::uint32_t) * (passwords.size() + 1) +
-                     std::size_t(findText.size()) * sizeof(char16_t);
+  std::size_t size = sizeof(std::uint32_t) * (passwords.size() + texts.size());
   for (const Secret* password : passwords) size += password->size();
+  for (const QString* text : texts) size += std::size_t(text->size()) * sizeof(char16_t);
   Bytes out;
   out.reserve(size);
   for (Secret* password : passwords) {
@@ -37,14 +37,16 @@ Bytes TakeSecrets(Document& document, QString& findText) {
     out.append(password->bytes());
     password->Clear();
   }
-  PutLength(out, std::uint32_t(findText.size()));
-  out.append(reinterpret_cast<const char*>(findText.utf16()),
-             std::size_t(findText.size()) * sizeof(char16_t));
-  WipeText(findText);
+  for (QString* text : texts) {
+    PutLength(out, std::uint32_t(text->size()));
+    out.append(reinterpret_cast<const char*>(text->utf16()),
+               std::size_t(text->size()) * sizeof(char16_t));
+    WipeText(*text);
+  }
   return out;
 }
 
-void GiveSecretsBack(Bytes& in, Document& document, QString& findText) {
+void GiveSecretsBack(Bytes& in, Document& document, const std::vector<QString*>& texts) {
   std::size_t at = 0;
   for (Secret* password : document.Passwords()) {
     const std::uint32_t length = TakeLength(in, at);
@@ -53,8 +55,11 @@ void GiveSecretsBack(Bytes& in, Document& document, QString& findText) {
     WipeBytes(value);
     at += length;
   }
-  const std::uint32_t length = TakeLength(in, at);
-  findText = QString(reinterpret_cast<const QChar*>(in.data() + at), qsizetype(length));
+  for (QString* text : texts) {
+    const std::uint32_t length = TakeLength(in, at);
+    *text = QString(reinterpret_cast<const QChar*>(in.data() + at), qsizetype(length));
+    at += std::size_t(length) * sizeof(char16_t);
+  }
   WipeBytes(in);
 }
 
@@ -68,25 +73,27 @@ Secret DocumentLock::PasswordOf(const Document& document) {
   return document.PasswordToWrite(document.Format());
 }
 
-void DocumentLock::Lock(const WrapKey& key, Document& document, QString& findText,
+void DocumentLock::Lock(const WrapKey& key, Document& document,
+                        const std::vector<QString*>& texts,
                         const TextView::Place& place) {
   if (IsLocked()) return;
   const SealKey sealKey;
   SealText(sealKey);
-  secrets_ = TakeSecrets(document, findText);
+  secrets_ = TakeSecrets(document, texts);
   secretsTag_ = sealKey.Seal(secrets_.data(), secrets_.capacity(), kSecretsIndex);
   place_ = place;
   wrapped_ = key.Wrap(sealKey, salt_);
 }
 
-bool DocumentLock::Unlock(const WrapKey& key, Document& document, QString& findText) {
+bool DocumentLock::Unlock(const WrapKey& key, Document& document,
+                          const std::vector<QString*>& texts) {
   if (!IsLocked()) return true;
   const std::optional<SealKey> sealKey = key.Unwrap(*wrapped_);
   if (!sealKey) return false;
   if (!sealKey->Open(secrets_.data(), secrets_.capacity(), kSecretsIndex, secretsTag_) ||
       !OpenText(*sealKey))
     qCritical("A locked document's memory was changed while it was locked");
-  GiveSecretsBack(secrets_, document, findText);
+  GiveSecretsBack(secrets_, document, texts);
   wrapped_.reset();
   textTags_.clear();
   salt_ = WrapKey::NewSalt();

@@ -15,13 +15,14 @@
 namespace kestrove {
 
 // What a locked document keeps: its text, undo and redo history and changed mark (held here,
-// taken from the view), its passwords and the search text, all encrypted under a fresh random
-// key; that key is kept only wrapped by a key derived from the document's password. The caret,
-// selection and scroll are plain numbers and stay as they are. Unlocking with the right password
-// gives everything back exactly; a wrong one changes nothing, as often as it is tried.
+// taken from the view), its passwords and the search and replacement texts, all encrypted under
+// a fresh random key; that key is kept only wrapped by a key derived from the document's
+// password. The caret, selection and scroll are plain numbers and stay as they are. Unlocking
+// with the right password gives everything back exactly; a wrong one changes nothing, as often
+// as it is tried.
 //
 // The text is encrypted where it lies, buffer by buffer, so no copy of it is made; the passwords
-// and the search text are moved into one buffer of their own, encrypted, and wiped where they
+// and those texts are moved into one buffer of their own, encrypted, and wiped where they
 // were. Deriving the key (slow) is the caller's, on a worker thread (WrapKey::Derive with Salt()).
 class DocumentLock {
  public:
@@ -40,13 +41,14 @@ class DocumentLock {
   // Where the view stood in the text when it was locked.
   const TextView::Place& Place() const { return place_; }
 
-  // Seals Held(), the passwords of `document` and `findText` under a fresh key wrapped by `key`
-  // (derived from the document's password with Salt()). `place` is where the view stood.
-  void Lock(const WrapKey& key, Document& document, QString& findText,
+  // Seals Held(), the passwords of `document` and `texts` (the search text and the
+  // replacement) under a fresh key wrapped by `key` (derived from the document's password with
+  // Salt()). `place` is where the view stood. Unlock takes the same texts, in the same order.
+  void Lock(const WrapKey& key, Document& document, const std::vector<QString*>& texts,
             const TextView::Place& place);
   // With the key derived from a typed password: false, still locked, when it is not the
   // document's; else everything sealed is back in place and a new salt is ready.
-  bool Unlock(const WrapKey& key, Document& document, QString& findText);
+  bool Unlock(const WrapKey& key, Document& document, const std::vector<QString*>& texts);
 
  private:
   void SealText(const SealKey& key);
@@ -57,7 +59,7 @@ class DocumentLock {
   std::array<std::uint8_t, 32> salt_ = WrapKey::NewSalt();
   std::optional<WrappedKey> wrapped_;
   std::vector<SealKey::Tag> textTags_;  // one per buffer of held_, in ForEachBuffer's order
-  Bytes secrets_;  // the passwords and the search text, sealed
+  Bytes secrets_;  // the passwords, the search text and the replacement, sealed
   SealKey::Tag secretsTag_{};
 };
 

@@ -1,11 +1,16 @@
 #include "forms/commands/FileCommands.h"
 
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "core/FileAttributes.h"
 #include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
+#include "core/WipingAllocator.h"
+#include "forms/windows/PasswordDialog.h"
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -41,6 +46,10 @@ constexpr int kUnencryptedStyle =
 // loses nothing (the text has no changes of its own) and is the default.
 constexpr int kOverwriteChangedStyle = kUnencryptedStyle;
 constexpr int kReloadStyle = MsgBoxStyle::kYesNo | MsgBoxStyle::kQuestion;  // 36
+// No is the default: a hasty Enter must not lose another file.
+constexpr int kReplaceStyle = kUnencryptedStyle;
+// Yes (a new password) is the default: the safe answer.
+constexpr int kEncrOverAgeStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation;  // 51
 
 
 }  // namespace
@@ -100,10 +109,10 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   return true;
 }
 
-FileFormat FileCommands::SaveFormat(const QString& path) const {
+FileFormat FileCommands::SaveFormat(const QString& path, std::optional<FileFormat> chosen) const {
   const bool inPlace = !document_.IsUntitled() && path == document_.Path();
   if (inPlace && document_.Format() == FileFormat::kAge) return FileFormat::kAge;
-  return FormatOfPath(path);
+  return chosen.value_or(FormatOfPath(path));
 }
 
 bool FileCommands::SaveFile(bool asNew) {
@@ -119,10 +128,12 @@ bool FileCommands::SaveFile(bool asNew) {
   // Nothing of the document changes before the file holds the text: a save that does not
   // complete leaves it where the caption says and with the passwords the user set.
   QString path = document_.Path();
+  FileFormat format = SaveFormat(path);
   if (asNew || document_.IsUntitled()) {
-    const std::optional<QString> chosen = AskSaveAsPath();
+    const std::optional<SaveAsTarget> chosen = AskSaveAsPath();
     if (!chosen) return false;
-    path = *chosen;
+    path = chosen->path;
+    format = SaveFormat(path, chosen->format);
   }
   if (!MayOverwriteChangedFile(path)) return false;
 
@@ -136,17 +147,18 @@ bool FileCommands::SaveFile(bool asNew) {
   }
   const bool existed = !attrError.failed();
 
-  const FileFormat format = SaveFormat(path);
   Secret password;
   if (!ChooseSavePassword(path, format, password)) return false;
 
-  // scrypt takes about a second: it runs before the file is touched, on a worker thread.
-  // The view's own bytes are read in place: input is held off while the job runs, and no copy
-  // of the plain text is left to wipe.
+  // The file gets the text as it is now. scrypt takes about a second: it runs before the file
+  // is touched, on a worker thread, while typing goes on; it reads a copy of the text (wiped
+  // when it goes), and what is typed meanwhile leaves the document changed since the save.
+  const TextMark saved = text->Mark();
   Bytes encoded;
-  if (format == FileFormat::kAge &&
-      !age_.Encrypt(text->Contents(), password, document_.IsArmored(), encoded))
-    return false;
+  if (format == FileFormat::kAge) {
+    const WipedBytes snapshot(text->Contents());
+    if (!age_.Encrypt(snapshot, password, document_.IsArmored(), encoded)) return false;
+  }
 
   if (existed) {
     const FileError e = SetFileAttributesNormal(path);
@@ -183,7 +195,9 @@ bool FileCommands::SaveFile(bool asNew) {
   // The bytes written are not kept: nothing decrypts from a saved file's text.
   document_.Saved(path, format, password);
   disk_.Remember(path);
-  text->SetModified(false);  // undoing back to this point is no change from the file
+  // Undoing back to the text written is no change from the file.
+  text->MarkSaved(saved);
+  document_.SetChanged(text->IsModified());
   return true;
 }
 
@@ -206,9 +220,28 @@ bool FileCommands::ChooseSavePassword(const QString& path, FileFormat format, Se
                         TextRow::kSavePlainForgetPasswordQuestion))
     return false;
   password = document_.PasswordToWrite(format);
+  if (format == FileFormat::kEncr && !password.empty() &&
+      document_.Format() == FileFormat::kAge)
+    return ChooseEncrPasswordOverAge(path, password);
   return !(encrypted && password.empty() && hasText &&
            !ConfirmPlainSave(path, TextRow::kNoEncryptionPassword,
                              TextRow::kSaveUnencryptedQuestion));
+}
+
+// The ".encr" cipher gives its password away to anyone who guesses a little of the text; the
+// age file the same password protects would go with it. Yes: a new password for this file.
+bool FileCommands::ChooseEncrPasswordOverAge(const QString& path, Secret& password) {
+  const QString prompt = path + QStringLiteral("\n\n") + Row(TextRow::kEncrRevealsAgePassword) +
+                         QStringLiteral("\n\n") + Row(TextRow::kNewEncrPasswordQuestion);
+  switch (platform_.MsgBox(dialogOwner_, prompt, kEncrOverAgeStyle, kProgramTitle)) {
+    case MsgBoxAnswer::kNo: return true;  // the user keeps the age file's password
+    case MsgBoxAnswer::kYes: break;
+    default: return false;
+  }
+  PasswordDialog dialog(state_, dialogOwner_, PasswordPurpose::kNewEncr);
+  if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return false;
+  password = dialog.TypedPassword();
+  return true;
 }
 
 bool FileCommands::WaitUntilWritable(const QString& path) {
@@ -267,8 +300,9 @@ bool FileCommands::QuerySave() {
                          Row(TextRow::kSaveChangesQuestion);
   switch (platform_.MsgBox(dialogOwner_, prompt, kSaveChangesStyle, kPromptTitle)) {
     case MsgBoxAnswer::kNo: return true;
-    // Going on is only safe when the text really reached the disk.
-    case MsgBoxAnswer::kYes: return SaveFile(false);
+    // Going on is only safe when the text really reached the disk; typed on during the save,
+    // the document is changed again and asked about again.
+    case MsgBoxAnswer::kYes: return SaveFile(false) && QuerySave();
     default: return false;
   }
 }
@@ -338,24 +372,48 @@ std::optional<QString> FileCommands::AskOpenPath() {
   return chosen->fileName;
 }
 
-std::optional<QString> FileCommands::AskSaveAsPath() {
+// ".encr" is offered only to a document with a password; age, which asks for one, always.
+std::vector<FileFormat> FileCommands::SaveAsTypes() const {
+  if (document_.HasPassword()) return {FileFormat::kPlain, FileFormat::kEncr, FileFormat::kAge};
+  return {FileFormat::kPlain, FileFormat::kAge};
+}
+
+std::optional<SaveAsTarget> FileCommands::AskSaveAsPath() {
+  const std::vector<FileFormat> types = SaveAsTypes();
   FileDialogRequest request;
   request.title = Row(TextRow::kSaveFileAsTitle);
   request.folder = DialogFolder();
-  // ".encr" is offered only to a document with a password; age, which asks for one, always.
-  const QString text = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|");
-  const QString age = Row(TextRow::kAgeFilesFilter) + QStringLiteral("|*.age");
-  if (document_.HasPassword()) {
-    request.filter = text + Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr|") + age;
-    request.filterIndex = document_.Format() == FileFormat::kAge ? 3 : 2;
-  } else {
-    request.filter = text + age;
-    request.filterIndex = document_.Format() == FileFormat::kAge ? 2 : 1;
+  QStringList filter;
+  for (FileFormat f : types) {
+    const TextRow row = f == FileFormat::kEncr  ? TextRow::kEncryptedFilesFilter
+                        : f == FileFormat::kAge ? TextRow::kAgeFilesFilter
+                                                : TextRow::kTextFilesFilter;
+    filter << Row(row) << QStringLiteral("*.") + ExtensionOf(f);
   }
+  request.filter = filter.join(u'|');
+  // The document's own format is offered first; a plain document with a password, ".encr".
+  const FileFormat offered = document_.Format() == FileFormat::kAge ? FileFormat::kAge
+                             : document_.HasPassword()              ? FileFormat::kEncr
+                                                                    : FileFormat::kPlain;
+  request.filterIndex = int(std::find(types.begin(), types.end(), offered) - types.begin()) + 1;
   request.flags = kSaveAsFlags;
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);
   if (!chosen) return std::nullopt;
-  return chosen->fileName;
+  const int index = chosen->filterIndex > 0 ? chosen->filterIndex : request.filterIndex;
+  const FileFormat type = index <= int(types.size()) ? types[size_t(index - 1)] : FileFormat::kPlain;
+  // Whatever is there (a file, a folder, a device) was picked as it is: its name stays.
+  const bool exists = FileExists(chosen->fileName) || IsFolder(chosen->fileName);
+  SaveAsTarget target = ResolveSaveAs(chosen->fileName, type, exists);
+  // The dialog asked before replacing the file it was given, not one the type's extension names.
+  if (target.path != chosen->fileName && FileExists(target.path) && !ConfirmReplace(target.path))
+    return std::nullopt;
+  return target;
+}
+
+bool FileCommands::ConfirmReplace(const QString& path) {
+  const QString prompt = path + QStringLiteral("\n\n") + Row(TextRow::kReplaceExistingFileQuestion);
+  return platform_.MsgBox(dialogOwner_, prompt, kReplaceStyle, kProgramTitle) ==
+         MsgBoxAnswer::kYes;
 }
 
 }  // namespace kestrove

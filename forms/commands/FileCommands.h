@@ -2,9 +2,11 @@
 #include <functional>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/EditorState.h"
 #include "core/FileSystem.h"
+#include "core/SaveAsName.h"
 #include "core/Secret.h"
 #include "forms/commands/AgeFiles.h"
 #include "forms/commands/DiskChanges.h"
@@ -61,8 +63,10 @@ class FileCommands {
 
   // The Open dialog; the chosen path, or nothing when it was cancelled.
   std::optional<QString> AskOpenPath();
-  // The Save As dialog; the chosen path, or nothing when it was cancelled.
-  std::optional<QString> AskSaveAsPath();
+  // The Save As dialog: the file to write and its format, from the name typed and the type
+  // chosen (ResolveSaveAs); nothing when it was cancelled, or when the type's extension named
+  // another file that exists and the user would not have it replaced.
+  std::optional<SaveAsTarget> AskSaveAsPath();
 
   // Age files' password dialog, messages and scrypt (tests lower its work factor).
   AgeFiles& Age() { return age_; }
@@ -86,9 +90,16 @@ class FileCommands {
   // Whether the file at `path` is written at all and with what password; false when the user
   // said no to writing it in the clear.
   bool ChooseSavePassword(const QString& path, FileFormat format, Secret& password);
-  // What a save to `path` writes: age for an age document saved in place, else what the name
-  // asks for.
-  FileFormat SaveFormat(const QString& path) const;
+  // The file types Save As offers, in the order of its list.
+  std::vector<FileFormat> SaveAsTypes() const;
+  // Asks before Save As replaces `path`, a file the dialog did not ask about. True on Yes.
+  bool ConfirmReplace(const QString& path);
+  // Saving as ".encr" an age document, whose password would then be had from the ".encr" file:
+  // asks first, and offers a new password (typed twice) into `password`. False on Cancel.
+  bool ChooseEncrPasswordOverAge(const QString& path, Secret& password);
+  // What a save to `path` writes: age for an age document saved in place, else the format
+  // chosen in the Save As dialog, else what the name asks for.
+  FileFormat SaveFormat(const QString& path, std::optional<FileFormat> chosen = {}) const;
   bool LoadAgeFile(const QString& path, const Bytes& file, const Secret& password);
   // Before the document's own file is written: when another program has changed it since, asks
   // whether to overwrite it. False when the user said no.

@@ -25,14 +25,14 @@ bool LockCommands::Lock() {
   // The job's wait let timers run: the document may have been locked or replaced meanwhile.
   if (!key || !CanLock()) return false;
   const TextView::Place place = view_.ExchangeDocument(lock_.Held(), {});
-  lock_.Lock(*key, state_.document, state_.FindWhat, place);
+  lock_.Lock(*key, state_.document, {&state_.FindWhat, &state_.ReplaceWith}, place);
   return true;
 }
 
 bool LockCommands::Unlock(const Secret& password) {
   if (!lock_.IsLocked() || job_.Running()) return false;
   const std::optional<WrapKey> key = Derive(password);
-  if (!key || !lock_.Unlock(*key, state_.document, state_.FindWhat)) return false;
+  if (!key || !lock_.Unlock(*key, state_.document, {&state_.FindWhat, &state_.ReplaceWith})) return false;
   view_.ExchangeDocument(lock_.Held(), lock_.Place());
   return true;
 }

@@ -8,6 +8,7 @@
 #include "forms/textview/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
+#include "forms/windows/ReplaceDialog.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -25,11 +26,17 @@ bool InCodePage(const QString& text) {
 }  // namespace
 
 SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow)
-    : QObject(mainWindow), state_(state), platform_(platform), mainWindow_(mainWindow) {}
+    : QObject(mainWindow),
+      state_(state),
+      platform_(platform),
+      mainWindow_(mainWindow),
+      replacing_(state, platform) {}
 
 FindDialog* SearchCommands::OpenFindDialog() const { return find_; }
+ReplaceDialog* SearchCommands::OpenReplaceDialog() const { return replace_; }
 
 void SearchCommands::ShowFind() {
+  if (replace_) replace_->close();
   if (!find_) {
     find_ = new FindDialog(state_, mainWindow_);
     FindDialog* dialog = find_;
@@ -54,27 +61,74 @@ void SearchCommands::MenuFindNext() {
     FindNext(mainWindow_);
 }
 
-void SearchCommands::FindNext(QWidget* messageOwner) {
+void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   TextBox* active = state_.ActiveText;
   if (!active) return;
   const QString what = state_.FindWhat;
+  FindSettings settings = state_.Find;
+  if (down) settings.FindDir = 1;
   // A character the code page lacks cannot be in the text, which holds code-page bytes only;
   // encoding it would turn it into "?" and find question marks instead.
   std::int64_t found = 0;
   if (InCodePage(what)) {
     found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(),
-                               CodePage::Encode(what), state_.Find);
+                               CodePage::Encode(what), settings);
   }
   if (found > 0) {
     active->SetSelection(found - 1, what.size());
-    // The open find dialog must not hide the match it found.
+    // The open search dialog must not hide the match it found.
     TakeRoomAway();
-    if (auto* area = dynamic_cast<TextView*>(active); area && find_) {
-      ScrollSelectionClearOf(*area, *find_);
+    QWidget* dialog = find_ ? static_cast<QWidget*>(find_) : static_cast<QWidget*>(replace_);
+    if (auto* area = dynamic_cast<TextView*>(active); area && dialog) {
+      ScrollSelectionClearOf(*area, *dialog);
       roomArea_ = area;
     }
     return;
   }
+  ShowNotFound(messageOwner);
+}
+
+void SearchCommands::ShowReplace() {
+  if (find_) find_->close();
+  if (!replace_) {
+    replace_ = new ReplaceDialog(state_, mainWindow_);
+    ReplaceDialog* dialog = replace_;
+    connect(dialog, &ReplaceDialog::findNextClicked, this, [this, dialog] { FindNext(dialog, true); });
+    connect(dialog, &ReplaceDialog::replaceClicked, this, &SearchCommands::Replace);
+    connect(dialog, &ReplaceDialog::replaceAllClicked, this, &SearchCommands::ReplaceAll);
+    connect(dialog, &QObject::destroyed, this, [this] { TakeRoomAway(); });
+  }
+  replace_->show();
+  replace_->raise();
+  replace_->activateWindow();
+  QLineEdit* box = replace_->txtFind();
+  const QString what = state_.FindWhat;
+  box->setText(what);
+  box->setSelection(0, int(what.size()));
+  box->setFocus();
+}
+
+void SearchCommands::Replace() {
+  replacing_.ReplaceSelection();
+  FindNext(replace_ ? static_cast<QWidget*>(replace_) : mainWindow_, true);
+}
+
+void SearchCommands::ReplaceAll() {
+  QWidget* owner = replace_ ? static_cast<QWidget*>(replace_) : mainWindow_;
+  const std::optional<std::int64_t> count = replacing_.ReplaceAll(owner);
+  if (!count) return;  // cancelled: nothing changed
+  if (*count == 0) {
+    ShowNotFound(owner);
+    return;
+  }
+  TakeRoomAway();
+  if (replace_)
+    replace_->ShowStatus(
+        LangText(TextRow::kReplacedCount, state_.Language).arg(QString::number(*count)));
+}
+
+void SearchCommands::ShowNotFound(QWidget* messageOwner) {
+  const QString what = state_.FindWhat;
   platform_.MsgBox(messageOwner,
                    LangText(TextRow::kCannotFind, state_.Language) + QStringLiteral(" \"") + what + u'"',
                    MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));

@@ -3,17 +3,19 @@
 #include <QPointer>
 
 #include "core/EditorState.h"
+#include "forms/commands/ReplaceCommands.h"
 
 namespace kestrove {
 
 class Platform;
 class FindDialog;
 class GoToDialog;
+class ReplaceDialog;
 class TextView;
 
-// The Edit menu's Find..., Find Next and Go To... for one main window: it opens the find dialog
-// (one at a time, pre-filled with the last search) and the Go To dialog, and runs searches on
-// the visible text area.
+// The Edit menu's Find..., Find Next, Replace... and Go To... for one main window: it opens the
+// find or the replace dialog (one of them at a time, pre-filled with the last search) and the
+// Go To dialog, and runs searches and replacements on the visible text area.
 class SearchCommands : public QObject {
   Q_OBJECT
  public:
@@ -26,21 +28,33 @@ class SearchCommands : public QObject {
   void MenuFindNext();
   // Searches the visible text area for FindWhat with FindDir and MatchCase: the match becomes
   // the selection, or a message box (owned by `messageOwner`) says it cannot be found.
-  void FindNext(QWidget* messageOwner);
+  // `down` searches down whatever the direction in force (the replace dialog's searches).
+  void FindNext(QWidget* messageOwner, bool down = false);
+  // Opens the replace dialog (closing the find dialog), or brings the open one forward.
+  void ShowReplace();
+  // The replace dialog's Replace: the selected occurrence is replaced, then the next one found.
+  void Replace();
+  // The replace dialog's Replace All; the dialog says how many, or a message that there were none.
+  void ReplaceAll();
+  ReplaceCommands& Replacing() { return replacing_; }
   // Opens the Go To dialog modally; returns when it is closed.
   void ShowGoTo();
 
   // The open find dialog, or null.
   FindDialog* OpenFindDialog() const;
+  ReplaceDialog* OpenReplaceDialog() const;
 
  private:
   // Takes away the room a search made above the text for the find dialog.
   void TakeRoomAway();
+  void ShowNotFound(QWidget* messageOwner);
 
   EditorState& state_;
   Platform& platform_;
   QWidget* mainWindow_;
+  ReplaceCommands replacing_;
   QPointer<FindDialog> find_;
+  QPointer<ReplaceDialog> replace_;
   QPointer<TextView> roomArea_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Bytes.h"
+#include "core/WipingAllocator.h"
 
 namespace kestrove {
 
@@ -24,8 +25,9 @@ struct Edit {
   enum class Kind { Typing, Erasing, Other };
   Kind kind = Kind::Other;
   std::int64_t pos = 0;
-  Bytes removed;
-  Bytes inserted;
+  // The text may be a decrypted one: what the steps held is wiped when they go.
+  WipedBytes removed;
+  WipedBytes inserted;
   Selection before;
   Selection after;
   // Taken back and applied again together with the step before it: the parts of one command
@@ -34,9 +36,17 @@ struct Edit {
 };
 
 // Undo and redo steps. A run of typing (or of erasing) is one step until something else
-// happens: another kind of edit, a caret move, a command.
+// happens: another kind of edit, a caret move, a command, or a pause of a second. Typing also
+// closes its step after a line break and where a new word starts after a blank, so that undo
+// takes back a word or a line at a time, as in other editors.
 class EditHistory {
  public:
+  // Milliseconds of a steady clock; the default is the system's, tests give their own.
+  using Clock = std::function<std::int64_t()>;
+  static constexpr std::int64_t kPauseMs = 1000;
+
+  EditHistory();
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
   void Clear();
   void Record(Edit edit);
   // Ends the current run, so the next edit starts a step of its own.
@@ -59,13 +69,17 @@ class EditHistory {
   void ForEachBuffer(const std::function<void(char*, size_t)>& visit);
 
  private:
-  bool Join(const Edit& edit);
+  bool Join(const Edit& edit, std::int64_t now) const;
+  void Merge(const Edit& edit);
 
-  std::vector<Edit> steps_;
+  // Wiped as it grows and goes: a short step's bytes live inside its Edit.
+  std::vector<Edit, WipingAllocator<Edit>> steps_;
   std::vector<std::uint64_t> ids_;  // one per step, for State()
   std::uint64_t lastId_ = 0;
   size_t done_ = 0;  // steps_[0, done_) are applied
   bool open_ = false;
+  Clock clock_;
+  std::int64_t lastTime_ = 0;  // when the last edit was recorded
 };
 
 }  // namespace kestrove

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include "core/ProcessHardening.h"
+#include "core/Secret.h"
+
 namespace kestrove {
 
 namespace {
@@ -23,10 +26,7 @@ void GapBuffer::Assign(std::string_view text) {
   // decrypted) then costs two copies at most, not three.
   const char* old = data_.data();
   const std::less<const char*> before;
-  if (before(text.data(), old) || !before(text.data(), old + data_.size())) {
-    Bytes().swap(data_);
-    gapStart_ = gapEnd_ = 0;
-  }
+  if (before(text.data(), old) || !before(text.data(), old + data_.size())) Release();
   Bytes fresh;
   fresh.reserve(text.size() + InitialGap(text.size()));
   fresh.assign(text);
@@ -38,9 +38,12 @@ void GapBuffer::Adopt(Bytes&& text) {
   const size_t spare = text.capacity() - size;
   if (spare < kLeastAdoptedGap) {
     Assign(text);
+    WipeBytes(text);
     return;
   }
+  Release();
   data_ = std::move(text);
+  Guard();
   // Within the capacity: no new storage. Any capacity past the gap is left unused.
   data_.resize(size + std::min(spare, InitialGap(size)));
   gapStart_ = size;
@@ -71,8 +74,18 @@ void GapBuffer::Reserve(size_t needed) {
   if (gapStart_ > 0) std::memcpy(fresh.data(), data_.data(), gapStart_);
   if (tail > 0) std::memcpy(fresh.data() + gapStart_ + gap, data_.data() + gapEnd_, tail);
   data_.swap(fresh);
+  Guard();
   gapEnd_ = gapStart_ + gap;
+  WipeBytes(fresh);  // the old storage
 }
+
+void GapBuffer::Release() {
+  WipeBytes(data_);
+  Bytes().swap(data_);
+  gapStart_ = gapEnd_ = 0;
+}
+
+void GapBuffer::Guard() { KeepOutOfDumps(data_.data(), data_.capacity() + 1); }
 
 void GapBuffer::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted) {
   MoveGap(size_t(pos));
@@ -81,14 +94,6 @@ void GapBuffer::Replace(std::int64_t pos, std::int64_t removed, std::string_view
   Reserve(inserted.size());
   std::memcpy(data_.data() + gapStart_, inserted.data(), inserted.size());
   gapStart_ += inserted.size();
-}
-
-void GapBuffer::CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const {
-  while (from < to) {
-    const std::string_view run = Run(from, to - from);
-    out.append(run);
-    from += std::int64_t(run.size());
-  }
 }
 
 Bytes GapBuffer::Slice(std::int64_t from, std::int64_t to) const {

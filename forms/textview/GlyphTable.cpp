@@ -38,9 +38,9 @@ GlyphTable::GlyphTable(const QFont& font) : font_(font) {
   ascent_ = metrics.ascent();
   lineHeight_ = std::max<qreal>(1, std::ceil(metrics.height()));
   average_ = std::max<qreal>(1, metrics.averageCharWidth());
-  tabStop_ = 8 * average_;
   fonts_.push_back(QRawFont::fromFont(font));
   for (int b = 0; b < 256; ++b) Measure(b, ShownCharacter(b));
+  tabStop_ = 8 * advance_[' '];
   advance_['\n'] = 0;
   advance_['\t'] = 0;
   maxAdvance_ = std::max(tabStop_, *std::max_element(advance_.begin(), advance_.end()));

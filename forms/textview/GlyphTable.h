@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,16 +13,19 @@ namespace kestrove {
 // measured by adding up table entries, never by shaping text.
 //
 // NUL is drawn as a blank, a lone CR as the return arrow; a tab advances to the next stop, every
-// eight average character widths. LF is never drawn: it ends a line.
+// eight blanks (in a fixed-pitch font every eight characters, as in a terminal). LF is never
+// drawn: it ends a line.
 class GlyphTable {
  public:
   static std::shared_ptr<const GlyphTable> For(const QFont& font);
 
   qreal Advance(unsigned char byte) const { return advance_[byte]; }
   // The advance of `byte` drawn at `x` (from the start of its row): tabs depend on where they are.
+  // A tab always reaches the stop after the one it starts on or before; an x a rounding error
+  // short of a stop counts as on it, so a tab there is never a sliver.
   qreal AdvanceAt(unsigned char byte, qreal x) const {
     if (byte != '\t') return advance_[byte];
-    return (std::floor(x / tabStop_) + 1) * tabStop_ - x;
+    return (std::floor(x / tabStop_ + 1e-6) + 1) * tabStop_ - x;
   }
   qreal TabStop() const { return tabStop_; }
   qreal AverageAdvance() const { return average_; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Bytes.h"
+#include "core/TextBox.h"
 #include "forms/textview/EditHistory.h"
 #include "forms/textview/GapBuffer.h"
 #include "forms/textview/LineStarts.h"
@@ -20,10 +21,14 @@ class TextDocument {
     std::int64_t removed;
     std::int64_t inserted;
     bool lineBreaks;  // an LF was removed or inserted: lines were added, dropped or joined
+    // The bytes removed, valid during the call; empty when a whole text was replaced.
+    std::string_view removedBytes = {};
   };
   // Told of every change of the bytes, after the line index follows it. Assign reports the whole
   // text as replaced.
   std::function<void(const Change&)> onChange;
+  // Told before any change of the bytes, while they are still as they were.
+  std::function<void()> onBeforeChange;
 
   // Replaces the whole text and forgets the undo history. The new text counts as modified until
   // SetModified(false) says it is what the file holds.
@@ -35,10 +40,20 @@ class TextDocument {
   // edit makes it modified, undoing back to that point makes it unmodified again.
   bool IsModified() const { return modifiedBeyondHistory_ || history_.State() != cleanState_; }
   void SetModified(bool modified);
+  // TextBox::Mark and MarkSaved.
+  TextMark Mark();
+  void MarkSaved(const TextMark& mark);
   // Replaces [pos, pos + removed) with `inserted` as one step of the undo history, or, with
-  // `withPrevious`, as part of the step before it.
-  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, Edit::Kind kind,
-               Selection before, Selection after, bool withPrevious = false);
+  // `withPrevious`, as part of the step before it; returns the selection after it, which is
+  // `after` kept out of any CR LF pair (see CaretPosition).
+  //
+  // No edit splits a CR LF pair: an end of the range between its CR and its LF takes the whole
+  // pair in, and an insertion there goes in front of the pair (`after` moves with it). Where an
+  // edit brings a CR and an LF together (a text ending in CR put before an LF, the characters
+  // between them removed), they are a line break from then on, and a caret that would stand
+  // between them stands in front of them.
+  Selection Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
+                    Edit::Kind kind, Selection before, Selection after, bool withPrevious = false);
   // Exchanges everything but the listener with `other`: the text, its line index, the undo
   // history and the changed mark, without copying a byte (a lock takes them away whole and gives
   // them back). This document's listener is told its whole text was replaced.
@@ -59,7 +74,16 @@ class TextDocument {
   std::int64_t Size() const { return bytes_.Size(); }
   unsigned char At(std::int64_t pos) const { return bytes_.At(pos); }
   Bytes Slice(std::int64_t from, std::int64_t to) const { return bytes_.Slice(from, to); }
-  void CopyTo(std::int64_t from, std::int64_t to, Bytes& out) const {
+  // The same, wiped when it goes: a passing copy (for an input method, an accessibility tool)
+  // of a text that may be a decrypted one.
+  WipedBytes WipedSlice(std::int64_t from, std::int64_t to) const {
+    WipedBytes out;
+    out.reserve(size_t(to - from));
+    bytes_.CopyTo(from, to, out);
+    return out;
+  }
+  template <class String>
+  void CopyTo(std::int64_t from, std::int64_t to, String& out) const {
     bytes_.CopyTo(from, to, out);
   }
   std::string_view Run(std::int64_t pos, std::int64_t limit) const {
@@ -80,6 +104,9 @@ class TextDocument {
   // A caret can stand anywhere but between the CR and the LF of a pair; such a position moves
   // in front of the pair.
   std::int64_t CaretPosition(std::int64_t pos) const;
+  Selection CaretSelection(Selection sel) const {
+    return {CaretPosition(sel.anchor), CaretPosition(sel.caret)};
+  }
   bool IsCrLfAt(std::int64_t pos) const {
     return pos >= 0 && pos + 1 < Size() && At(pos) == '\r' && At(pos + 1) == '\n';
   }
@@ -93,6 +120,7 @@ class TextDocument {
   EditHistory history_;
   std::uint64_t cleanState_ = 0;
   bool modifiedBeyondHistory_ = false;  // set by Assign and SetModified(true)
+  std::uint64_t era_ = 0;               // counts Assign and SetModified(true), for Mark
 };
 
 }  // namespace kestrove

@@ -10,11 +10,29 @@ namespace {
 
 enum class Kind { Blank, Word, Punctuation, Break };
 
-Kind KindOf(unsigned char b) {
+QChar CharAt(const TextDocument& doc, std::int64_t pos) {
+  return QChar(CodePage::ToUnicode(doc.At(pos)));
+}
+
+bool IsApostrophe(QChar c) { return c == u'\'' || c == u'\u2019'; }
+
+// An apostrophe between letters ("don't") or a point between digits ("12.5") belongs to the
+// word around it, so that a word step or a double click takes the whole of it.
+bool JoinsWord(const TextDocument& doc, std::int64_t pos, QChar c) {
+  if (pos <= 0 || pos + 1 >= doc.Size()) return false;
+  const QChar before = CharAt(doc, pos - 1), after = CharAt(doc, pos + 1);
+  if (IsApostrophe(c)) return before.isLetter() && after.isLetter();
+  if (c == u'.') return before.isDigit() && after.isDigit();
+  return false;
+}
+
+Kind KindAt(const TextDocument& doc, std::int64_t pos) {
+  const unsigned char b = doc.At(pos);
   if (b == ' ' || b == '\t' || b == 0) return Kind::Blank;
   if (b == '\n' || b == '\r') return Kind::Break;
-  const QChar c(CodePage::ToUnicode(b));
-  return c.isLetterOrNumber() || c == u'_' ? Kind::Word : Kind::Punctuation;
+  const QChar c = CharAt(doc, pos);
+  if (c.isLetterOrNumber() || c == u'_' || JoinsWord(doc, pos, c)) return Kind::Word;
+  return Kind::Punctuation;
 }
 
 // Bounded scans: a run of one kind longer than this ends a step anyway, so a word move in a
@@ -36,34 +54,34 @@ std::int64_t PreviousChar(const TextDocument& doc, std::int64_t pos) {
 std::int64_t NextWord(const TextDocument& doc, std::int64_t pos) {
   const std::int64_t size = doc.Size();
   if (pos >= size) return size;
-  const Kind k = KindOf(doc.At(pos));
+  const Kind k = KindAt(doc, pos);
   if (k == Kind::Break) return NextChar(doc, pos);
   const std::int64_t limit = std::min(size, pos + kMaxRun);
   if (k != Kind::Blank)
-    while (pos < limit && KindOf(doc.At(pos)) == k) ++pos;
-  while (pos < limit && KindOf(doc.At(pos)) == Kind::Blank) ++pos;
+    while (pos < limit && KindAt(doc, pos) == k) ++pos;
+  while (pos < limit && KindAt(doc, pos) == Kind::Blank) ++pos;
   return pos;
 }
 
 std::int64_t PreviousWord(const TextDocument& doc, std::int64_t pos) {
   if (pos <= 0) return 0;
   const std::int64_t limit = std::max<std::int64_t>(0, pos - kMaxRun);
-  while (pos > limit && KindOf(doc.At(pos - 1)) == Kind::Blank) --pos;
+  while (pos > limit && KindAt(doc, pos - 1) == Kind::Blank) --pos;
   if (pos == 0) return 0;
-  const Kind k = KindOf(doc.At(pos - 1));
+  const Kind k = KindAt(doc, pos - 1);
   if (k == Kind::Break) return PreviousChar(doc, pos);
-  while (pos > limit && KindOf(doc.At(pos - 1)) == k) --pos;
+  while (pos > limit && KindAt(doc, pos - 1) == k) --pos;
   return pos;
 }
 
 void WordAround(const TextDocument& doc, std::int64_t pos, std::int64_t* from, std::int64_t* to) {
   const std::int64_t size = doc.Size();
   std::int64_t a = pos, b = pos;
-  if (pos < size && KindOf(doc.At(pos)) != Kind::Break) {
-    const Kind k = KindOf(doc.At(pos));
-    while (a > 0 && pos - a < kMaxRun && KindOf(doc.At(a - 1)) == k) --a;
-    while (b < size && b - pos < kMaxRun && KindOf(doc.At(b)) == k) ++b;
-  } else if (pos > 0 && KindOf(doc.At(pos - 1)) != Kind::Break) {
+  if (pos < size && KindAt(doc, pos) != Kind::Break) {
+    const Kind k = KindAt(doc, pos);
+    while (a > 0 && pos - a < kMaxRun && KindAt(doc, a - 1) == k) --a;
+    while (b < size && b - pos < kMaxRun && KindAt(doc, b) == k) ++b;
+  } else if (pos > 0 && KindAt(doc, pos - 1) != Kind::Break) {
     return WordAround(doc, pos - 1, from, to);
   }
   *from = a;

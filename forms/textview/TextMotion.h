@@ -6,6 +6,8 @@
 namespace kestrove {
 
 // Caret steps that depend only on the text: by character (a CR LF pair is one step) and by word.
+// A word is a run of letters, digits and "_", with an apostrophe between letters ("don't") and a
+// point between digits ("12.5") counted in.
 namespace TextMotion {
 
 std::int64_t NextChar(const TextDocument& doc, std::int64_t pos);

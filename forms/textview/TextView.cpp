@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Secret.h"
 #include "forms/textview/InputBytes.h"
+#include "forms/textview/PrimaryOffer.h"
 #include "forms/textview/TextViewAccessible.h"
 #include "forms/textview/ViewClipboard.h"
 
@@ -40,6 +42,9 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
              p.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(p);
   doc_.onChange = [this](const TextDocument::Change& c) { OnDocumentChange(c); };
+  doc_.onBeforeChange = [this] {
+    if (primary_ && !primary_->TextChanging()) WithdrawPrimary();
+  };
   ApplyFont();
   longestTimer_.setSingleShot(true);
   longestTimer_.setInterval(300);
@@ -57,7 +62,11 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
           qOverload<>(&QWidget::update));
 }
 
-TextView::~TextView() { doc_.onChange = nullptr; }
+TextView::~TextView() {
+  doc_.onChange = nullptr;
+  doc_.onBeforeChange = nullptr;
+  if (primary_) primary_->Detach();
+}
 
 Bytes TextView::Text() const { return doc_.Slice(0, doc_.Size()); }
 
@@ -94,6 +103,7 @@ TextView::Place TextView::ExchangeDocument(TextDocument& other, const Place& pla
 }
 
 void TextView::TextReplaced() {
+  const Selection old = sel_;
   sel_ = {};
   preferredX_ = -1;
   top_ = layout_.FirstRow(0);
@@ -105,12 +115,17 @@ void TextView::TextReplaced() {
   ScheduleLongest();
   viewport()->update();
   emit contentChanged();
-  emit selectionChanged();
+  AnnounceSelection(old, true);
 }
 
 void TextView::SetModified(bool modified) {
   doc_.SetModified(modified);
   emit modificationChanged(modified);
+}
+
+void TextView::MarkSaved(const TextMark& mark) {
+  doc_.MarkSaved(mark);
+  emit modificationChanged(doc_.IsModified());
 }
 
 void TextView::SetSelection(std::int64_t start, std::int64_t length) {
@@ -123,15 +138,28 @@ void TextView::SetSelection(std::int64_t start, std::int64_t length) {
 }
 
 void TextView::Select(Selection sel) {
+  caretAtRowEnd_ = false;
   if (sel == sel_) return;
+  const Selection old = sel_;
   sel_ = sel;
   RestartBlink();
   viewport()->update();
+  AnnounceSelection(old, false);
+}
+
+void TextView::SelectAfterEdit(Selection sel) {
+  const Selection old = sel_;
+  sel_ = sel;
+  preferredX_ = -1;
+  EnsureCaretVisible();
+  RestartBlink();
+  emit contentChanged();
+  AnnounceSelection(old, true);
+}
+
+void TextView::AnnounceSelection(Selection old, bool edited) {
   emit selectionChanged();
-  if (QAccessible::isActive()) {
-    QAccessibleTextCursorEvent moved(this, int(sel_.caret));
-    QAccessible::updateAccessibility(&moved);
-  }
+  TextViewAccessible::NotifySelection(this, old, edited);
 }
 
 void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(InputBytes(text)); }
@@ -141,24 +169,25 @@ void TextView::ReplaceSelectionBytes(std::string_view bytes) {
   ReplaceRange(sel_.Start(), sel_.End(), bytes, Edit::Kind::Other);
 }
 
+void TextView::ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) {
+  start = std::clamp<std::int64_t>(start, 0, doc_.Size());
+  end = std::clamp<std::int64_t>(end, start, doc_.Size());
+  doc_.History().CloseRun();
+  ReplaceRange(start, end, bytes, Edit::Kind::Other);
+}
+
 void TextView::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes,
                             Edit::Kind kind) {
-  const Selection before = sel_;
+  if (readOnly_) return;
   const std::int64_t caret = from + std::int64_t(bytes.size());
-  doc_.Replace(from, to - from, bytes, kind, before, {caret, caret});
-  sel_ = {caret, caret};
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  RestartBlink();
-  emit contentChanged();
-  emit selectionChanged();
+  SelectAfterEdit(doc_.Replace(from, to - from, bytes, kind, sel_, {caret, caret}));
 }
 
 void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
   const std::int64_t from = sel_.Start(), to = sel_.End();
   pos = doc_.CaretPosition(pos);
-  if (from == to || (!copy && pos >= from && pos <= to)) return;
-  const kestrove::Bytes moved = SelectedBytes();
+  if (readOnly_ || from == to || (!copy && pos >= from && pos <= to)) return;
+  const kestrove::WipedBytes moved = SelectedBytes();
   const std::int64_t length = to - from;
   doc_.History().CloseRun();
   const Selection before = sel_;
@@ -169,15 +198,8 @@ void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
     doc_.Replace(from, length, {}, Edit::Kind::Other, before, {from, from});
     if (at > to) at -= length;
   }
-  const Selection after{at, at + length};
-  doc_.Replace(at, 0, moved, Edit::Kind::Other, copy ? before : Selection{from, from}, after,
-               !copy);
-  sel_ = after;
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  RestartBlink();
-  emit contentChanged();
-  emit selectionChanged();
+  SelectAfterEdit(doc_.Replace(at, 0, moved, Edit::Kind::Other,
+                               copy ? before : Selection{from, from}, {at, at + length}, !copy));
 }
 
 void TextView::Type(std::string_view bytes) {
@@ -203,6 +225,7 @@ void TextView::deleteSelection() {
 
 void TextView::OnDocumentChange(const TextDocument::Change& change) {
   layout_.Follow(change);
+  caretAtRowEnd_ = false;
   // Keep the same text at the top of the screen: a start behind the change moves with it, one
   // inside it goes to where the change is.
   std::int64_t topStart = top_.start;
@@ -217,25 +240,22 @@ void TextView::OnDocumentChange(const TextDocument::Change& change) {
   TextViewAccessible::Notify(this, change);
 }
 
-void TextView::AfterUndoRedo(Selection sel) {
-  sel.anchor = doc_.CaretPosition(sel.anchor);
-  sel.caret = doc_.CaretPosition(sel.caret);
-  sel_ = sel;
-  preferredX_ = -1;
-  EnsureCaretVisible();
-  emit contentChanged();
-  emit selectionChanged();
-}
+void TextView::AfterUndoRedo(Selection sel) { SelectAfterEdit(doc_.CaretSelection(sel)); }
 
 void TextView::undo() {
-  if (CanUndo()) AfterUndoRedo(doc_.Undo());
+  if (!readOnly_ && CanUndo()) AfterUndoRedo(doc_.Undo());
 }
 
 void TextView::redo() {
-  if (CanRedo()) AfterUndoRedo(doc_.Redo());
+  if (!readOnly_ && CanRedo()) AfterUndoRedo(doc_.Redo());
 }
 
-Bytes TextView::SelectedBytes() const { return doc_.Slice(sel_.Start(), sel_.End()); }
+WipedBytes TextView::SelectedBytes() const {
+  WipedBytes out;
+  out.reserve(size_t(sel_.End() - sel_.Start()));
+  doc_.CopyTo(sel_.Start(), sel_.End(), out);
+  return out;
+}
 
 void TextView::copy() {
   if (sel_.Empty()) return;
@@ -250,7 +270,10 @@ void TextView::cut() {
 }
 
 void TextView::InsertFrom(const QMimeData* mime) {
-  if (const auto bytes = ViewClipboard::BytesFrom(mime)) ReplaceSelectionBytes(*bytes);
+  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime);
+  if (!bytes) return;
+  ReplaceSelectionBytes(*bytes);
+  WipeBytes(*bytes);  // perhaps a decrypted text copied before
 }
 
 void TextView::paste() { InsertFrom(QApplication::clipboard()->mimeData()); }
@@ -261,16 +284,44 @@ void TextView::selectAll() {
   ExportPrimary();
 }
 
+void TextView::SetPrimaryAllowed(std::function<bool()> allowed) {
+  primaryAllowed_ = std::move(allowed);
+}
+
 void TextView::ExportPrimary() {
   // The X11 primary selection: whatever is selected is offered for a middle click elsewhere.
+  // The offer is a range read when asked for, and the same offer follows the selection while
+  // this view owns the primary selection: a key that extends the selection costs nothing.
   QClipboard* clipboard = QApplication::clipboard();
-  if (!clipboard->supportsSelection() || sel_.Empty()) return;
-  clipboard->setMimeData(ViewClipboard::MimeFor(SelectedBytes()), QClipboard::Selection);
+  if (!clipboard->supportsSelection()) return;
+  const bool owned = primary_ && clipboard->ownsSelection();
+  if (!PrimaryAllowed()) {
+    WithdrawPrimary();
+    return;
+  }
+  if (sel_.Empty()) return;
+  if (owned) {
+    primary_->Offer(sel_.Start(), sel_.End());
+    return;
+  }
+  auto* offer = new PrimaryOffer(doc_, [this] { return PrimaryAllowed(); });
+  offer->Offer(sel_.Start(), sel_.End());
+  primary_ = offer;
+  clipboard->setMimeData(offer, QClipboard::Selection);
   emit copiedTo(QClipboard::Selection);
+}
+
+void TextView::WithdrawPrimary() {
+  // Other programs then find no primary selection rather than an empty one.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (primary_ && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
 void TextView::SetWordWrap(bool wrap) {
   if (wrap == layout_.Wrap()) return;
+  // The first line shown stays first, and a caret on screen stays on screen.
+  const bool caretShown = !CaretRect().isEmpty();
+  caretAtRowEnd_ = false;
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   layout_.SetWrap(wrap, TextWidth());
   top_ = layout_.RowAt(top_.start);
@@ -279,7 +330,7 @@ void TextView::SetWordWrap(bool wrap) {
   syncing_ = false;
   preferredX_ = -1;
   SyncScrollBars();
-  EnsureCaretVisible();
+  if (caretShown) EnsureCaretVisible();
   viewport()->update();
 }
 
@@ -332,7 +383,17 @@ void TextView::ScheduleLongest() {
   if (!layout_.Wrap()) longestTimer_.start();
 }
 
+void TextView::KeepLastRowAtBottom() {
+  const int rows = VisibleRows();
+  Row last = top_;
+  int below = 0;
+  while (below < rows - 1 && layout_.Next(last)) ++below;
+  for (; below < rows - 1 && layout_.Previous(top_); ++below) {
+  }
+}
+
 void TextView::SyncScrollBars() {
+  KeepLastRowAtBottom();
   syncing_ = true;
   const int rows = VisibleRows();
   QScrollBar* v = verticalScrollBar();
@@ -354,8 +415,16 @@ void TextView::SyncScrollBars() {
   syncing_ = false;
 }
 
-void TextView::EnsureCaretVisible() {
-  const Row caretRow = layout_.RowAt(sel_.caret);
+void TextView::EnsureCaretVisible() { EnsureVisible(sel_.caret, CaretRow()); }
+
+void TextView::ScrollToShow(std::int64_t from, std::int64_t to) {
+  from = doc_.CaretPosition(from);
+  to = doc_.CaretPosition(std::max(from, to));
+  EnsureVisible(to, layout_.RowAt(to));
+  EnsureVisible(from, layout_.RowAt(from));
+}
+
+void TextView::EnsureVisible(std::int64_t pos, const Row& caretRow) {
   const int rows = VisibleRows();
   if (caretRow.start < top_.start) {
     top_ = caretRow;
@@ -372,13 +441,7 @@ void TextView::EnsureCaretVisible() {
   }
   if (!layout_.Wrap()) {
     QScrollBar* h = horizontalScrollBar();
-    const qreal x = layout_.XOf(caretRow, sel_.caret);
-    const qreal width = TextWidth();
-    int value = h->value();
-    if (x < value)
-      value = int(std::max<qreal>(0, x - width / 3));
-    else if (x + 2 > value + width)
-      value = int(x - width * 2 / 3);
+    const int value = ScrollToShow(caretRow, pos);
     if (value > h->maximum()) {
       syncing_ = true;
       h->setMaximum(value);
@@ -388,6 +451,27 @@ void TextView::EnsureCaretVisible() {
   }
   SyncScrollBars();
   viewport()->update();
+}
+
+int TextView::ScrollToShow(const Row& caretRow, std::int64_t pos) {
+  // Scrolled only when the caret would leave the view, then a third of the way in but never
+  // further right than the end of the caret's line asks for; a line that fits is shown from its
+  // start.
+  const qreal x = layout_.XOf(caretRow, pos);
+  const qreal width = TextWidth();
+  const qreal caretWidth = 2;
+  // Beyond kLongLine bytes the rest of a line is wider than any view; it is not measured.
+  const bool measured = caretRow.end - pos <= ViewLayout::kLongLine;
+  const qreal lineRight = measured ? layout_.XOf(caretRow, caretRow.end) + caretWidth : 0;
+  if (measured && lineRight <= width) return 0;
+  int value = horizontalScrollBar()->value();
+  if (x >= value && x + caretWidth <= value + width) return value;
+  if (x < value)
+    value = int(std::max<qreal>(0, x - width / 3));
+  else
+    value = int(std::ceil(x + caretWidth - width / 3));
+  if (measured) value = std::min(value, int(std::ceil(lineRight - width)));
+  return value;
 }
 
 void TextView::scrollContentsBy(int, int) { viewport()->update(); }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,8 @@ namespace kestrove {
 // never between them). A lone LF also starts a new row but stays one character; a lone CR is
 // drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
 // keeps the text, the caret, the selection and the undo history.
+class PrimaryOffer;
+
 class TextView : public QAbstractScrollArea, public TextBox {
   Q_OBJECT
  public:
@@ -41,6 +44,11 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool IsModified() const override { return doc_.IsModified(); }
   // Raises modificationChanged.
   void SetModified(bool modified) override;
+  kestrove::TextMark Mark() override { return doc_.Mark(); }
+  // Raises modificationChanged.
+  void MarkSaved(const kestrove::TextMark& mark) override;
+  void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
+  bool IsReadOnly() const { return readOnly_; }
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
@@ -63,6 +71,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
+  void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) override;
 
   // Moves the selected text to `pos` (a position of the text as it is now), or with `copy`
   // copies it there, as one undo step; the text is selected at its new place. A move onto the
@@ -75,12 +84,26 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  // The clock that decides when a pause ends a run of typing in the undo history.
+  void SetEditClock(EditHistory::Clock clock) { doc_.History().SetClock(std::move(clock)); }
+
+  // Whether the selection may be offered to other programs as the X11 primary selection, asked
+  // each time it would be offered or read: not for a text that is kept secret. Copy stays
+  // the user's choice either way.
+  void SetPrimaryAllowed(std::function<bool()> allowed);
+  bool MayOfferPrimary() const { return PrimaryAllowed(); }
+
+  // Scrolls so that [from, to) shows (its start where not all of it fits); the selection stays.
+  void ScrollToShow(std::int64_t from, std::int64_t to);
+
   bool CanUndo() const { return doc_.History().CanUndo(); }
   bool CanRedo() const { return doc_.History().CanRedo(); }
 
-  // The rectangle of the caret in viewport coordinates, and the position under a viewport point.
+  // The rectangle of the caret in viewport coordinates, and the position under a viewport point
+  // (with `atRowEnd`, whether it is the end of the wrapped row pointed at rather than the start of
+  // the row after it).
   QRect CaretRect();
-  std::int64_t PositionAt(QPoint viewportPoint);
+  std::int64_t PositionAt(QPoint viewportPoint, bool* atRowEnd = nullptr);
   QRect CharacterRect(std::int64_t pos);
   // From the first character of the selection to its end, in viewport coordinates; empty when
   // either end is not on screen.
@@ -150,8 +173,13 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
   void OnDocumentChange(const TextDocument::Change& change);
+  // The selection after an edit, told to everyone who follows it.
+  void SelectAfterEdit(Selection sel);
+  // Raises selectionChanged and tells assistive technology what moved.
+  void AnnounceSelection(Selection old, bool edited);
   void AfterUndoRedo(Selection sel);
-  kestrove::Bytes SelectedBytes() const;
+  // Wiped when dropped: the text may be a decrypted one.
+  kestrove::WipedBytes SelectedBytes() const;
   void InsertFrom(const QMimeData* mime);
   // Drags the selection out (to this view or another program) once the mouse pressed on it has
   // moved far enough.
@@ -160,7 +188,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ShowDropCaret(std::int64_t pos);
 
   // Caret and selection.
-  void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false);
+  void MoveCaret(std::int64_t pos, bool extend, bool keepColumn = false, bool atRowEnd = false);
   void Select(Selection sel);
   void RowStep(int rows, bool extend);
   void PageStep(int direction, bool extend);
@@ -168,12 +196,27 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool HandleEdit(QKeyEvent* event);
   bool IsHandledShortcut(QKeyEvent* event) const;
   void ExportPrimary();
-  std::int64_t ClampInRow(const Row& row, std::int64_t pos) const;
+  std::int64_t ClampInRow(const Row& row, std::int64_t pos, bool* atRowEnd) const;
+  // The row the caret shows on: a caret at the end of a row broken inside a word stays there.
+  Row CaretRow();
+  // With a double or triple click held, the selection grows by whole words or lines.
+  Selection UnitAt(std::int64_t pos) const;
+  Selection DraggedSelection(std::int64_t pos) const;
+  void SelectDraggedTo(std::int64_t pos, bool atRowEnd);
+  void WithdrawPrimary();
+  bool PrimaryAllowed() const { return !primaryAllowed_ || primaryAllowed_(); }
+  // Shows the row `row` of `pos` (on the last row of the screen when below it); without word
+  // wrap, also its column.
+  void EnsureVisible(std::int64_t pos, const Row& row);
 
   // Scrolling and layout.
   int VisibleRows() const;
   qreal TextWidth() const;
   void EnsureCaretVisible();
+  // The horizontal scroll value that shows `pos` on `row`.
+  int ScrollToShow(const Row& row, std::int64_t pos);
+  // The view never scrolls past the end: the last row stays at the bottom of a full screen.
+  void KeepLastRowAtBottom();
   void SyncScrollBars();
   void ScheduleLongest();
   void ApplyFont();
@@ -185,13 +228,17 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB);
   void PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x, qreal left,
                    qreal y, std::int64_t selFrom, std::int64_t selTo);
+  void PaintBlockCaret(QPainter& painter, const QRect& caret);
+  QRect CharacterRectIn(const Row& row, std::int64_t pos);
 
   TextDocument doc_;
+  bool readOnly_ = false;  // every edit path below returns at once
   ViewLayout layout_;
   Selection sel_;
   Row top_;
   qreal preferredX_ = -1;  // the column Up and Down keep, in pixels
   bool overwrite_ = false;
+  bool caretAtRowEnd_ = false;  // the caret is at the end of its row, not at the next row's start
   bool caretOn_ = true;
   bool syncing_ = false;
   bool dragging_ = false;            // the left button selects as it moves
@@ -199,6 +246,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool draggingOut_ = false;         // a drag of the selection is under way (QDrag::exec)
   std::int64_t dropCaret_ = -1;      // where a dragged text would land; -1 without a drag
   int clickCount_ = 0;
+  Selection clickUnit_;  // the word or line a double or triple click selected
   int topRoom_ = 0;
   QPoint lastClick_;
   QElapsedTimer lastClickTime_;
@@ -207,6 +255,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QBasicTimer blink_;
   QBasicTimer autoScroll_;
   QTimer longestTimer_;
+  std::function<bool()> primaryAllowed_;
+  QPointer<PrimaryOffer> primary_;  // owned by the clipboard while it is offered
 };
 
 }  // namespace kestrove

@@ -40,15 +40,34 @@ void TextViewAccessible::Notify(TextView* view, const TextDocument::Change& chan
     QAccessible::updateAccessibility(&whole);
     return;
   }
-  const QString inserted =
-      CodePage::Decode(view->Document().Slice(change.pos, change.pos + change.inserted));
+  const WipedBytes bytes = view->Document().WipedSlice(change.pos, change.pos + change.inserted);
+  const QString inserted = CodePage::Decode(bytes.data(), bytes.size());
   if (change.removed > 0) {
-    QAccessibleTextRemoveEvent removed(view, int(change.pos), QString(int(change.removed), u' '));
+    // What was removed, so that a screen reader can say which character Backspace took.
+    QString text = CodePage::Decode(change.removedBytes.data(), change.removedBytes.size());
+    if (text.size() != change.removed) text = QString(int(change.removed), u' ');
+    text.replace(QChar(u'\0'), QChar(u' '));
+    QAccessibleTextRemoveEvent removed(view, int(change.pos), text);
     QAccessible::updateAccessibility(&removed);
   }
   if (change.inserted > 0) {
     QAccessibleTextInsertEvent added(view, int(change.pos), inserted);
     QAccessible::updateAccessibility(&added);
+  }
+}
+
+void TextViewAccessible::NotifySelection(TextView* view, Selection old, bool edited) {
+  // Two small events, built whether or not anything listens (Qt drops them then): no text is
+  // read for them.
+  const Selection& now = view->CurrentSelection();
+  if (edited || now.caret != old.caret) {
+    QAccessibleTextCursorEvent moved(view, int(now.caret));
+    QAccessible::updateAccessibility(&moved);
+  }
+  const bool sameRange = now.Start() == old.Start() && now.End() == old.End();
+  if (!sameRange && !(now.Empty() && old.Empty())) {
+    QAccessibleTextSelectionEvent selected(view, int(now.Start()), int(now.End()));
+    QAccessible::updateAccessibility(&selected);
   }
 }
 
@@ -106,7 +125,8 @@ QString TextViewAccessible::text(int start, int end) const {
   const std::int64_t a = std::clamp<std::int64_t>(start, 0, size);
   const std::int64_t b = std::clamp<std::int64_t>(end, a, size);
   // One character per position, so offsets stay the view's: NUL reads as the blank it shows.
-  QString out = CodePage::Decode(View()->Document().Slice(a, b));
+  const WipedBytes bytes = View()->Document().WipedSlice(a, b);
+  QString out = CodePage::Decode(bytes.data(), bytes.size());
   out.replace(QChar(u'\0'), QChar(u' '));
   return out;
 }
@@ -128,7 +148,16 @@ void TextViewAccessible::Unit(int offset, QAccessible::TextBoundaryType boundary
       a = 0;
       b = size;
       break;
-    default: {  // sentences, lines and paragraphs: the view's line with its line break
+    case QAccessible::LineBoundary:
+    case QAccessible::SentenceBoundary: {
+      // The row on screen, up to where the next one starts (the line break with the last row).
+      ViewLayout& layout = View()->Layout();
+      Row row = layout.RowAt(pos);
+      a = row.start;
+      b = layout.Next(row) ? row.start : size;
+      break;
+    }
+    default: {  // paragraphs: the text's line with its line break
       const std::int64_t line = doc.LineOf(pos);
       a = doc.LineStart(line);
       b = doc.LineNext(line);
@@ -144,8 +173,38 @@ QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
   return text(*start, *end);
 }
 
+bool TextViewAccessible::NeighbourWord(int offset, bool after, int* start, int* end) const {
+  const TextDocument& doc = View()->Document();
+  const auto blank = [&doc](std::int64_t p) {
+    const unsigned char b = doc.At(p);
+    return b == ' ' || b == '\t' || b == 0 || b == '\r' || b == '\n';
+  };
+  // From the ends of the unit at `offset`; at a line break or the end of the text (where the
+  // unit is the word before), from `offset` itself.
+  std::int64_t p = std::clamp<std::int64_t>(offset, 0, doc.Size());
+  if (p < doc.Size() && doc.At(p) != '\r' && doc.At(p) != '\n') {
+    int s = 0, e = 0;
+    Unit(int(p), QAccessible::WordBoundary, &s, &e);
+    p = after ? e : s;
+  }
+  if (after)
+    while (p < doc.Size() && blank(p)) ++p;
+  else
+    while (p > 0 && blank(p - 1)) --p;
+  if (after ? p >= doc.Size() : p <= 0) return false;
+  std::int64_t a = 0, b = 0;
+  TextMotion::WordAround(doc, after ? p : p - 1, &a, &b);
+  *start = int(a);
+  *end = int(b);
+  return true;
+}
+
 QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
                                              int* start, int* end) const {
+  if (boundary == QAccessible::WordBoundary) {
+    if (!NeighbourWord(offset, false, start, end)) *start = *end = 0;
+    return text(*start, *end);
+  }
   int s = 0, e = 0;
   Unit(offset, boundary, &s, &e);
   if (s <= 0) {
@@ -157,6 +216,10 @@ QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
 
 QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
                                             int* start, int* end) const {
+  if (boundary == QAccessible::WordBoundary) {
+    if (!NeighbourWord(offset, true, start, end)) *start = *end = characterCount();
+    return text(*start, *end);
+  }
   int s = 0, e = 0;
   Unit(offset, boundary, &s, &e);
   if (e >= characterCount()) {
@@ -179,7 +242,7 @@ int TextViewAccessible::offsetAtPoint(const QPoint& point) const {
 }
 
 void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
-  View()->SetSelection(startIndex, std::max(0, endIndex - startIndex));
+  View()->ScrollToShow(startIndex, endIndex);
 }
 
 QString TextViewAccessible::attributes(int offset, int* start, int* end) const {
@@ -194,8 +257,13 @@ void TextViewAccessible::insertText(int offset, const QString& t) {
 }
 
 void TextViewAccessible::replaceText(int start, int end, const QString& t) {
-  View()->SetSelection(std::min(start, end), std::abs(end - start));
-  View()->ReplaceSelection(t);
+  // The range as given: the text model keeps a CR LF pair whole where it falls inside one.
+  TextView* view = View();
+  const std::int64_t size = view->Document().Size();
+  const std::int64_t a = std::clamp<std::int64_t>(std::min(start, end), 0, size);
+  const std::int64_t b = std::clamp<std::int64_t>(std::max(start, end), 0, size);
+  view->doc_.History().CloseRun();
+  view->ReplaceRange(a, b, InputBytes(t), Edit::Kind::Other);
 }
 
 }  // namespace kestrove

@@ -20,6 +20,9 @@ class TextViewAccessible : public QAccessibleWidget,
   static void Install();
   // Tells assistive technology of a change of the view's text, when any is listening.
   static void Notify(TextView* view, const TextDocument::Change& change);
+  // Tells it that the caret moved or the selection changed from `old`; after an edit
+  // (`edited`) the caret counts as moved even where its offset stayed.
+  static void NotifySelection(TextView* view, Selection old, bool edited);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
@@ -53,9 +56,12 @@ class TextViewAccessible : public QAccessibleWidget,
 
  private:
   TextView* View() const;
-  // The range of the unit of `boundary` around `offset`; lines and paragraphs are the view's
-  // lines, sentences fall back to them.
+  // The range of the unit of `boundary` around `offset`: a line is a row on screen (a whole
+  // line without word wrap), a paragraph a line of the text; sentences fall back to lines.
   void Unit(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const;
+  // The word before or after the one at `offset`, over blanks and line breaks; false at the
+  // start or end of the text.
+  bool NeighbourWord(int offset, bool after, int* start, int* end) const;
 };
 
 }  // namespace kestrove

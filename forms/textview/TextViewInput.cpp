@@ -23,10 +23,13 @@ namespace {
 
 constexpr int kMargin = 4;
 
-// Text the keyboard delivers for the document: no control character, no Ctrl chord.
+// Text the keyboard delivers for the document: no control character, no Ctrl or Alt chord. Alt
+// with a letter is the menu bar's access key, whatever the keyboard group; AltGr (reported as
+// the group switch, not as Alt) still types its characters.
 bool IsTypedText(const QKeyEvent* event) {
   const QString text = event->text();
-  if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return false;
+  if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   return text[0].category() != QChar::Other_Control;
 }
 
@@ -81,23 +84,37 @@ bool TextView::IsHandledShortcut(QKeyEvent* e) const {
   return IsRedo(e) || IsTypedText(e);
 }
 
-void TextView::MoveCaret(std::int64_t pos, bool extend, bool keepColumn) {
+void TextView::MoveCaret(std::int64_t pos, bool extend, bool keepColumn, bool atRowEnd) {
   doc_.History().CloseRun();
   if (!keepColumn) preferredX_ = -1;
   pos = doc_.CaretPosition(pos);
   Select({extend ? sel_.anchor : pos, pos});
+  caretAtRowEnd_ = atRowEnd;
   EnsureCaretVisible();
   if (extend) ExportPrimary();
 }
 
-std::int64_t TextView::ClampInRow(const Row& row, std::int64_t pos) const {
-  // The end of a wrapped row is where the next row starts; keep the caret on this one.
-  if (pos >= row.end && row.end < doc_.LineEnd(row.line) && row.end > row.start) return row.end - 1;
-  return pos;
+std::int64_t TextView::ClampInRow(const Row& row, std::int64_t pos, bool* atRowEnd) const {
+  // The end of a wrapped row is where the next row starts. After blanks the caret stops before
+  // the last one (the blanks hang past the edge); a row broken inside a word is reached whole,
+  // with the caret shown at its end rather than at the next row's start.
+  *atRowEnd = false;
+  if (pos < row.end || row.end >= doc_.LineEnd(row.line) || row.end == row.start) return pos;
+  const char last = doc_.At(row.end - 1);
+  if (last == ' ' || last == '\t') return row.end - 1;
+  *atRowEnd = true;
+  return row.end;
+}
+
+Row TextView::CaretRow() {
+  Row row = layout_.RowAt(sel_.caret);
+  if (caretAtRowEnd_ && row.start == sel_.caret && row.start > doc_.LineStart(row.line))
+    layout_.Previous(row);
+  return row;
 }
 
 void TextView::RowStep(int rows, bool extend) {
-  Row row = layout_.RowAt(sel_.caret);
+  Row row = CaretRow();
   if (preferredX_ < 0) preferredX_ = layout_.XOf(row, sel_.caret);
   const qreal x = preferredX_;
   bool moved = false;
@@ -106,11 +123,12 @@ void TextView::RowStep(int rows, bool extend) {
     moved = true;
   }
   std::int64_t pos = sel_.caret;
+  bool atRowEnd = false;
   if (moved)
-    pos = ClampInRow(row, layout_.PosAt(row, x));
+    pos = ClampInRow(row, layout_.PosAt(row, x), &atRowEnd);
   else
     pos = rows > 0 ? doc_.Size() : 0;  // past the first or last row: to the very start or end
-  MoveCaret(pos, extend, true);
+  MoveCaret(pos, extend, true, atRowEnd);
 }
 
 void TextView::PageStep(int direction, bool extend) {
@@ -152,10 +170,12 @@ bool TextView::HandleMove(QKeyEvent* e) {
   } else if ((m = move(QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage))) {
     PageStep(-1, m == 2);
   } else if ((m = move(QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine))) {
-    MoveCaret(layout_.RowAt(caret).start, m == 2);
+    MoveCaret(CaretRow().start, m == 2);
   } else if ((m = move(QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine))) {
-    const Row row = layout_.RowAt(caret);
-    MoveCaret(ClampInRow(row, row.end), m == 2);
+    const Row row = CaretRow();
+    bool atRowEnd = false;
+    const std::int64_t end = ClampInRow(row, row.end, &atRowEnd);
+    MoveCaret(end, m == 2, false, atRowEnd);
   } else if ((m = move(QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument))) {
     MoveCaret(0, m == 2);
   } else if ((m = move(QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument))) {
@@ -256,10 +276,14 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
       return int(sel_.caret - row.start);
     case Qt::ImAnchorPosition:
       return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
-    case Qt::ImSurroundingText:
-      return CodePage::Decode(doc_.Slice(row.start, std::min(row.end, row.start + 4096)));
+    case Qt::ImSurroundingText: {
+      const WipedBytes bytes = doc_.WipedSlice(row.start, std::min(row.end, row.start + 4096));
+      return CodePage::Decode(bytes.data(), bytes.size());
+    }
     case Qt::ImCurrentSelection:
-      return ViewClipboard::PlainText(SelectedBytes());
+      // As much as an input method can use: a selection of megabytes is not copied for it.
+      return ViewClipboard::PlainText(
+          doc_.Slice(sel_.Start(), std::min(sel_.End(), sel_.Start() + 4096)));
     case Qt::ImHints:
       return int(Qt::ImhMultiLine);
     default:
@@ -267,7 +291,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-std::int64_t TextView::PositionAt(QPoint point) {
+std::int64_t TextView::PositionAt(QPoint point, bool* atRowEnd) {
   const GlyphTable& g = layout_.Glyphs();
   // The margin above the first row belongs to it; only points above the viewport reach back.
   int index = int(std::floor((point.y() - kMargin) / g.LineHeight()));
@@ -279,7 +303,10 @@ std::int64_t TextView::PositionAt(QPoint point) {
     for (int i = 0; i > index && layout_.Previous(row); --i) {
     }
   const qreal x = point.x() - kMargin + HorizontalOffset();
-  return ClampInRow(row, layout_.PosAt(row, x));
+  bool rowEnd = false;
+  const std::int64_t pos = ClampInRow(row, layout_.PosAt(row, x), &rowEnd);
+  if (atRowEnd) *atRowEnd = rowEnd;
+  return pos;
 }
 
 void TextView::mousePressEvent(QMouseEvent* e) {
@@ -299,24 +326,53 @@ void TextView::mousePressEvent(QMouseEvent* e) {
   clickCount_ = near && quick ? clickCount_ % 3 + 1 : 1;
   lastClick_ = at;
   lastClickTime_.start();
-  const std::int64_t pos = PositionAt(at);
-  if (clickCount_ == 2) {
-    std::int64_t from = pos, to = pos;
-    TextMotion::WordAround(doc_, pos, &from, &to);
-    MoveCaret(from, false);
-    MoveCaret(to, true);
-  } else if (clickCount_ == 3) {
-    const std::int64_t line = doc_.LineOf(pos);
-    MoveCaret(doc_.LineStart(line), false);
-    MoveCaret(doc_.LineNext(line), true);
+  bool atRowEnd = false;
+  const std::int64_t pos = PositionAt(at, &atRowEnd);
+  if (clickCount_ >= 2) {
+    clickUnit_ = UnitAt(pos);
+    SelectDraggedTo(pos, false);
   } else if (!(e->modifiers() & Qt::ShiftModifier) && pos >= sel_.Start() && pos < sel_.End()) {
     // On the selection: a drag takes the text along, a click without one puts the caret there.
     pressedOnSelection_ = true;
     return;
   } else {
-    MoveCaret(pos, e->modifiers() & Qt::ShiftModifier);
+    MoveCaret(pos, e->modifiers() & Qt::ShiftModifier, false, atRowEnd);
   }
   dragging_ = true;
+}
+
+Selection TextView::UnitAt(std::int64_t pos) const {
+  // The word (double click) or the line with its break (triple click) at pos.
+  std::int64_t from = pos, to = pos;
+  if (clickCount_ == 2) {
+    TextMotion::WordAround(doc_, pos, &from, &to);
+  } else {
+    const std::int64_t line = doc_.LineOf(pos);
+    from = doc_.LineStart(line);
+    to = doc_.LineNext(line);
+  }
+  return {from, to};
+}
+
+Selection TextView::DraggedSelection(std::int64_t pos) const {
+  if (clickCount_ < 2) return {sel_.anchor, pos};
+  // The word or line first clicked stays selected; the selection grows away from it by whole
+  // words or lines.
+  const Selection unit = UnitAt(pos);
+  if (unit.anchor < clickUnit_.anchor) return {clickUnit_.caret, unit.anchor};
+  return {clickUnit_.anchor, std::max(unit.caret, clickUnit_.caret)};
+}
+
+void TextView::SelectDraggedTo(std::int64_t pos, bool atRowEnd) {
+  if (clickCount_ < 2) {
+    MoveCaret(pos, true, false, atRowEnd);
+    return;
+  }
+  doc_.History().CloseRun();
+  preferredX_ = -1;
+  Select(DraggedSelection(pos));
+  EnsureCaretVisible();
+  ExportPrimary();
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
@@ -332,7 +388,9 @@ void TextView::mouseMoveEvent(QMouseEvent* e) {
   dragPoint_ = e->position().toPoint();
   if (viewport()->rect().contains(dragPoint_)) {
     autoScroll_.stop();
-    MoveCaret(PositionAt(dragPoint_), true);
+    bool atRowEnd = false;
+    const std::int64_t pos = PositionAt(dragPoint_, &atRowEnd);
+    SelectDraggedTo(pos, atRowEnd);
   } else if (!autoScroll_.isActive()) {
     AutoScroll();
     autoScroll_.start(50, this);
@@ -350,7 +408,7 @@ void TextView::AutoScroll() {
   p.setY(std::clamp(p.y(), r.top(), r.bottom()));
   p.setX(std::clamp(p.x(), r.left(), r.right()));
   const std::int64_t pos = doc_.CaretPosition(PositionAt(p));
-  Select({sel_.anchor, pos});
+  Select(DraggedSelection(pos));
   SyncScrollBars();
   viewport()->update();
 }

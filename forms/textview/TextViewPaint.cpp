@@ -42,7 +42,10 @@ void TextView::paintEvent(QPaintEvent* event) {
         painter.setPen(palette().color(QPalette::Active, QPalette::Text));
         painter.drawText(QPointF(caret.left(), caret.top() + layout_.Glyphs().Ascent()), preedit_);
       }
-      painter.fillRect(caret, palette().color(QPalette::Active, QPalette::Text));
+      if (overwrite_ && preedit_.isEmpty())
+        PaintBlockCaret(painter, caret);
+      else
+        painter.fillRect(caret, palette().color(QPalette::Active, QPalette::Text));
     }
   }
 }
@@ -127,9 +130,32 @@ void TextView::PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from,
   }
 }
 
-QRect TextView::CharacterRect(std::int64_t pos) {
+void TextView::PaintBlockCaret(QPainter& painter, const QRect& caret) {
+  // Overwrite mode: the character the next key replaces shows inverted inside the block.
+  painter.fillRect(caret, palette().color(QPalette::Active, QPalette::Text));
+  const Row row = CaretRow();
+  const std::int64_t pos = sel_.caret;
+  if (pos >= row.end) return;
+  const GlyphTable& g = layout_.Glyphs();
+  const auto byte = static_cast<unsigned char>(doc_.At(pos));
+  if (!g.Drawn(byte)) return;
+  QGlyphRun run;
+  run.setRawFont(g.Fonts()[size_t(g.FontIndex(byte))]);
+  run.setGlyphIndexes({g.Glyph(byte)});
+  // Where PaintGlyphs put it, on whole pixels.
+  const qreal x = std::round(kMargin - HorizontalOffset() + layout_.XOf(row, pos));
+  run.setPositions({QPointF(x, caret.top() + g.Ascent())});
+  painter.save();
+  painter.setClipRect(caret);
+  painter.setPen(palette().color(QPalette::Active, QPalette::Base));
+  painter.drawGlyphRun(QPointF(0, 0), run);
+  painter.restore();
+}
+
+QRect TextView::CharacterRect(std::int64_t pos) { return CharacterRectIn(layout_.RowAt(pos), pos); }
+
+QRect TextView::CharacterRectIn(const Row& row, std::int64_t pos) {
   // Where a character is on screen; empty when its row is not on screen.
-  const Row row = layout_.RowAt(pos);
   const int rows = VisibleRows() + 1;
   Row r = top_;
   int i = 0;
@@ -150,7 +176,7 @@ QRect TextView::SelectionRect() {
 }
 
 QRect TextView::CaretRect() {
-  QRect r = CharacterRect(sel_.caret);
+  QRect r = CharacterRectIn(CaretRow(), sel_.caret);
   if (r.isEmpty()) return r;
   if (!overwrite_) r.setWidth(preedit_.isEmpty() ? 1 : 1);
   return r;

@@ -4,10 +4,11 @@
 
 #include "core/CodePage.h"
 #include "forms/textview/InputBytes.h"
+#include "forms/textview/WipedMimeData.h"
 
 namespace kestrove::ViewClipboard {
 
-QString PlainText(const Bytes& bytes) {
+QString PlainText(std::string_view bytes) {
   QString out;
   out.reserve(qsizetype(bytes.size()));
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -18,12 +19,9 @@ QString PlainText(const Bytes& bytes) {
   return out;
 }
 
-QMimeData* MimeFor(const Bytes& bytes) {
-  auto* mime = new QMimeData;
-  mime->setText(PlainText(bytes));
-  mime->setData(QString::fromLatin1(kBytesFormat),
-                QByteArray(bytes.data(), qsizetype(bytes.size())));
-  return mime;
+QMimeData* MimeFor(std::string_view bytes) {
+  return new WipedMimeData(PlainText(bytes), QByteArray(bytes.data(), qsizetype(bytes.size())),
+                           QString::fromLatin1(kBytesFormat));
 }
 
 std::optional<Bytes> BytesFrom(const QMimeData* mime) {

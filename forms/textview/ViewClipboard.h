@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <string_view>
 
 #include "core/Bytes.h"
 
@@ -15,9 +16,10 @@ namespace ViewClipboard {
 
 inline constexpr char kBytesFormat[] = "application/x-kestrove-bytes";
 
-QMimeData* MimeFor(const Bytes& bytes);
+// The text may be a decrypted one: the mime data wipes its copies when it is freed.
+QMimeData* MimeFor(std::string_view bytes);
 // The plain text for other programs: CR LF as LF, NUL as a blank, the rest decoded.
-QString PlainText(const Bytes& bytes);
+QString PlainText(std::string_view bytes);
 // The bytes to insert from `mime`: its own bytes when present, else its text through InputBytes.
 std::optional<Bytes> BytesFrom(const QMimeData* mime);
 

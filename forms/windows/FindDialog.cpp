@@ -34,6 +34,7 @@ FindDialog::FindDialog(EditorState& state, QWidget* owner)
   CreateControls();
   optDirection_[state_.Find.FindDir == 0 ? 0 : 1]->setChecked(true);
   chkCase_->setChecked(state_.Find.MatchCase == 1);
+  chkWrap_->setChecked(state_.Find.WrapAround);
   PlaceDialog(this, owner);
 }
 
@@ -45,6 +46,8 @@ void FindDialog::CreateControls() {
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
   lblFindWhat_->setBuddy(txtFind_);
   chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 1020, 2400, 300);
+  // Off unless ticked: without it the search stops at either end of the text.
+  chkWrap_ = Place(new QCheckBox(text(TextRow::kWrapAround), this), 90, 690, 2400, 300);
   fraDirection_ = Place(new QGroupBox(text(TextRow::kDirectionFrame), this), 2535, 630, 1650, 690);
   // The options lie within the frame; their places are given in the dialog's coordinates.
   optDirection_[0] = Place(new QRadioButton(text(TextRow::kDirectionUp), fraDirection_),
@@ -58,9 +61,12 @@ void FindDialog::CreateControls() {
   cmdFind_->setEnabled(false);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 555, 1485, 345);
   cmdCancel_->setAutoDefault(false);
-  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, optDirection_[0],
+  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, chkWrap_, optDirection_[0],
                                                           optDirection_[1], cmdFind_, cmdCancel_})
     FitCaption(control);
+
+  setTabOrder(chkCase_, chkWrap_);
+  setTabOrder(chkWrap_, optDirection_[0]);
 
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -80,6 +86,7 @@ void FindDialog::OnFindClicked() {
   // FindWhat behind the open dialog's back.
   state_.FindWhat = txtFind_->text();
   state_.Find.MatchCase = chkCase_->isChecked() ? 1 : 0;
+  state_.Find.WrapAround = chkWrap_->isChecked();
   emit findNextClicked();
 }
 

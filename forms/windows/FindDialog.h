@@ -16,7 +16,8 @@ namespace kestrove {
 
 // The find dialog: modeless, owned by the main window, so the user can go on editing while it
 // is open. It keeps nothing of its own: the search text follows every change into FindWhat,
-// the direction is written at the click, and Match case only when a search starts from here.
+// the direction is written at the click, and Match case and Wrap around only when a search
+// starts from here.
 // It is deleted when closed.
 class FindDialog : public QDialog {
   Q_OBJECT
@@ -26,6 +27,7 @@ class FindDialog : public QDialog {
   QLabel* lblFindWhat() const { return lblFindWhat_; }
   QLineEdit* txtFind() const { return txtFind_; }
   QCheckBox* chkCase() const { return chkCase_; }
+  QCheckBox* chkWrap() const { return chkWrap_; }
   QGroupBox* fraDirection() const { return fraDirection_; }
   QRadioButton* optDirection(int index) const { return optDirection_[size_t(index)]; }
   QPushButton* cmdFind() const { return cmdFind_; }
@@ -47,6 +49,7 @@ class FindDialog : public QDialog {
   QLabel* lblFindWhat_ = nullptr;
   QLineEdit* txtFind_ = nullptr;
   QCheckBox* chkCase_ = nullptr;
+  QCheckBox* chkWrap_ = nullptr;
   QGroupBox* fraDirection_ = nullptr;
   std::array<QRadioButton*, 2> optDirection_{};
   QButtonGroup* directionGroup_ = nullptr;

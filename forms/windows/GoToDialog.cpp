@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/Secret.h"
+
 #include "core/LineIndex.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/windows/DialogPlacement.h"
@@ -93,7 +95,8 @@ void GoToDialog::CountLines() {
   if (closed_) return;
   counting_ = true;
   // The view's text as the dialog opened; the count lets events run, so it works on its own copy.
-  const Bytes text = state_.ActiveText ? state_.ActiveText->Text() : Bytes();
+  Bytes text = state_.ActiveText ? state_.ActiveText->Text() : Bytes();
+  const WipedOnExit wipe(text);  // perhaps a decrypted text
   LineIndexBuilder builder(text);
   builder.ScanTo(kNoticeFrom - 1);
   QPointer<GoToDialog> self(this);

@@ -10,6 +10,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QShortcut>
+#include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,7 +23,9 @@
 #include "core/FileFormat.h"
 #include "core/Paths.h"
 #include "core/Secret.h"
+#include "forms/commands/EditCommands.h"
 #include "forms/commands/ExtraCommands.h"
+#include "forms/commands/RecentFiles.h"
 #include "forms/commands/SearchCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/textview/DroppedFiles.h"
@@ -28,6 +34,8 @@
 #include "forms/windows/WindowLock.h"
 #include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
+#include "forms/windows/StatusBar.h"
+#include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/MsgBoxStyle.h"
@@ -35,6 +43,7 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "prefs/SettingsStore.h"
+#include "prefs/MorePreferences.h"
 #include "prefs/StoredPreferences.h"
 
 namespace kestrove {
@@ -78,9 +87,26 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   connect(textView_, &TextView::modificationChanged, this,
           [this](bool modified) { state_.document.SetChanged(modified); });
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  // The text of an encrypted document (or one given a password) is never offered to other
+  // programs as the primary selection; copying it stays the user's explicit choice.
+  textView_->SetPrimaryAllowed([this] {
+    const Document& document = state_.document;
+    return document.Format() == FileFormat::kPlain && !document.HasPassword();
+  });
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
+  zoom_ = new TextZoom(*textView_);
+  status_ = new StatusBar(state_, *textView_, this);
+  setStatusBar(status_);
   CreateMenus();
+  // The caption's mark follows every edit and undo, and the marking of the text as the file's.
+  connect(textView_, &TextView::contentChanged, this, &MainWindow::UpdateModifiedMark);
+  connect(textView_, &TextView::modificationChanged, this, &MainWindow::UpdateModifiedMark);
+  // Logging out asks about unsaved changes as closing the window does.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!CommitSessionData(manager.allowsInteraction())) manager.cancel();
+  });
+  files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
   lock_ = new WindowLock(*this, state_, platform_, *textView_);
 }
 
@@ -90,7 +116,7 @@ MainWindow::~MainWindow() {
 
 // File > New.
 void MainWindow::newFile() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   files_.NewDocument();
   SetCaption();
   for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
@@ -98,33 +124,101 @@ void MainWindow::newFile() {
 
 // File > Open...: a file opened from the menu starts a new search; a dropped one keeps it.
 void MainWindow::open() {
-  if (!maybeSave()) return;
+  if (SaveUnderWay() || !maybeSave()) return;
   const std::optional<QString> path = files_.AskOpenPath();
   if (path && loadFile(*path)) state_.FindWhat.clear();
 }
 
 bool MainWindow::loadFile(const QString& path, const Secret& password) {
   const bool loaded = files_.LoadFile(path, password);
+  if (loaded) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
+  status_->Refresh();
   return loaded;
 }
 
 bool MainWindow::saveFile(bool asNew) {
-  const bool saved = files_.SaveFile(asNew);
+  if (files_.Age().Busy()) {
+    // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
+    // for no one.
+    if (asNew)
+      QApplication::beep();
+    else
+      saveAgain_ = true;
+    return false;
+  }
+  bool saved = files_.SaveFile(asNew);
+  while (saved && saveAgain_) {
+    saveAgain_ = false;
+    if (state_.document.IsChanged()) saved = files_.SaveFile(false);
+  }
+  saveAgain_ = false;
+  if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
+  status_->Refresh();
+  AfterSave();
   return saved;
 }
+
+// File > Recent: a file of the list, after asking about unsaved changes.
+void MainWindow::OpenRecent(const QString& path) {
+  if (maybeSave() && loadFile(path)) state_.FindWhat.clear();
+}
+
+bool MainWindow::CommitSessionData(bool allowsInteraction) {
+  // Without leave to ask, nothing can be asked; the session manager decides.
+  if (!allowsInteraction) return true;
+  if (!maybeSave()) return false;
+  // The session ends this run without a close: what a close stores is stored now.
+  WritePreferences();
+  return true;
+}
+
+void MainWindow::ShowTransientMessage(const QString& text, int milliseconds) {
+  status_->ShowTransientMessage(text, milliseconds);
+}
+
+void MainWindow::ClearTransientMessage() { status_->ClearTransientMessage(); }
 
 bool MainWindow::maybeSave() {
   const bool mayGo = files_.QuerySave();
   SetCaption();  // a save from the prompt may have named the document
+  AfterSave();
   return mayGo;
+}
+
+bool MainWindow::SaveUnderWay() {
+  if (!files_.Age().Busy()) return false;
+  QApplication::beep();
+  return true;
+}
+
+void MainWindow::AfterSave() {
+  if (!closeAfterSave_) return;
+  closeAfterSave_ = false;
+  // Once the command that saved has returned: the close asks about changes made meanwhile.
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+  if (text.isEmpty())
+    status_->ClearTransientMessage();
+  else
+    status_->ShowTransientMessage(text, 0);
 }
 
 // Exit, the close box and the system: a cancelled prompt keeps the window open; a close that
 // goes ahead hides the window before it stores the preferences.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (files_.Age().Busy()) {
+    // Not now, but not forgotten: the window closes (and asks) once the file is written.
+    if (!closing_) closeAfterSave_ = true;
+    event->ignore();
+    return;
+  }
+  closing_ = true;
   state_.Closing = maybeSave();
+  closing_ = false;
   if (!state_.Closing) {
     event->ignore();
     return;
@@ -161,11 +255,18 @@ void MainWindow::CreateMenus() {
   CreateFileMenu();
   CreateEditMenu();
   CreateFormatMenu();
+  CreateViewMenu();
   CreateHelpMenu();
   // Popup menus are windows of their own and do not inherit the window's font by themselves.
-  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuHelp_, mnuHelpLanguage_})
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuView_, mnuViewZoom_, mnuHelp_,
+                      mnuHelpLanguage_, recent_->Menu()})
     menu->setFont(font());
   menuBar()->setFont(font());
+  // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
+  // language, with or without access keys in the captions.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this,
+          [this] { menuBar()->setActiveAction(mnuFile_->menuAction()); });
   // Only text commands are disabled at start; they follow the text from the first change on.
   EnableTextItems(false);
 }
@@ -178,8 +279,12 @@ void MainWindow::CreateFileMenu() {
       AddItem(mnuFile_, "mnuFileOpen", QStringLiteral("&Open..."), Qt::CTRL | Qt::Key_O);
   mnuFileSave_ = AddItem(mnuFile_, "mnuFileSave", QStringLiteral("&Save"), Qt::CTRL | Qt::Key_S);
   mnuFileSaveAs_ = AddItem(mnuFile_, "mnuFileSaveAs", QStringLiteral("Save &As..."));
-  mnuFile_->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+  mnuFile_->addSeparator()->setObjectName(QStringLiteral("mnuFileSepRecent"));
+  QAction* sep1 = mnuFile_->addSeparator();
+  sep1->setObjectName(QStringLiteral("mnuFileSep1"));
   mnuFileExit_ = AddItem(mnuFile_, "mnuFileExit", QStringLiteral("E&xit"));
+  recent_ = new RecentFiles(mnuFile_, sep1);
+  connect(recent_, &RecentFiles::openRequested, this, &MainWindow::OpenRecent);
   connect(mnuFileNew_, &QAction::triggered, this, &MainWindow::newFile);
   connect(mnuFileOpen_, &QAction::triggered, this, &MainWindow::open);
   connect(mnuFileSave_, &QAction::triggered, this, [this] { saveFile(false); });
@@ -195,6 +300,8 @@ void MainWindow::CreateEditMenu() {
   mnuEditFind_ = AddItem(mnuEdit_, "mnuEditFind", QStringLiteral("&Find..."), Qt::CTRL | Qt::Key_F);
   mnuEditFindNext_ =
       AddItem(mnuEdit_, "mnuEditFindNext", QStringLiteral("Find &Next"), Qt::Key_F3);
+  mnuEditReplace_ =
+      AddItem(mnuEdit_, "mnuEditReplace", QStringLiteral("&Replace..."), Qt::CTRL | Qt::Key_H);
   mnuEditGoTo_ =
       AddItem(mnuEdit_, "mnuEditGoTo", QStringLiteral("&Go To..."), Qt::CTRL | Qt::Key_G);
   mnuEdit_->addSeparator()->setObjectName(QStringLiteral("mnuEditSep2"));
@@ -204,6 +311,8 @@ void MainWindow::CreateEditMenu() {
   search_ = new SearchCommands(state_, platform_, this);
   connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
   connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
+  connect(mnuEditReplace_, &QAction::triggered, search_, &SearchCommands::ShowReplace);
+  editCommands_ = new EditCommands(*textView_, mnuEdit_, mnuEditPass_);
   connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
   connect(mnuEditTimeDate_, &QAction::triggered, this,
           [this] { InsertTimeDate(*textView_, CurrentTimeDateStamp()); });
@@ -216,13 +325,35 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
-  connect(mnuFormatWrap_, &QAction::triggered, this, [this] {
-    // The action has already inverted its check mark.
-    textView_->SetSelection(0, 0);
-    ApplyWordWrap();
+  // The action has already inverted its check mark; the view keeps its caret, selection and
+  // first line shown.
+  connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
+  connect(mnuFormatFont_, &QAction::triggered, this, [this] {
+    // The dialog shows, and returns, the chosen font; the zoom stays on top of it.
+    zoom_->WithoutZoom([this] { ChooseFont(platform_, this, *textView_); });
   });
-  connect(mnuFormatFont_, &QAction::triggered, this,
-          [this] { ChooseFont(platform_, this, *textView_); });
+}
+
+void MainWindow::CreateViewMenu() {
+  mnuView_ = menuBar()->addMenu(QStringLiteral("&View"));
+  mnuView_->setObjectName(QStringLiteral("mnuView"));
+  mnuViewZoom_ = mnuView_->addMenu(QStringLiteral("&Zoom"));
+  mnuViewZoom_->setObjectName(QStringLiteral("mnuViewZoom"));
+  mnuViewZoomIn_ = AddItem(mnuViewZoom_, "mnuViewZoomIn", QStringLiteral("Zoom &In"));
+  // Ctrl+= too: on most keyboards "+" takes Shift.
+  mnuViewZoomIn_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  mnuViewZoomOut_ = AddItem(mnuViewZoom_, "mnuViewZoomOut", QStringLiteral("Zoom &Out"),
+                            Qt::CTRL | Qt::Key_Minus);
+  mnuViewZoomReset_ = AddItem(mnuViewZoom_, "mnuViewZoomReset",
+                              QStringLiteral("&Restore Default Zoom"), Qt::CTRL | Qt::Key_0);
+  mnuViewStatusBar_ = AddItem(mnuView_, "mnuViewStatusBar", QStringLiteral("&Status Bar"));
+  mnuViewStatusBar_->setCheckable(true);
+  mnuViewStatusBar_->setChecked(false);
+  connect(mnuViewZoomIn_, &QAction::triggered, zoom_, &TextZoom::ZoomIn);
+  connect(mnuViewZoomOut_, &QAction::triggered, zoom_, &TextZoom::ZoomOut);
+  connect(mnuViewZoomReset_, &QAction::triggered, zoom_, &TextZoom::Reset);
+  connect(mnuViewStatusBar_, &QAction::toggled, status_, &StatusBar::SetWanted);
 }
 
 void MainWindow::CreateHelpMenu() {
@@ -249,13 +380,32 @@ void MainWindow::CreateHelpMenu() {
 bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 
 void MainWindow::SetCaption() {
-  setWindowTitle(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) +
-                 kCaptionSuffix);
+  const QString caption =
+      state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) + kCaptionSuffix;
+  // Qt shows "*" where "[*]" stands while the window is marked modified. The placeholder is
+  // there only then, so the caption of a text as saved is the title and suffix alone.
+  if (ShowsModified()) {
+    setWindowTitle(QStringLiteral("[*]") + caption);
+    setWindowModified(true);
+  } else {
+    setWindowModified(false);
+    setWindowTitle(caption);
+  }
   // The caption changes with the document, which may have become one that can be locked.
   if (lock_) lock_->UpdateLockItem();
 }
 
-void MainWindow::Load(const QString& commandLine) {
+void MainWindow::UpdateModifiedMark() {
+  if (ShowsModified() != isWindowModified()) SetCaption();
+}
+
+bool MainWindow::ShowsModified() const {
+  // While locked the view holds no text; the document keeps its changed mark.
+  if (lock_ && lock_->TextAway()) return state_.document.IsChanged();
+  return textView_->IsModified();
+}
+
+void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
   bool ok = false;
   const int language =
       settings_.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("Language"),
@@ -264,24 +414,34 @@ void MainWindow::Load(const QString& commandLine) {
           .toInt(&ok);
   if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
 
-  state_.document.Reset();
-  if (!commandLine.trimmed().isEmpty()) LoadFromCommandLine(commandLine);
-
+  // The hide choice comes before any password box: the command line's file may ask at once.
   const StoredPreferences stored(settings_);
+  state_.HidePass = stored.HidePass() == 1;
+
+  state_.document.Reset();
+  if (!commandLine.trimmed().isEmpty() || password) LoadFromCommandLine(commandLine, password);
+
   ApplyStoredBounds(*this, stored);
   ApplyStoredFont(*textView_, stored);
+  const MorePreferences more = ReadMorePreferences(settings_);
+  mnuViewStatusBar_->setChecked(more.statusBar);
+  recent_->SetRememberEncrypted(more.rememberEncrypted);
+  recent_->SetPaths(more.recent);
+  // A file named on the command line was opened before the stored list was read.
+  if (!state_.document.IsUntitled() && FileExists(state_.document.Path()))
+    recent_->Note(state_.document.Path(), state_.document.Format());
 
   // Whatever start-up put into the view was put there by program, not typed.
   textView_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
   state_.Find.FindDir = 1;
-  state_.HidePass = stored.HidePass() == 1;
   lock_->ApplyTimes(ReadLockTimes(settings_));
   SelectLanguage(state_.Language);
 }
 
 void MainWindow::showPasswordDialog() {
+  if (SaveUnderWay()) return;
   // An age document was decrypted as it was opened: only its password for the next save can
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
@@ -293,12 +453,23 @@ void MainWindow::showPasswordDialog() {
 void MainWindow::WritePreferences() {
   // A store that cannot be written keeps its previous file whole; the window is already gone
   // and nothing else is lost, so the close goes on without a message.
-  kestrove::WritePreferences(settings_, PreferencesOf(*this));
+  std::vector<SettingWrite> writes = PreferenceWrites(PreferencesOf(*this), QLocale());
+  MorePreferences more;
+  more.statusBar = mnuViewStatusBar_->isChecked();
+  more.rememberEncrypted = recent_->RememberEncrypted();
+  more.recent = recent_->Paths();
+  for (SettingWrite& write : MorePreferenceWrites(more)) writes.push_back(std::move(write));
+  settings_.WriteSettings(kApp, writes);
   WriteLockTimes(settings_, lock_->Times());
 }
 
-void MainWindow::LoadFromCommandLine(const QString& commandLine) {
+void MainWindow::LoadFromCommandLine(const QString& commandLine,
+                                     const std::optional<QString>& given) {
   CommandLine parsed = ParseCommandLine(commandLine);
+  if (given) {
+    if (parsed.password) WipeText(*parsed.password);
+    parsed.password = *given;
+  }
   if (parsed.filePath.isEmpty()) {
     // Blanks only, or a password with no file ("kestrove password=abc"): a new document. The
     // password has nothing to decrypt and is not kept for a document the user has not named.
@@ -356,7 +527,7 @@ void MainWindow::OnTextChanged() {
 
 void MainWindow::EnableTextItems(bool hasText) {
   for (QAction* item :
-       {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_})
+       {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditFind_, mnuEditFindNext_, mnuEditReplace_})
     item->setEnabled(hasText);
 }
 
@@ -393,13 +564,32 @@ void MainWindow::ApplyLanguage() {
   mnuHelpLanguage_->setTitle(text(TextRow::kMenuLanguageSelect));
   mnuHelpLanguageSelect_[0]->setText(text(TextRow::kMenuEnglish));
   mnuHelpLanguageSelect_[1]->setText(text(TextRow::kMenuGreek));
+  textView_->setAccessibleName(text(TextRow::kTextAreaName));
+  ApplyMoreLanguage();
+}
+
+// The items added since the first menus.
+void MainWindow::ApplyMoreLanguage() {
+  const int lang = state_.Language;
+  const auto text = [lang](TextRow row) { return LangText(row, lang); };
+  editCommands_->ApplyLanguage(lang);
+  recent_->ApplyLanguage(lang);
+  mnuEditReplace_->setText(text(TextRow::kMenuReplace));
+  mnuView_->setTitle(text(TextRow::kMenuView));
+  mnuViewZoom_->setTitle(text(TextRow::kMenuZoom));
+  mnuViewZoomIn_->setText(text(TextRow::kMenuZoomIn));
+  mnuViewZoomOut_->setText(text(TextRow::kMenuZoomOut));
+  mnuViewZoomReset_->setText(text(TextRow::kMenuZoomReset));
+  mnuViewStatusBar_->setText(text(TextRow::kMenuStatusBar));
+  status_->Refresh();
   lock_->ApplyLanguage(lang);
 }
 
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty() || lock_->IsLocked()) return;
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay() || lock_->IsLocked())
+    return;
   if (maybeSave()) loadFile(paths.constFirst());
 }
 

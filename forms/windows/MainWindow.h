@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 #include "core/EditorState.h"
 #include "forms/commands/FileCommands.h"
@@ -11,8 +12,12 @@ class QMenu;
 
 namespace kestrove {
 
+class EditCommands;
 class Platform;
+class RecentFiles;
 class SearchCommands;
+class StatusBar;
+class TextZoom;
 class SettingsStore;
 class TextView;
 class WindowLock;
@@ -27,9 +32,11 @@ class MainWindow : public QMainWindow {
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The start-up sequence: language, command line and its file, stored preferences, word wrap,
-  // interface language. `commandLine` is the argument part of the process command line.
-  void Load(const QString& commandLine);
+  // The start-up sequence: language, the hide choice, command line and its file, the other
+  // stored preferences, word wrap, interface language. `commandLine` is the argument part of the
+  // process command line; `password`, when given, is its password, taken out of the arguments
+  // before they could be read (or read from a descriptor or file), in place of "password=".
+  void Load(const QString& commandLine, const std::optional<QString>& password = std::nullopt);
 
   // Whether the current document may be replaced or abandoned: asks about unsaved changes
   // (and saves when told to). False when the user cancelled or the save did not complete.
@@ -50,8 +57,23 @@ class MainWindow : public QMainWindow {
   WindowLock& Locking() { return *lock_; }
   bool WordWrap() const;
 
-  // Caption := the document's title & " - Kestrove".
+  // Caption := the document's title & " - Kestrove", marked "*" in front while the text
+  // differs from the file (Qt's windowModified).
   void SetCaption();
+
+  // Shows a short message on the status bar for `milliseconds` (0: until cleared), even while
+  // the user keeps the bar hidden.
+  void ShowTransientMessage(const QString& text, int milliseconds = 3000);
+  void ClearTransientMessage();
+
+  // The desktop session is ending: asks about unsaved changes as a close does when the session
+  // lets it (`allowsInteraction`). False when the user cancelled: the session must not end.
+  bool CommitSessionData(bool allowsInteraction);
+
+  RecentFiles& Recent() { return *recent_; }
+  TextZoom& Zoom() { return *zoom_; }
+  StatusBar& Status() { return *status_; }
+  EditCommands& Editing() { return *editCommands_; }
   // Puts the current language into the caption (an untitled document's title follows it) and
   // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
   void ApplyLanguage();
@@ -87,7 +109,13 @@ class MainWindow : public QMainWindow {
   void CreateEditMenu();
   void CreateFormatMenu();
   void CreateHelpMenu();
-  void LoadFromCommandLine(const QString& commandLine);
+  void CreateViewMenu();
+  void ApplyMoreLanguage();
+  void OpenRecent(const QString& path);
+  void UpdateModifiedMark();
+  // Whether the caption marks the text as differing from the file.
+  bool ShowsModified() const;
+  void LoadFromCommandLine(const QString& commandLine, const std::optional<QString>& password);
   void ApplyWordWrap();
   void OnTextChanged();
   void OnFilesDropped(const QStringList& paths);
@@ -95,6 +123,14 @@ class MainWindow : public QMainWindow {
   void EnableTextItems(bool hasText);
   QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
                    const QKeySequence& shortcut = {});
+  // While an age file is written the window stays usable, but a command that would replace
+  // the document or change its password must not run: true, after a beep, while a save is
+  // under way.
+  bool SaveUnderWay();
+  // After a save: a Save asked for meanwhile writes what was typed since; a close asked for
+  // meanwhile comes back and asks as usual.
+  void AfterSave();
+  void ShowStatus(const QString& text);
 
   EditorState& state_;
   Platform& platform_;
@@ -104,6 +140,13 @@ class MainWindow : public QMainWindow {
   BoundsTwips normalBounds_;
   SearchCommands* search_ = nullptr;
   WindowLock* lock_ = nullptr;
+  EditCommands* editCommands_ = nullptr;
+  RecentFiles* recent_ = nullptr;
+  StatusBar* status_ = nullptr;
+  TextZoom* zoom_ = nullptr;
+  bool saveAgain_ = false;         // Save chosen while a save was under way
+  bool closeAfterSave_ = false;    // the window was closed while a save was under way
+  bool closing_ = false;           // in closeEvent: a second close adds nothing
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;
@@ -115,11 +158,18 @@ class MainWindow : public QMainWindow {
   QAction* mnuEditPass_ = nullptr;
   QAction* mnuEditFind_ = nullptr;
   QAction* mnuEditFindNext_ = nullptr;
+  QAction* mnuEditReplace_ = nullptr;
   QAction* mnuEditGoTo_ = nullptr;
   QAction* mnuEditTimeDate_ = nullptr;
   QMenu* mnuFormat_ = nullptr;
   QAction* mnuFormatWrap_ = nullptr;
   QAction* mnuFormatFont_ = nullptr;
+  QMenu* mnuView_ = nullptr;
+  QMenu* mnuViewZoom_ = nullptr;
+  QAction* mnuViewZoomIn_ = nullptr;
+  QAction* mnuViewZoomOut_ = nullptr;
+  QAction* mnuViewZoomReset_ = nullptr;
+  QAction* mnuViewStatusBar_ = nullptr;
   QMenu* mnuHelp_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
   QMenu* mnuHelpLanguage_ = nullptr;

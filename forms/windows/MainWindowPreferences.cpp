@@ -9,6 +9,7 @@
 
 #include "forms/textview/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/TextZoom.h"
 #include "platform/TextFont.h"
 #include "platform/Twips.h"
 
@@ -95,6 +96,8 @@ PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   p.wrap = window.WordWrap();
 
   p.font = ReadFontChoice(*window.textView());
+  // The chosen size, not the zoom of this run.
+  if (window.Zoom().Percent() != 100) p.font.size = window.Zoom().BaseSize();
 
   const EditorState& state = window.State();
   p.language = state.Language;

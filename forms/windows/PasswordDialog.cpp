@@ -183,7 +183,7 @@ void PasswordDialog::CreateControls() {
   setFixedSize(TwipsToPixelsSize(kClientWidth, 5340, this));
 
   connect(chkHide_, &QCheckBox::toggled, this, &PasswordDialog::ApplyHideChoice);
-  if (ForAge()) {
+  if (AsksOnePassword()) {
     connect(cmdOK_, &QPushButton::clicked, this, &PasswordDialog::OnAgeOK);
     for (QLineEdit* box : {txtDPassword_, txtEPassword_, txtCPassword_})
       connect(box, &QLineEdit::textChanged, this, &PasswordDialog::EnableOK);
@@ -199,24 +199,17 @@ void PasswordDialog::Load() {
   LayOutForLanguage();
   ApplyHideChoice();
 
-  // The password of a file being opened belongs to no document yet; the new one of a save as
-  // age is typed afresh.
+  // The boxes open empty: a password the document has stays off the screen (the hide choice
+  // may be off, and a box's text can be read by other programs). An empty box keeps it.
   const Document& document = state_.document;
-  if (purpose_ != PasswordPurpose::kOpenAge) {
-    txtDPassword_->setText(CodePage::Decode(document.DecryptionPassword().bytes()));
-    txtDPassword_->selectAll();
-  }
-  if (purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge) {
-    txtEPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
-    txtEPassword_->selectAll();
-  }
-  // The password the document has needs no confirming: only a new one must be typed twice.
-  if (purpose_ == PasswordPurpose::kEditAge) {
-    txtCPassword_->setText(CodePage::Decode(document.EncryptionPassword().bytes()));
-    txtCPassword_->selectAll();
-  }
+  const QString unchanged = LangText(TextRow::kPasswordUnchanged, state_.Language);
+  const bool editing =
+      purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge;
+  if (editing && !document.DecryptionPassword().empty())
+    txtDPassword_->setPlaceholderText(unchanged);
+  if (editing && document.HasPassword()) txtEPassword_->setPlaceholderText(unchanged);
   // A wrong age password does not show other text: the note that says it would is left out.
-  lblNote2_->setVisible(!ForAge());
+  lblNote2_->setVisible(!AsksOnePassword());
 
   if (DecryptionLocked()) LockBox(*txtDPassword_);
   // Nothing is encrypted with what is typed while a file is being opened.
@@ -243,7 +236,7 @@ double PasswordDialog::ConfirmationShift() const {
 // before it is shown, so it is offered only while one is being opened.
 bool PasswordDialog::DecryptionLocked() const {
   if (purpose_ == PasswordPurpose::kOpenAge) return false;
-  if (ForAge()) return true;
+  if (AsksOnePassword()) return true;
   const Document& document = state_.document;
   return document.Format() != FileFormat::kEncr || document.IsChanged() || document.IsSaved();
 }
@@ -286,35 +279,24 @@ void PasswordDialog::ApplyHideChoice() {
   state_.HidePass = hide;
 }
 
+// An empty box changes nothing: the document keeps the password the box did not show. (A
+// document loses its password by being saved under a name that is not encrypted: the save asks
+// about that first.)
 void PasswordDialog::OnOK() {
-  // OK on boxes as the dialog filled them changes no password. Taken as typed, a locked
-  // decryption box over an empty encryption box would throw the password away, and the next
-  // save would write the secret in the clear.
-  if (BoxesUnchanged()) {
-    accept();
-    return;
-  }
+  if (!txtEPassword_->text().isEmpty() && !FitsTheCodePage()) return;
   // The passwords pass through temporary copies; none may linger in freed memory.
-  QString typed = txtEPassword_->text();
-  Bytes encryption = CodePage::Encode(typed);
-  WipeText(typed);
-  if (!encryption.empty()) {
-    state_.document.EncryptionPassword().Assign(encryption);
-  } else if (DecryptionLocked()) {
-    // With both boxes empty for the user to fill, OK means "no password": the decryption
-    // password goes too. An edited ".encr" file then has none to be saved with, and the save
-    // asks before it writes that file in the clear.
-    state_.document.DecryptionPassword().Clear();
-    if (!state_.document.IsChanged() && !state_.document.IsSaved()) ShowDecryptedText();
-  } else {
-    typed = txtDPassword_->text();
-    Bytes decryption = CodePage::Encode(typed);
-    WipeText(typed);
+  // A new encryption password is all that OK takes when one is typed: the text shown stays as
+  // it is, to be saved with it.
+  Bytes encryption = BoxBytes(*txtEPassword_);
+  const bool newEncryption = !encryption.empty();
+  if (newEncryption) state_.document.EncryptionPassword().Assign(encryption);
+  WipeBytes(encryption);
+  if (!newEncryption && !DecryptionLocked() && !txtDPassword_->text().isEmpty()) {
+    Bytes decryption = BoxBytes(*txtDPassword_);
     state_.document.DecryptionPassword().Assign(decryption);
     WipeBytes(decryption);
     ShowDecryptedText();
   }
-  WipeBytes(encryption);
   accept();
 }
 
@@ -330,19 +312,10 @@ void PasswordDialog::OnAgeOK() {
     return;
   }
   if (!FitsTheCodePage() || !ConfirmationMatches()) return;
-  QString text = txtEPassword_->text();
-  Bytes bytes = CodePage::Encode(text);
-  WipeText(text);
-  if (purpose_ == PasswordPurpose::kNewAge) {
-    typed_.Assign(bytes);
-  } else if (!bytes.empty()) {
-    state_.document.EncryptionPassword().Assign(bytes);
-  } else if (!BoxesUnchanged()) {
-    // Both boxes emptied: no password. The next save of the document asks for a new one
-    // rather than writing it with none.
-    state_.document.DecryptionPassword().Clear();
-    state_.document.EncryptionPassword().Clear();
-  }
+  Bytes bytes = BoxBytes(*txtEPassword_);
+  if (AsksNewPassword()) typed_.Assign(bytes);
+  // kEditAge: both boxes left empty keep the password the document has.
+  else if (!bytes.empty()) state_.document.EncryptionPassword().Assign(bytes);
   WipeBytes(bytes);
   accept();
 }
@@ -360,7 +333,9 @@ bool PasswordDialog::FitsTheCodePage() {
   WipeBytes(bytes);
   if (fits) return true;
   txtEPassword_->setFocus(Qt::OtherFocusReason);
-  ShowBalloonTip(txtEPassword_, LangText(TextRow::kAgePasswordCharacters, state_.Language),
+  const bool age = purpose_ == PasswordPurpose::kNewAge || purpose_ == PasswordPurpose::kEditAge;
+  const TextRow why = age ? TextRow::kAgePasswordCharacters : TextRow::kPasswordCharacters;
+  ShowBalloonTip(txtEPassword_, LangText(why, state_.Language),
                  LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
   return false;
 }
@@ -384,27 +359,23 @@ bool PasswordDialog::ConfirmationMatches() {
 void PasswordDialog::EnableOK() {
   switch (purpose_) {
     case PasswordPurpose::kOpenAge: cmdOK_->setEnabled(!txtDPassword_->text().isEmpty()); break;
-    case PasswordPurpose::kNewAge: cmdOK_->setEnabled(!txtEPassword_->text().isEmpty()); break;
+    case PasswordPurpose::kNewAge:
+    case PasswordPurpose::kNewEncr: cmdOK_->setEnabled(!txtEPassword_->text().isEmpty()); break;
     default: cmdOK_->setEnabled(true); break;
   }
 }
 
-void PasswordDialog::OfferAgain(const Secret& wrongPassword) {
-  txtDPassword_->setText(CodePage::Decode(wrongPassword.bytes()));
-  txtDPassword_->selectAll();
+// The refused password is not put back: with the hide choice off it would stand in the clear.
+void PasswordDialog::OfferAgain() {
+  WipeLineEdit(*txtDPassword_);
   txtDPassword_->setFocus(Qt::OtherFocusReason);
 }
 
-bool PasswordDialog::BoxesUnchanged() const {
-  const auto holds = [](const QLineEdit& box, const Secret& password) {
-    QString text = box.text();
-    Bytes bytes = CodePage::Encode(text);
-    WipeText(text);
-    const bool same = bytes == password.bytes();
-    WipeBytes(bytes);
-    return same;
-  };
-  return holds(*txtDPassword_, state_.document.DecryptionPassword()) && holds(*txtEPassword_, state_.document.EncryptionPassword());
+Bytes PasswordDialog::BoxBytes(const QLineEdit& box) {
+  QString text = box.text();
+  Bytes bytes = CodePage::Encode(text);
+  WipeText(text);
+  return bytes;
 }
 
 // Decryption always starts from the file's bytes, had back from the text shown, so a wrong

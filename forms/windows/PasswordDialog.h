@@ -26,10 +26,15 @@ enum class PasswordPurpose {
   // A save as age with no password: a new one, typed twice, for the caller to save with
   // (TypedPassword()); the document is not touched.
   kNewAge,
+  // A save as ".encr" that should not reuse the document's password: a new one, typed twice, as
+  // for kNewAge.
+  kNewEncr,
 };
 
 // The password dialog: the decryption password, which decrypts a freshly opened ".encr" file on
-// the spot, and the encryption password, which the next save of an ".encr" file uses. It also
+// the spot, and the encryption password, which the next save of an ".encr" file uses. No box
+// ever shows a password the document has, nor one that was refused: the boxes open empty, and a
+// box left empty keeps the document's password as it is (it says "(unchanged)"). It also
 // explains the command-line password and the risk of a shortcut that carries one. Modal, loaded
 // afresh at every opening; what lasts is written into the EditorState. For age files it asks
 // for one password instead (PasswordPurpose): OK stays off while the box is empty, so no age
@@ -46,10 +51,9 @@ class PasswordDialog : public QDialog {
   // The window's outer height, frame and caption included, in twips, as the language sets it.
   int OuterHeightTwips() const { return outerHeightTwips_; }
 
-  // kOpenAge: the dialog comes back after a wrong password with that password in the box,
-  // selected, so that typing replaces it.
-  void OfferAgain(const Secret& wrongPassword);
-  // kOpenAge and kNewAge, after OK: the password typed, in code-page bytes.
+  // kOpenAge: the dialog comes back after a wrong password with an empty box to type into.
+  void OfferAgain();
+  // kOpenAge, kNewAge and kNewEncr, after OK: the password typed, in code-page bytes.
   const Secret& TypedPassword() const { return typed_; }
 
  protected:
@@ -67,17 +71,21 @@ class PasswordDialog : public QDialog {
   void OnAgeOK();
   // A new age password matches its confirmation; if not, says so beside the confirmation box.
   bool ConfirmationMatches();
-  // A new age password holds only characters of the code page; if not, says so beside its box.
+  // A new password holds only characters of the code page; if not, says so beside its box.
   bool FitsTheCodePage();
   void EnableOK();
-  bool ForAge() const { return purpose_ != PasswordPurpose::kEdit; }
+  // Every purpose but kEdit asks for one password (to open with, or to write with).
+  bool AsksOnePassword() const { return purpose_ != PasswordPurpose::kEdit; }
+  bool AsksNewPassword() const {
+    return purpose_ == PasswordPurpose::kNewAge || purpose_ == PasswordPurpose::kNewEncr;
+  }
   bool ConfirmationShown() const {
-    return purpose_ == PasswordPurpose::kEditAge || purpose_ == PasswordPurpose::kNewAge;
+    return purpose_ == PasswordPurpose::kEditAge || AsksNewPassword();
   }
   // Twips by which everything from the buttons down moves to make room for the confirmation.
   double ConfirmationShift() const;
-  // Both boxes still hold the passwords the dialog was opened with.
-  bool BoxesUnchanged() const;
+  // `box`'s text in code-page bytes, the temporary text wiped.
+  static Bytes BoxBytes(const QLineEdit& box);
   void ShowDecryptedText();
   bool DecryptionLocked() const;
   // Read-only, on the button-face colour.

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 
+#include "forms/commands/EditCommands.h"
 #include "forms/textview/TextView.h"
+#include "forms/windows/StatusBar.h"
 #include "forms/windows/LockPanel.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
@@ -51,6 +53,12 @@ WindowLock::WindowLock(MainWindow& window, EditorState& state, Platform& platfor
 
   connect(panel_, &LockPanel::unlockRequested, this, &WindowLock::UnlockFromPanel);
   connect(&idle_, &IdleWatch::idle, this, [this] { Lock(); });
+  // Queued: the save that ran the job has marked the text saved (or started the next save).
+  connect(&window.Files().Age().Job(), &BackgroundJob::finished, this,
+          [this] {
+            if (lockAfterJob_) Lock();
+          },
+          Qt::QueuedConnection);
   connect(&view, &TextView::copiedTo, this, [this](int mode) {
     if (DocumentLock::CanLock(state_.document)) clipboard_.Copied(QClipboard::Mode(mode));
   });
@@ -141,12 +149,21 @@ void WindowLock::WatchScreenLock(ScreenLockSignal& signal) {
 }
 
 bool WindowLock::Lock() {
-  // Not in the middle of an open or a save: the idle time comes round again.
-  if (!commands_.CanLock() || commands_.Busy() || window_.Files().Age().Busy()) return false;
-  // The search text is sealed with the document; the find dialog must not take it along.
+  if (!commands_.CanLock() || commands_.Busy()) return false;
+  // An age file being written (or opened) goes on to its end first: its job works on a copy
+  // of the text the lock cannot seal. The lock follows as soon as the job is done.
+  if (window_.Files().Age().Busy()) {
+    lockAfterJob_ = true;
+    return false;
+  }
+  lockAfterJob_ = false;
+  // The search and replacement texts are sealed with the document; the find and replace
+  // dialogs must not take them along as they close.
   QString findWhat = std::move(state_.FindWhat);
+  QString replaceWith = std::move(state_.ReplaceWith);
   CloseDialogs();
   state_.FindWhat = std::move(findWhat);
+  state_.ReplaceWith = std::move(replaceWith);
   textAway_ = true;
   if (!commands_.Lock()) {
     textAway_ = false;
@@ -199,6 +216,8 @@ void WindowLock::ShowLocked(bool locked) {
       disabled_.emplace_back(item, item->isEnabled());
       item->setEnabled(false);
     }
+    window_.Editing().SetBlocked(true);
+    window_.Status().SetTextHidden(true);
     panel_->SetFileName(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)));
     stack_->setCurrentWidget(panel_);
     panel_->setFocus();
@@ -206,6 +225,8 @@ void WindowLock::ShowLocked(bool locked) {
     for (auto& [item, enabled] : disabled_)
       if (item) item->setEnabled(enabled);
     disabled_.clear();
+    window_.Editing().SetBlocked(false);
+    window_.Status().SetTextHidden(false);
     stack_->setCurrentWidget(&view_);
     view_.setFocus();
   }

@@ -38,8 +38,11 @@ class WindowLock : public QObject {
   bool IsLocked() const { return commands_.IsLocked(); }
   // The text is away from the view (from the moment a lock takes it until it is back).
   bool TextAway() const { return textAway_; }
-  // File > Lock; also the idle time and the screen lock. False when nothing was locked.
+  // File > Lock; also the idle time and the screen lock. False when nothing was locked; while
+  // an age file is being written or opened, the lock waits for that to end and follows it.
   bool Lock();
+  // A lock asked for during an age file's job, still to come.
+  bool LockPending() const { return lockAfterJob_; }
   // Unlock with the password typed into the panel. False, still locked, for a wrong one.
   bool UnlockFromPanel();
 
@@ -72,6 +75,7 @@ class WindowLock : public QObject {
   ClipboardGuard clipboard_;
   LockTimes times_;
   bool textAway_ = false;
+  bool lockAfterJob_ = false;
   QStackedWidget* stack_ = nullptr;
   LockPanel* panel_ = nullptr;
   QAction* mnuFileLock_ = nullptr;

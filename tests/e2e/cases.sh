@@ -76,8 +76,8 @@ case_readonly_target_cancel() {
   wait_window_gone '^Kestrove$'
   [ "$(cat "$WORK/ro.txt")" = "original" ] || fail "ro.txt changed to '$(cat "$WORK/ro.txt")'"
   [ "$(stat -c %a "$WORK/ro.txt")" = "444" ] || fail "ro.txt mode is now $(stat -c %a "$WORK/ro.txt")"
-  # The document still holds the edit and the window is still there.
-  wait_window '^ro\.txt - Kestrove$' >/dev/null
+  # The document still holds the edit, marked as not saved, and the window is still there.
+  wait_window '^\*ro\.txt - Kestrove$' >/dev/null
 }
 
 # The path and the password in one argument, as a launcher may pass them: the whole path opens
@@ -104,7 +104,8 @@ case_latin1_name_start_and_save() {
 }
 
 # An age file started without a password: the password dialog comes at once; a wrong password
-# is said so and the dialog comes back with it selected, so the right one typed replaces it.
+# is said so and the dialog comes back with an empty box (the refused password is not shown
+# again), where the right one is typed.
 # The text shows, and Ctrl+S (scrypt on a worker thread) writes it back as age with the same
 # password.
 case_age_wrong_then_right_password_and_save() {
@@ -137,6 +138,206 @@ case_age_wrong_then_right_password_and_save() {
   [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
 }
 
+# Waits for the editor started last to end by itself.
+wait_editor_ended() {
+  local i
+  for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
+    kill -0 "$EDITOR_PID" 2>/dev/null || { wait "$EDITOR_PID" 2>/dev/null || true; EDITOR_PID=""; return 0; }
+    sleep 0.1
+  done
+  fail "the editor is still running"
+}
+
+# From the text, Alt+F opens the File menu and X ends an unchanged document; with a Greek
+# keyboard group active the same key (phi) still opens it, and F10 opens it in the Greek
+# interface, whose captions have no access keys. The file is never touched.
+case_menus_from_the_text_by_keyboard() {
+  printf 'some text\r\n' >"$WORK/doc.txt"
+  local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.txt")
+  start_editor "$WORK/doc.txt"
+  local win; win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys alt+f
+  keys x
+  wait_editor_ended
+
+  setxkbmap -layout gr,us
+  sleep 0.5  # the server's new keymap reaches the editor as it starts
+  start_editor "$WORK/doc.txt"
+  win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys alt+Greek_phi
+  sleep 0.3  # the menu pops up
+  keys Up Return  # the last item: Exit
+  wait_editor_ended
+  setxkbmap -layout us
+
+  mkdir -p "$XDG_CONFIG_HOME/Sorrelwick"
+  printf '[Settings]\nLanguage=1\n' >"$XDG_CONFIG_HOME/Sorrelwick/Sorrelwick.ini"
+  start_editor "$WORK/doc.txt"
+  win=$(wait_window '^doc\.txt - Kestrove$')
+  focus "$win"
+  keys F10
+  sleep 0.3
+  keys Up Return
+  wait_editor_ended
+  [ "$(stat -c '%i:%Y.%y' "$WORK/doc.txt")" = "$before" ] || fail "doc.txt was written"
+  [ "$(cat "$WORK/doc.txt")" = $'some text\r' ] || fail "doc.txt holds '$(cat "$WORK/doc.txt")'"
+}
+
+# The password through a descriptor (--password-fd): the age file opens without a dialog, the
+# password is nowhere in the process list, and Ctrl+S writes it back with that password.
+case_age_password_from_descriptor() {
+  printf 'open sesame\n' >"$WORK/pw"
+  printf 'secret text' >"$WORK/plain"
+  "$KESTROVE_CRYPT" encrypt --passphrase-file "$WORK/pw" "$WORK/plain" "$WORK/notes.age" ||
+    fail "kestrove-crypt could not make the age file"
+  start_editor --password-fd 3 "$WORK/notes.age" 3<"$WORK/pw"
+  local win; win=$(wait_window '^notes\.age - Kestrove$')
+  if tr '\0' ' ' <"/proc/$EDITOR_PID/cmdline" | grep -q 'sesame'; then
+    fail "the process list shows the password"
+  fi
+  focus "$win"
+  keys ctrl+End
+  type_text " and more"
+  save_and_wait "$win" "$WORK/notes.age"
+  local text
+  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
+    fail "the saved file does not open with its password"
+  [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
+}
+
+# The editing items of the Edit menu, Replace, the View menu and File > Recent, each reached by
+# its access key, in English and then in Greek. Their effects show in the file saved, the
+# windows that open, the window's picture and the preferences the close stores.
+notepad_ini() { echo "$XDG_CONFIG_HOME/Sorrelwick/Sorrelwick.ini"; }
+
+expect_saved() {  # $1 window, $2 file, $3 the text it must hold
+  save_and_wait "$1" "$2"
+  [ "$(cat "$2")" = "$3" ] || fail "$2 holds '$(cat "$2")', not '$3'"
+}
+
+picture() { import -window "$1" "$2" 2>/dev/null || fail "no picture of the window"; }
+
+# Replace "b" with "X" in the open replace dialog ($1 its title), by keyboard.
+replace_all_b_with_x() {
+  local dialog; dialog=$(wait_window "$1")
+  focus "$dialog"
+  type_text "b"
+  keys Tab
+  type_text "X"
+  # Match case, Wrap around, Find Next, Replace, Replace All.
+  keys Tab Tab Tab Tab Tab space
+  keys Escape
+  wait_window_gone "$1"
+}
+
+# $1 must differ from $2 (the item changed the window's picture), or, with $3 "same", be the
+# same but for the blinking caret (a few dozen pixels).
+compare_pictures() {
+  local differing; differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+  differing=${differing%% *}
+  if [ "${3:-}" = same ]; then
+    [ "${differing%.*}" -le 64 ] || fail "$4 ($differing pixels differ)"
+  else
+    [ "${differing%.*}" -gt 64 ] || fail "$4 (only $differing pixels differ)"
+  fi
+}
+
+# Zoom In changes the window's picture and Restore Default Zoom brings it back; $1 window, $2
+# the keys of Zoom In, $3 those of Restore Default Zoom.
+expect_zoom_and_back() {
+  picture "$1" "$WORK/before.png"
+  keys $2
+  picture "$1" "$WORK/zoomed.png"
+  keys $3
+  picture "$1" "$WORK/restored.png"
+  compare_pictures "$WORK/before.png" "$WORK/zoomed.png" differ "zoom in changed nothing"
+  compare_pictures "$WORK/before.png" "$WORK/restored.png" same "the zoom did not come back"
+}
+
+ini_has() { grep -qx "$1" "$(notepad_ini)" || fail "no '$1' among the stored preferences: $(cat "$(notepad_ini)")"; }
+
+case_notepad_items_by_access_keys() {
+  command -v import >/dev/null || { echo "SKIP: ImageMagick is not installed"; exit 77; }
+  printf 'abc' >"$WORK/a.txt"
+  printf 'recent' >"$WORK/r.txt"
+  mkdir -p "$XDG_CONFIG_HOME/Sorrelwick"
+  printf '[Recent files]\nFile1=%s\n' "$WORK/r.txt" >"$(notepad_ini)"
+
+  # English: Alt+E opens the Edit menu, the letter picks the item.
+  start_editor "$WORK/a.txt"
+  local win; win=$(wait_window '^a\.txt - Kestrove$')
+  focus "$win"
+  keys alt+e a alt+e c alt+e l          # Select All, Copy, Delete
+  keys alt+e s alt+e s                  # Paste twice
+  keys alt+e u alt+e e                  # Undo, Redo
+  expect_saved "$win" "$WORK/a.txt" "abcabc"
+  keys alt+e a alt+e t alt+e s          # Select All, Cut, Paste
+  wait_window '^\*a\.txt - Kestrove$' >/dev/null  # edited: marked
+  keys alt+e r
+  replace_all_b_with_x '^Replace$'
+  focus "$win"
+  expect_saved "$win" "$WORK/a.txt" "aXcaXc"
+  wait_window '^a\.txt - Kestrove$' >/dev/null    # saved: no mark
+  expect_zoom_and_back "$win" "alt+v z i" "alt+v z r"
+  picture "$win" "$WORK/before.png"
+  keys alt+v s                          # Status Bar
+  picture "$win" "$WORK/after.png"
+  compare_pictures "$WORK/before.png" "$WORK/after.png" differ "Status Bar showed nothing"
+  keys alt+f r e                        # Remember encrypted files in Recent
+  keys alt+f r 2                        # the second recent file (a.txt is the first now)
+  win=$(wait_window '^r\.txt - Kestrove$')
+  focus "$win"
+  keys alt+h l g                        # Greek
+  win=$(wait_window '^r\.txt - Kestrove$')
+  focus "$win"
+  # Exit has no access key in Greek: the File menu's last item.
+  keys alt+Greek_pi Left Left Left Up Return
+  wait_window_gone 'Kestrove$'
+  wait "$EDITOR_PID" 2>/dev/null || true
+  EDITOR_PID=""
+  ini_has 'StatusBar=True'
+  ini_has 'RememberEncryptedInRecent=True'
+  ini_has "File1=$WORK/r.txt"
+  ini_has "File2=$WORK/a.txt"
+
+  # Greek. Only the new menus carry access keys: Alt+Π opens View; Left goes on to Format,
+  # Edit and File.
+  start_editor
+  win=$(wait_window '^Ανώνυμο - Kestrove$')
+  focus "$win"
+  local file="alt+Greek_pi Left Left Left" edit="alt+Greek_pi Left Left"
+  keys $file Greek_pi 1                                        # Πρόσφατα, the first
+  win=$(wait_window '^r\.txt - Kestrove$')
+  focus "$win"
+  keys $edit Greek_epsilon $edit Greek_nu $edit Greek_delta   # Επιλογή όλων, Αντιγραφή, Διαγραφή
+  keys $edit Greek_lamda $edit Greek_lamda                     # Επικόλληση twice
+  keys $edit Greek_alpha $edit Greek_pi                        # Αναίρεση, Επανάληψη
+  expect_saved "$win" "$WORK/r.txt" "recentrecent"
+  keys $edit Greek_epsilon $edit Greek_kappa                   # Επιλογή όλων, Αποκοπή
+  type_text "abc"
+  wait_window '^\*r\.txt - Kestrove$' >/dev/null
+  keys $edit Greek_tau                                         # Αντικατάσταση...
+  replace_all_b_with_x '^Αντικατάσταση$'
+  focus "$win"
+  expect_saved "$win" "$WORK/r.txt" "aXc"
+  expect_zoom_and_back "$win" "alt+Greek_pi Greek_zeta Greek_mu" "alt+Greek_pi Greek_zeta Greek_epsilon"
+  picture "$win" "$WORK/before.png"
+  keys alt+Greek_pi Greek_gamma                                # Γραμμή κατάστασης: off
+  picture "$win" "$WORK/after.png"
+  compare_pictures "$WORK/before.png" "$WORK/after.png" differ "Γραμμή κατάστασης hid nothing"
+  keys $file Greek_pi Greek_alpha                              # Απομνημόνευση...: off
+  keys $file Greek_pi Greek_kappa                              # Καθαρισμός
+  keys $file Up Return                                         # Έξοδος
+  wait_window_gone 'Kestrove$'
+  wait "$EDITOR_PID" 2>/dev/null || true
+  EDITOR_PID=""
+  ini_has 'StatusBar=False'
+  ini_has 'RememberEncryptedInRecent=False'
+  ini_has 'File1='
+}
+
 # Ctrl+L locks an age document with unsaved edits: the keyboard then reaches only the lock's
 # password box (a wrong password is said so), the right one brings the edits back, and Ctrl+S
 # saves them.
@@ -152,7 +353,7 @@ case_age_lock_unlock_and_save() {
   type_text " typed"
   keys ctrl+l
   sleep 2
-  [ "$(xdotool getwindowname "$win")" = "notes.age - Kestrove" ] || fail "the caption changed"
+  [ "$(xdotool getwindowname "$win")" = "*notes.age - Kestrove" ] || fail "the caption changed while locked"
   type_text "wrong"
   keys Return
   local box; box=$(wait_window '^Kestrove$')

@@ -65,8 +65,12 @@ class EditorFixture : public ::testing::Test {
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
   kestrove::TextView* Active() { return window->textView(); }
   kestrove::Document& Doc() { return state->document; }
-  // The caption before " - Kestrove".
-  QString Title() const { return window->windowTitle().chopped(int(std::size(" - Kestrove")) - 1); }
+  // The caption before " - Kestrove", without the mark of a modified text (ShownCaption has it).
+  QString Title() const {
+    QString caption = window->windowTitle();
+    caption.remove(QStringLiteral("[*]"));
+    return caption.chopped(int(std::size(" - Kestrove")) - 1);
+  }
   // A menu item of the window, by object name.
   void Trigger(const char* name) { ::Trigger(*window, name); }
   // Typing: replaces the visible text, which counts as an edit.

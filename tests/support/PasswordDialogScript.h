@@ -34,6 +34,8 @@ class PasswordDialogScript {
     QString focus;         // the object name of the box with the focus
     QString selectedText;  // in that box
     bool confirmationShown = false;
+    QString boxesText;     // what all the boxes held, one after another
+    bool hidden = false;   // the boxes showed dots
   };
 
   // PasswordDialogScript script{"first", "second"}; no answers: script{}.
@@ -64,6 +66,11 @@ class PasswordDialogScript {
     }
     auto* confirmFrame = dialog->findChild<QGroupBox*>(QStringLiteral("fraConfirmPass"));
     what.confirmationShown = confirmFrame && !confirmFrame->isHidden();
+    for (const char* name : {"txtDPassword", "txtEPassword", "txtCPassword"}) {
+      auto* box = dialog->findChild<QLineEdit*>(QLatin1String(name));
+      what.boxesText += box->text();
+      what.hidden = box->echoMode() == QLineEdit::Password;
+    }
     seen.push_back(what);
     if (whileOpen) whileOpen();
     if (answers_.empty()) {

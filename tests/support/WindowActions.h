@@ -25,3 +25,11 @@ inline QAction* LanguageItem(const QWidget& window, int language) {
 
 // Clicks a menu item (an item that is disabled does nothing, as for the user).
 inline void Trigger(const QWidget& window, const char* name) { Action(window, name)->trigger(); }
+
+// The caption as the window manager shows it: Qt's "[*]" placeholder becomes "*" while the
+// window is marked modified and goes otherwise.
+inline QString ShownCaption(const QWidget& window) {
+  QString caption = window.windowTitle();
+  caption.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+  return caption;
+}

@@ -1,0 +1,83 @@
+#include "forms/commands/ReplaceCommands.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <memory>
+
+#include "core/CodePage.h"
+#include "core/ReplaceAll.h"
+#include "core/Searcher.h"
+#include "forms/textview/InputBytes.h"
+#include "lang/LangText.h"
+#include "platform/Platform.h"
+
+namespace kestrove {
+
+namespace {
+
+// The search text as the text's bytes; nothing when it holds a character the code page lacks,
+// which therefore cannot occur in the text.
+std::optional<Bytes> SearchBytes(const QString& what) {
+  for (QChar c : what)
+    if (!CodePage::Contains(c.unicode())) return std::nullopt;
+  return CodePage::Encode(what);
+}
+
+}  // namespace
+
+ReplaceCommands::ReplaceCommands(EditorState& state, Platform& platform)
+    : state_(state), platform_(platform) {}
+
+bool ReplaceCommands::ReplaceSelection() {
+  TextBox* text = state_.ActiveText;
+  const std::optional<Bytes> what = SearchBytes(state_.FindWhat);
+  if (!text || !what || what->empty() || text->SelLength() != std::int64_t(what->size()))
+    return false;
+  const Searcher searcher(*what, state_.Find.MatchCase != 0);
+  const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
+  if (!searcher.Matches(selected)) return false;
+  // The replacement goes in as typed text would: line breaks as CR LF, "?" for what the code
+  // page cannot hold.
+  text->ReplaceSelectionBytes(InputBytes(state_.ReplaceWith));
+  return true;
+}
+
+std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
+  TextBox* text = state_.ActiveText;
+  const std::optional<Bytes> what = SearchBytes(state_.FindWhat);
+  if (!text || !what || what->empty()) return 0;
+  const Bytes with = InputBytes(state_.ReplaceWith);
+  BusyPointer busy(platform_);
+  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase != 0);
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QProgressDialog> progress;
+  while (!job.Step(stepBytes)) {
+    if (!progress && clock.elapsed() >= progressDelayMs) {
+      // Window-modal: while it shows, nothing can change the text under the job.
+      progress = std::make_unique<QProgressDialog>(
+          LangText(TextRow::kReplacing, state_.Language), LangText(TextRow::kCancel, state_.Language),
+          0, 1000, owner);
+      progress->setWindowTitle(QStringLiteral("Kestrove"));
+      progress->setWindowModality(Qt::WindowModal);
+      progress->setMinimumDuration(0);
+      progress->show();
+    }
+    if (progress) {
+      progress->setValue(int(job.Progress() * 1000));
+      QCoreApplication::processEvents();
+      if (progress->wasCanceled()) return std::nullopt;
+    }
+  }
+  progress.reset();
+  if (job.Count() > 0) {
+    // One edit from the first occurrence to the end of the last: one undo takes it all back.
+    // Undo gives back the selection the user had, not the stretch.
+    const Bytes replaced = job.TakeReplacement();
+    text->ReplaceRangeBytes(job.SpanStart(), job.SpanEnd(), replaced);
+  }
+  return job.Count();
+}
+
+}  // namespace kestrove

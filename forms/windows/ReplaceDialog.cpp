@@ -1,0 +1,95 @@
+#include "forms/windows/ReplaceDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "forms/windows/DialogPlacement.h"
+#include "forms/windows/FindDialog.h"
+#include "forms/windows/FitText.h"
+#include "lang/LangText.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
+
+namespace kestrove {
+
+ReplaceDialog::ReplaceDialog(EditorState& state, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFont(WindowFont());
+  setWindowTitle(LangText(TextRow::kReplaceCaption, state_.Language));
+  setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
+  CreateControls();
+  chkCase_->setChecked(state_.Find.MatchCase == 1);
+  chkWrap_->setChecked(state_.Find.WrapAround);
+  txtReplace_->setText(state_.ReplaceWith);
+  PlaceDialog(this, owner);
+}
+
+// As in the find dialog, the captions carry no access keys.
+void ReplaceDialog::CreateControls() {
+  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  // In tab order.
+  lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 1455, 195);
+  txtFind_ = Place(new QLineEdit(this), 1575, 165, 2610, 300);
+  lblFindWhat_->setBuddy(txtFind_);
+  lblReplaceWith_ = Place(new QLabel(text(TextRow::kReplaceWithLabel), this), 90, 585, 1455, 195);
+  txtReplace_ = Place(new QLineEdit(this), 1575, 555, 2610, 300);
+  lblReplaceWith_->setBuddy(txtReplace_);
+  chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 1080, 4100, 300);
+  chkWrap_ = Place(new QCheckBox(text(TextRow::kWrapAround), this), 90, 1410, 4100, 300);
+  cmdFind_ = Place(new QPushButton(text(TextRow::kFindNext), this), 4320, 120, 2175, 345);
+  cmdFind_->setDefault(true);
+  cmdReplace_ = Place(new QPushButton(text(TextRow::kReplaceButton), this), 4320, 555, 2175, 345);
+  cmdReplaceAll_ =
+      Place(new QPushButton(text(TextRow::kReplaceAllButton), this), 4320, 990, 2175, 345);
+  cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 1425, 2175, 345);
+  for (QPushButton* button : {cmdReplace_, cmdReplaceAll_, cmdCancel_}) button->setAutoDefault(false);
+  lblStatus_ = Place(new QLabel(this), 90, 1830, 6405, 255);
+  for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, lblReplaceWith_, chkCase_,
+                                                          chkWrap_, cmdFind_, cmdReplace_,
+                                                          cmdReplaceAll_, cmdCancel_})
+    FitCaption(control);
+  // Enabled by a search text; ShowReplace puts the last one in.
+  for (QPushButton* button : {cmdFind_, cmdReplace_, cmdReplaceAll_}) button->setEnabled(false);
+
+  connect(txtFind_, &QLineEdit::textChanged, this, &ReplaceDialog::OnTextChanged);
+  connect(txtReplace_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { state_.ReplaceWith = text; });
+  connect(cmdFind_, &QPushButton::clicked, this, [this] {
+    TakeSettings();
+    emit findNextClicked();
+  });
+  connect(cmdReplace_, &QPushButton::clicked, this, [this] {
+    TakeSettings();
+    emit replaceClicked();
+  });
+  connect(cmdReplaceAll_, &QPushButton::clicked, this, [this] {
+    TakeSettings();
+    emit replaceAllClicked();
+  });
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ReplaceDialog::ShowStatus(const QString& text) { lblStatus_->setText(text); }
+
+void ReplaceDialog::OnTextChanged(const QString& text) {
+  state_.FindWhat = text;
+  const bool searchable = !FindDialog::IsBlank(text);
+  for (QPushButton* button : {cmdFind_, cmdReplace_, cmdReplaceAll_}) button->setEnabled(searchable);
+  lblStatus_->clear();
+}
+
+void ReplaceDialog::TakeSettings() {
+  // What the boxes show, even where File > New or Open emptied FindWhat behind the dialog.
+  state_.FindWhat = txtFind_->text();
+  state_.ReplaceWith = txtReplace_->text();
+  state_.Find.MatchCase = chkCase_->isChecked() ? 1 : 0;
+  state_.Find.WrapAround = chkWrap_->isChecked();
+}
+
+}  // namespace kestrove

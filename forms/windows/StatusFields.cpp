@@ -1,0 +1,85 @@
+#include "forms/windows/StatusFields.h"
+
+#include <cstring>
+
+#include "core/Document.h"
+#include "forms/textview/TextDocument.h"
+#include "lang/LangText.h"
+
+namespace kestrove::StatusFields {
+
+namespace {
+
+// The first CR in [from, to), or -1.
+std::int64_t FindCr(const TextDocument& text, std::int64_t from, std::int64_t to) {
+  while (from < to) {
+    const std::string_view run = text.Run(from, to - from);
+    if (run.empty()) break;
+    if (const void* hit = std::memchr(run.data(), '\r', run.size()))
+      return from + (static_cast<const char*>(hit) - run.data());
+    from += std::int64_t(run.size());
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos) {
+  std::int64_t at = text.LineStart(text.LineOf(pos));
+  std::int64_t column = 0;
+  while (at < pos) {
+    const std::string_view run = text.Run(at, pos - at);
+    if (run.empty()) break;
+    const char* p = run.data();
+    const char* end = p + run.size();
+    // Between tabs every character is one column; a tab goes on to the next stop.
+    while (const void* hit = std::memchr(p, '\t', size_t(end - p))) {
+      const char* tab = static_cast<const char*>(hit);
+      column += tab - p;
+      column = (column / kTabColumns + 1) * kTabColumns;
+      p = tab + 1;
+    }
+    column += end - p;
+    at += std::int64_t(run.size());
+  }
+  return column + 1;
+}
+
+QString FirstLineEnd(const TextDocument& text) {
+  const bool hasLf = text.LineCount() > 1;
+  // The first line's LF, or the end of a text without one.
+  const std::int64_t lf = hasLf ? text.LineStart(1) - 1 : text.Size();
+  const std::int64_t cr = FindCr(text, 0, lf);
+  if (cr >= 0) return hasLf && cr == lf - 1 ? QStringLiteral("CR LF") : QStringLiteral("CR");
+  return hasLf ? QStringLiteral("LF") : QStringLiteral("CR LF");
+}
+
+QString EncodingName(const Document&) { return QStringLiteral("Windows-1253"); }
+
+QString FormatName(const Document& document, int language) {
+  switch (document.Format()) {
+    case FileFormat::kPlain:
+      return LangText(TextRow::kStatusPlainText, language);
+    case FileFormat::kEncr:
+      return QStringLiteral(".encr");
+    case FileFormat::kAge:
+      return document.IsArmored() ? LangText(TextRow::kStatusArmored, language)
+                                  : QStringLiteral("age");
+  }
+  return {};
+}
+
+bool EncryptedNow(const Document& document) {
+  switch (document.Format()) {
+    case FileFormat::kPlain:
+      return false;
+    case FileFormat::kEncr:
+      // Without a password an ".encr" file is written as it shows.
+      return document.HasPassword();
+    case FileFormat::kAge:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kestrove::StatusFields

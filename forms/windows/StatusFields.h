@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace kestrove {
+
+class Document;
+class TextDocument;
+
+// What the status bar says, worked out from the text and the document without copying either.
+namespace StatusFields {
+
+// Columns between tab stops, as the view draws tabs.
+inline constexpr std::int64_t kTabColumns = 8;
+
+// The column of `pos` on its line, from 1, counted as the characters are shown: a tab reaches
+// the next tab stop. Costs a pass over the line up to `pos`.
+std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos);
+
+// The document's line end as its first line ends: "CR LF", "LF" or "CR"; "CR LF" (what Enter
+// writes) when the text has no line end at all. Found through the view's line index: only the
+// first line is looked at.
+QString FirstLineEnd(const TextDocument& text);
+
+// The document's encoding. Every document is in the code page for now.
+QString EncodingName(const Document& document);
+
+// The file's format ("Plain text", ".encr", "age", "age, armored") and whether its text is kept
+// encrypted: a save of it now writes it encrypted.
+QString FormatName(const Document& document, int language);
+bool EncryptedNow(const Document& document);
+
+}  // namespace StatusFields
+}  // namespace kestrove

@@ -1,0 +1,583 @@
+// The notepad commands driven through the main window's real menu items and dialogs: the Edit
+// menu's editing items, Replace and Replace All, Wrap around, the modified mark, File > Recent,
+// the status bar, zoom and the end of a desktop session.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <set>
+
+#include "core/Cipher.h"
+#include "core/CodePage.h"
+#include "core/FileNameCodec.h"
+#include "core/ReplaceAll.h"
+#include "forms/commands/RecentFiles.h"
+#include "forms/commands/SearchCommands.h"
+#include "forms/windows/FindDialog.h"
+#include "forms/windows/MainWindowPreferences.h"
+#include "forms/windows/ReplaceDialog.h"
+#include "forms/windows/StatusBar.h"
+#include "forms/windows/TextZoom.h"
+#include "lang/LangText.h"
+#include "platform/MsgBoxStyle.h"
+#include "prefs/MorePreferences.h"
+#include "prefs/StoredPreferences.h"
+#include "support/EditorFixture.h"
+#include "support/MemorySettingsStore.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace kestrove;
+
+namespace {
+
+class NotepadTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    window->resize(640, 480);
+    window->show();
+  }
+  SearchCommands& Search() { return *window->findChild<SearchCommands*>(); }
+  bool Enabled(const char* name) { return Action(*window, name)->isEnabled(); }
+  // Types `text` into the view as the keyboard does.
+  void Keys(const char* text) {
+    Active()->setFocus();
+    QTest::keyClicks(Active(), text);
+  }
+  void WriteTextFile(const QString& name, const QByteArray& bytes) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+};
+
+// ---- Edit menu --------------------------------------------------------------------------
+
+TEST_F(NotepadTest, EditItemsActOnTheViewAndAreEnabledAsTheyApply) {
+  QApplication::clipboard()->clear();
+  for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy",
+                           "mnuEditDelete", "mnuEditSelectAll"})
+    EXPECT_FALSE(Enabled(name)) << name;
+
+  Keys("hello world");
+  EXPECT_TRUE(Enabled("mnuEditUndo"));
+  EXPECT_TRUE(Enabled("mnuEditSelectAll"));
+  EXPECT_FALSE(Enabled("mnuEditCopy"));  // nothing selected yet
+
+  Trigger("mnuEditSelectAll");
+  EXPECT_EQ(Active()->SelLength(), 11);
+  for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) EXPECT_TRUE(Enabled(name));
+  Trigger("mnuEditCopy");
+  EXPECT_EQ(QApplication::clipboard()->text(), "hello world");
+  EXPECT_TRUE(Enabled("mnuEditPaste"));
+
+  Trigger("mnuEditDelete");
+  EXPECT_TRUE(Active()->IsEmpty());
+  EXPECT_FALSE(Enabled("mnuEditDelete"));
+  Trigger("mnuEditPaste");
+  Trigger("mnuEditPaste");
+  EXPECT_EQ(Active()->Text(), "hello worldhello world");
+
+  Active()->SetSelection(0, 6);
+  Trigger("mnuEditCut");
+  EXPECT_EQ(Active()->Text(), "worldhello world");
+  EXPECT_EQ(QApplication::clipboard()->text(), "hello ");
+
+  // Each command was a step of its own: cut, paste, paste, delete.
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(Active()->Text(), "hello worldhello world");
+  EXPECT_TRUE(Enabled("mnuEditRedo"));
+  Trigger("mnuEditUndo");
+  Trigger("mnuEditUndo");
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(Active()->Text(), "hello world");
+  Trigger("mnuEditRedo");
+  EXPECT_EQ(Active()->Text(), "");
+  EXPECT_TRUE(Enabled("mnuEditRedo"));
+}
+
+TEST_F(NotepadTest, AccessKeysAreUniqueWithinEveryMenuInBothLanguages) {
+  for (int language : {kEnglish, kGreek}) {
+    window->SelectLanguage(language);
+    std::vector<QWidget*> menus = {window->menuBar()};
+    for (QMenu* menu : window->findChildren<QMenu*>()) menus.push_back(menu);
+    for (QWidget* menu : menus) {
+      std::set<QChar> keys;
+      for (QAction* action : menu->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (key.isEmpty()) continue;
+        const QChar c = QChar(key[0].key());
+        EXPECT_TRUE(keys.insert(c).second)
+            << "language " << language << ", menu " << menu->objectName().toStdString()
+            << ": access key " << QString(c).toStdString() << " twice";
+      }
+    }
+  }
+  // Alt and a letter is left to the menus: the text view does not type it.
+  Keys("ab");
+  QTest::keyClick(Active(), Qt::Key_E, Qt::AltModifier);
+  QKeyEvent altE(QEvent::ShortcutOverride, Qt::Key_E, Qt::AltModifier, "e");
+  QApplication::sendEvent(Active(), &altE);
+  EXPECT_FALSE(altE.isAccepted());
+  EXPECT_EQ(Active()->Text(), "ab");
+  // Every new item carries one in Greek too.
+  for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
+                           "mnuEditDelete", "mnuEditSelectAll", "mnuEditReplace", "mnuViewZoomIn",
+                           "mnuViewZoomOut", "mnuViewZoomReset", "mnuViewStatusBar",
+                           "mnuFileRecentClear", "mnuFileRecentRemember"})
+    EXPECT_FALSE(QKeySequence::mnemonic(Action(*window, name)->text()).isEmpty()) << name;
+  for (const char* name : {"mnuView", "mnuViewZoom", "mnuFileRecent"})
+    EXPECT_FALSE(QKeySequence::mnemonic(Menu(*window, name)->title()).isEmpty()) << name;
+}
+
+// ---- Modified mark ----------------------------------------------------------------------
+
+TEST_F(NotepadTest, ModifiedMarkFollowsEditsUndoAndSaveInBothLanguages) {
+  WriteTextFile("note.txt", "abc");
+  for (int language : {kEnglish, kGreek}) {
+    SCOPED_TRACE(language);
+    window->SelectLanguage(language);
+    Open(Path("note.txt"));
+    EXPECT_EQ(ShownCaption(*window), "note.txt - Kestrove");
+    Active()->SetSelection(3, 0);
+    Keys("d");
+    EXPECT_EQ(ShownCaption(*window), "*note.txt - Kestrove");
+    Trigger("mnuEditUndo");  // back to the text of the file
+    EXPECT_EQ(ShownCaption(*window), "note.txt - Kestrove");
+    Trigger("mnuEditRedo");
+    EXPECT_EQ(ShownCaption(*window), "*note.txt - Kestrove");
+    Trigger("mnuFileSave");
+    EXPECT_EQ(ShownCaption(*window), "note.txt - Kestrove");
+    EXPECT_EQ(ReadFileBytes(Path("note.txt")), "abcd");
+    // Undoing past the save makes the text differ from the file again.
+    Trigger("mnuEditUndo");
+    EXPECT_EQ(ShownCaption(*window), "*note.txt - Kestrove");
+    Trigger("mnuEditRedo");
+    EXPECT_EQ(ShownCaption(*window), "note.txt - Kestrove");
+    WriteTextFile("note.txt", "abc");
+  }
+  // An untitled document is marked in the interface's language.
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  Trigger("mnuFileNew");
+  Keys("x");
+  EXPECT_EQ(ShownCaption(*window), QStringLiteral("*Ανώνυμο - Kestrove"));
+}
+
+// ---- Replace ----------------------------------------------------------------------------
+
+class ReplaceTest : public NotepadTest {
+ protected:
+  ReplaceDialog* OpenReplace() {
+    Trigger("mnuEditReplace");
+    ReplaceDialog* dialog = Search().OpenReplaceDialog();
+    EXPECT_NE(dialog, nullptr);
+    return dialog;
+  }
+  ReplaceDialog* Fill(const char16_t* what, const char16_t* with, bool matchCase = false) {
+    ReplaceDialog* dialog = OpenReplace();
+    dialog->txtFind()->setText(QString::fromUtf16(what));
+    dialog->txtReplace()->setText(QString::fromUtf16(with));
+    dialog->chkCase()->setChecked(matchCase);
+    return dialog;
+  }
+};
+
+TEST_F(ReplaceTest, ReplaceAllIsOneUndoStepAndSaysHowMany) {
+  Type(CodePage::Encode(u"Καλημέρα κόσμε, ΚΑΛΗΜΕΡΑ\r\nκαλημερα"));
+  Active()->SetSelection(Active()->TextLength(), 0);
+  Keys("!");  // an edit before, which the undo must leave alone
+  Active()->SetSelection(2, 3);
+  ReplaceDialog* dialog = Fill(u"καλημερα", u"γεια");
+  QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
+  // Accents count: "Καλημέρα" is another word.
+  EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, γεια\r\nγεια!"));
+  EXPECT_EQ(dialog->lblStatus()->text(), "Occurrences replaced: 2");
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, ΚΑΛΗΜΕΡΑ\r\nκαλημερα!"));
+  // The selection comes back as it was, not the stretch that changed.
+  EXPECT_EQ(std::make_pair(Active()->SelStart(), Active()->SelLength()),
+            std::make_pair(std::int64_t(2), std::int64_t(3)));
+  Trigger("mnuEditRedo");
+  EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, γεια\r\nγεια!"));
+
+  // Nothing to replace: the message Find gives, and no step to undo.
+  dialog->txtFind()->setText("zzz");
+  QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, "Cannot find \"zzz\"");
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(Active()->Text(), CodePage::Encode(u"Καλημέρα κόσμε, ΚΑΛΗΜΕΡΑ\r\nκαλημερα!"));
+}
+
+TEST_F(ReplaceTest, ReplaceAllAgreesWithReplacingTheWholeTextAtOnce) {
+  // The window's edit covers only the stretch that changes; the text around must stay.
+  struct Case {
+    const char* text;
+    const char16_t* what;
+    const char16_t* with;
+    bool matchCase;
+  };
+  const Case cases[] = {
+      {"head aXa tail", u"x", u"yy", false},
+      {"aaaa", u"aa", u"a", true},
+      {"Line one\r\nline two\r\n", u"\r\nline", u" LINE", false},
+      {"no match here", u"q", u"r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Type(c.text);
+    platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+    ReplaceDialog* dialog = Fill(c.what, c.with, c.matchCase);
+    QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
+    const ReplacedText expected = ReplaceAllIn(c.text, CodePage::Encode(QString::fromUtf16(c.what)),
+                                               CodePage::Encode(QString::fromUtf16(c.with)), c.matchCase);
+    EXPECT_EQ(Active()->Text(), expected.text);
+  }
+}
+
+TEST_F(ReplaceTest, ReplaceChangesOnlyASelectedOccurrenceThenFindsTheNext) {
+  Type("one two one two");
+  ReplaceDialog* dialog = Fill(u"ONE", u"1");
+  // Nothing selected: the first click only finds.
+  QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
+  EXPECT_EQ(Active()->Text(), "one two one two");
+  EXPECT_EQ(std::make_pair(Active()->SelStart(), Active()->SelLength()), std::make_pair(std::int64_t(0), std::int64_t(3)));
+  QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
+  EXPECT_EQ(Active()->Text(), "1 two one two");
+  EXPECT_EQ(Active()->SelStart(), 6);  // the next one, selected
+  QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
+  EXPECT_EQ(Active()->Text(), "1 two 1 two");
+  // None left: the message, and without Wrap around nothing more happens.
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].prompt, "Cannot find \"ONE\"");
+  // Match case: a selection that differs in case is not replaced.
+  dialog->txtFind()->setText("TWO");
+  dialog->chkCase()->setChecked(true);
+  Active()->SetSelection(2, 3);
+  platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+  QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
+  EXPECT_EQ(Active()->Text(), "1 two 1 two");
+  // Each replacement is one undo step.
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(Active()->Text(), "1 two one two");
+}
+
+TEST_F(ReplaceTest, CancelledReplaceAllLeavesTheTextAsItWas) {
+  Search().Replacing().progressDelayMs = 0;
+  Search().Replacing().stepBytes = 64;
+  const Bytes text(64 * 1024, 'a');
+  Type(text);
+  ReplaceDialog* dialog = Fill(u"a", u"b");
+  bool sawProgress = false;
+  QTimer::singleShot(0, [&] {
+    auto* progress = dialog->findChild<QProgressDialog*>();
+    sawProgress = progress != nullptr;
+    if (progress) progress->cancel();
+  });
+  QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
+  EXPECT_TRUE(sawProgress);
+  EXPECT_EQ(Active()->Text(), text);
+  EXPECT_TRUE(dialog->lblStatus()->text().isEmpty());
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+TEST_F(ReplaceTest, TheDialogFollowsTheLanguageAndSharesTheSearchWithFind) {
+  window->SelectLanguage(kGreek);
+  Type("abc");
+  state->FindWhat = "b";
+  ReplaceDialog* dialog = OpenReplace();
+  EXPECT_EQ(dialog->windowTitle(), LangText(TextRow::kReplaceCaption, kGreek));
+  EXPECT_EQ(dialog->cmdReplaceAll()->text(), LangText(TextRow::kReplaceAllButton, kGreek));
+  EXPECT_EQ(dialog->chkWrap()->text(), LangText(TextRow::kWrapAround, kGreek));
+  EXPECT_EQ(dialog->txtFind()->text(), "b");
+  dialog->txtFind()->setText("c");
+  EXPECT_EQ(state->FindWhat, "c");
+  // Opening Find closes Replace; one search dialog at a time.
+  Trigger("mnuEditFind");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Search().OpenReplaceDialog(), nullptr);
+  EXPECT_EQ(Search().OpenFindDialog()->txtFind()->text(), "c");
+}
+
+// ---- Wrap around ------------------------------------------------------------------------
+
+TEST_F(NotepadTest, FindWrapsAroundOnlyWhenTicked) {
+  Type("abc abc");
+  Active()->SetSelection(7, 0);
+  Trigger("mnuEditFind");
+  FindDialog* dialog = Search().OpenFindDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->chkWrap()->isChecked());  // off by default
+  dialog->txtFind()->setText("abc");
+  platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+  QTest::mouseClick(dialog->cmdFind(), Qt::LeftButton);
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);  // the end of the text, as before
+  dialog->chkWrap()->setChecked(true);
+  QTest::mouseClick(dialog->cmdFind(), Qt::LeftButton);
+  EXPECT_EQ(Active()->SelStart(), 0);
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  // F3 goes on with the choice made in the dialog.
+  Trigger("mnuEditFindNext");
+  EXPECT_EQ(Active()->SelStart(), 4);
+  Trigger("mnuEditFindNext");
+  EXPECT_EQ(Active()->SelStart(), 0);
+}
+
+// ---- Status bar -------------------------------------------------------------------------
+
+TEST_F(NotepadTest, StatusBarShowsCaretSelectionLineEndFormatAndEncryption) {
+  StatusBar& bar = window->Status();
+  EXPECT_FALSE(bar.isVisible());  // hidden unless chosen
+  Trigger("mnuViewStatusBar");
+  ASSERT_TRUE(bar.isVisible());
+
+  Type("a\tbc\r\n\tx");
+  struct Caret {
+    std::int64_t start, length;
+    const char* position;
+    const char* selection;
+  };
+  const Caret carets[] = {
+      {0, 0, "Ln 1, Col 1", ""},
+      {1, 0, "Ln 1, Col 2", ""},
+      {2, 0, "Ln 1, Col 9", ""},   // after the tab: the next tab stop
+      {4, 0, "Ln 1, Col 11", ""},
+      {7, 0, "Ln 2, Col 9", ""},
+      {8, 0, "Ln 2, Col 10", ""},
+      {0, 6, "Ln 2, Col 1", "6 selected"},  // CR and LF count as characters
+  };
+  for (const Caret& c : carets) {
+    Active()->SetSelection(c.start, c.length);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.lblPosition()->text(), c.position) << c.start;
+    EXPECT_EQ(bar.lblSelection()->text(), c.selection) << c.start;
+  }
+
+  struct Ends {
+    const char* text;
+    const char* lineEnd;
+  };
+  for (const Ends& e : {Ends{"a\r\nb\nc", "CR LF"}, Ends{"a\nb\r\n", "LF"}, Ends{"a\rb\r\n", "CR"},
+                        Ends{"one line", "CR LF"}, Ends{"", "CR LF"}, Ends{"x\r", "CR"}}) {
+    Type(e.text);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.lblLineEnd()->text(), e.lineEnd) << e.text;
+  }
+  EXPECT_EQ(bar.lblEncoding()->text(), "Windows-1253");
+  EXPECT_EQ(bar.lblFormat()->text(), "Plain text");
+  EXPECT_EQ(bar.lblEncrypted()->text(), "Not encrypted");
+
+  // An ".encr" file is encrypted once it has a password; its fields follow the language.
+  WriteTextFile("s.encr", QByteArray::fromStdString(AddKeyStream("secret", "key")));
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the typing goes
+  Open(Path("s.encr"));
+  EXPECT_EQ(bar.lblFormat()->text(), ".encr");
+  EXPECT_EQ(bar.lblEncrypted()->text(), "Not encrypted");
+  DecryptWith("key");
+  bar.Refresh();
+  EXPECT_EQ(bar.lblEncrypted()->text(), "Encrypted");
+  window->SelectLanguage(kGreek);
+  EXPECT_EQ(bar.lblEncrypted()->text(), LangText(TextRow::kStatusEncrypted, kGreek));
+  EXPECT_EQ(bar.lblPosition()->text(), "Γρ 1, Στ 1");
+  Doc().SetFormat(FileFormat::kAge, true);
+  bar.Refresh();
+  EXPECT_EQ(bar.lblFormat()->text(), LangText(TextRow::kStatusArmored, kGreek));
+
+  Trigger("mnuViewStatusBar");
+  EXPECT_FALSE(bar.isVisible());
+}
+
+TEST_F(NotepadTest, ATransientMessageShowsEvenWithTheBarHidden) {
+  StatusBar& bar = window->Status();
+  window->ShowTransientMessage("Encrypting...", 0);
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.currentMessage(), "Encrypting...");
+  window->ClearTransientMessage();
+  EXPECT_FALSE(bar.isVisible());  // hidden again, as the user keeps it
+  Trigger("mnuViewStatusBar");
+  window->ShowTransientMessage("Saved", 0);
+  window->ClearTransientMessage();
+  EXPECT_TRUE(bar.isVisible());
+}
+
+// ---- Zoom -------------------------------------------------------------------------------
+
+TEST_F(NotepadTest, ZoomChangesTheTextSizeForThisRunOnly) {
+  const double chosen = Active()->font().pointSizeF();
+  Trigger("mnuViewZoomIn");
+  Trigger("mnuViewZoomIn");
+  EXPECT_EQ(window->Zoom().Percent(), 120);
+  EXPECT_NEAR(Active()->font().pointSizeF(), chosen * 1.2, 0.01);
+  // What a close stores is the chosen size.
+  EXPECT_EQ(PreferencesOf(*window).font.size, chosen);
+  // Ctrl+wheel on the text.
+  QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Active()->viewport(), &wheel);
+  EXPECT_EQ(window->Zoom().Percent(), 110);
+  Trigger("mnuViewZoomOut");
+  Trigger("mnuViewZoomOut");
+  EXPECT_EQ(window->Zoom().Percent(), 90);
+  Trigger("mnuViewZoomReset");
+  EXPECT_EQ(Active()->font().pointSizeF(), chosen);
+  for (int i = 0; i < 60; ++i) Trigger("mnuViewZoomIn");
+  EXPECT_EQ(window->Zoom().Percent(), TextZoom::kMaxPercent);
+}
+
+// ---- Session end ------------------------------------------------------------------------
+
+TEST_F(NotepadTest, EndingTheSessionAsksAboutUnsavedChangesAsAClose) {
+  EXPECT_TRUE(window->CommitSessionData(true));  // nothing to ask about
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  Keys("unsaved");
+  platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
+  EXPECT_FALSE(window->CommitSessionData(true));
+  ASSERT_EQ(platform.msgBoxes.size(), 1u);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+  EXPECT_EQ(Active()->Text(), "unsaved");
+  // Without leave to ask, nothing is asked.
+  EXPECT_TRUE(window->CommitSessionData(false));
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
+  EXPECT_TRUE(window->CommitSessionData(true));
+}
+
+// ---- Recent files -----------------------------------------------------------------------
+
+class RecentTest : public ::testing::Test {
+ protected:
+  struct Run {
+    explicit Run(MemorySettingsStore& settings) : window(state, platform, settings) {
+      window.Load({});
+    }
+    void Open(const QString& path) {
+      platform.openAnswers.push_back(FileDialogResult{path, GetFileName(path)});
+      Action(window, "mnuFileOpen")->trigger();
+    }
+    QStringList Listed() {
+      QMenu* menu = Menu(window, "mnuFileRecent");
+      emit menu->aboutToShow();
+      QStringList out;
+      for (QAction* a : menu->actions())
+        if (a->data().isValid()) out << a->data().toString() + (a->isEnabled() ? "" : " (greyed)");
+      return out;
+    }
+    EditorState state;
+    FakePlatform platform;
+    MainWindow window;
+  };
+  QString Make(const QString& name, const QByteArray& bytes = "text") {
+    const QString path = dir.path() + u'/' + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  QTemporaryDir dir;
+  MemorySettingsStore settings;
+};
+
+TEST_F(RecentTest, TheListSurvivesARestartMostRecentFirst) {
+  QStringList paths;
+  for (int i = 0; i < 10; ++i) paths << Make(QStringLiteral("file %1 & more.txt").arg(i));
+  const QString saved = dir.path() + "/saved.txt";
+  {
+    Run run(settings);
+    for (const QString& path : paths) run.Open(path);
+    run.Open(paths[5]);  // again: to the front, once
+    run.window.textView()->SetText("new");
+    run.platform.saveAnswers.push_back(FileDialogResult{saved, "saved.txt"});
+    Action(run.window, "mnuFileSaveAs")->trigger();
+    run.window.WritePreferences();
+  }
+  QFile::remove(paths[9]);
+  Run next(settings);
+  EXPECT_EQ(next.Listed(), (QStringList{saved, paths[5], paths[9] + " (greyed)", paths[8], paths[7],
+                                        paths[6], paths[4], paths[3]}));
+  // The caption shows "&" as written.
+  EXPECT_EQ(Menu(next.window, "mnuFileRecent")->actions()[1]->text(),
+            "&2 " + QString(paths[5]).replace("&", "&&"));
+  // Choosing one opens it.
+  Menu(next.window, "mnuFileRecent")->actions()[1]->trigger();
+  EXPECT_EQ(next.state.document.Path(), paths[5]);
+  // Clear empties it, for the next start too.
+  Action(next.window, "mnuFileRecentClear")->trigger();
+  EXPECT_TRUE(next.Listed().isEmpty());
+  next.window.WritePreferences();
+  EXPECT_TRUE(Run(settings).Listed().isEmpty());
+}
+
+TEST_F(RecentTest, EncryptedFilesAreKeptOutUnlessTheUserWantsThem) {
+  const QString plain = Make("plain.txt");
+  const QString encr = Make("secret.encr", QByteArray::fromStdString(AddKeyStream("text", "pw")));
+  const QString ageByContent = Make("looks-plain.txt", "age-encryption.org/v1\n-> scrypt x 18\n");
+  {
+    Run run(settings);
+    run.Open(plain);
+    run.Open(encr);
+    EXPECT_EQ(run.Listed(), QStringList{plain});
+    Action(run.window, "mnuFileRecentRemember")->trigger();
+    run.Open(encr);
+    EXPECT_EQ(run.Listed(), (QStringList{encr, plain}));
+    run.window.WritePreferences();
+  }
+  // Only paths are stored.
+  for (const QString& value : settings.values) EXPECT_FALSE(value.contains("pw"));
+  {
+    Run run(settings);
+    EXPECT_TRUE(Action(run.window, "mnuFileRecentRemember")->isChecked());
+    EXPECT_EQ(run.Listed(), (QStringList{encr, plain}));
+    // Turning it off takes them out, age files known by their bytes too.
+    run.window.Recent().SetPaths({ageByContent, encr, plain});
+    Action(run.window, "mnuFileRecentRemember")->trigger();
+    EXPECT_EQ(run.Listed(), QStringList{plain});
+  }
+}
+
+TEST_F(RecentTest, TheStatusBarChoiceIsStoredAndTheZoomIsNot) {
+  double chosen = 0;
+  {
+    Run run(settings);
+    EXPECT_FALSE(run.window.Status().Wanted());
+    Action(run.window, "mnuViewStatusBar")->trigger();
+    chosen = run.window.textView()->font().pointSizeF();
+    Action(run.window, "mnuViewZoomIn")->trigger();
+    run.window.WritePreferences();
+  }
+  EXPECT_EQ(settings.ReadSetting("Sorrelwick", "Settings", "StatusBar", {}), "True");
+  Run next(settings);
+  EXPECT_TRUE(Action(next.window, "mnuViewStatusBar")->isChecked());
+  EXPECT_TRUE(next.window.Status().Wanted());
+  EXPECT_EQ(next.window.Zoom().Percent(), 100);
+  EXPECT_EQ(next.window.textView()->font().pointSizeF(), chosen);
+}
+
+TEST(RecentPathText, EveryPathComesBackAsItWas) {
+  const QString paths[] = {
+      "/home/user/notes.txt",
+      "/home/user/Σημειώσεις 100%.txt",
+      " /leading and trailing blank ",
+      "/line\nbreak\rand\ttab",
+      DecodeFileName(QByteArray("/latin1 caf\xe9.txt")),
+      "/%41 is not A",
+  };
+  for (const QString& path : paths) {
+    const QString text = RecentPathToText(path);
+    EXPECT_EQ(text, text.trimmed()) << path.toStdString();
+    EXPECT_FALSE(text.contains(u'\n'));
+    EXPECT_EQ(RecentPathFromText(text), path) << text.toStdString();
+  }
+  EXPECT_EQ(RecentPathToText("/home/user/Σημειώσεις.txt"), "/home/user/Σημειώσεις.txt");
+}
+
+}  // namespace
