@@ -281,9 +281,14 @@ TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
   EXPECT_EQ(Active()->Text(), kText + "edit typed");
   EXPECT_TRUE(Doc().IsChanged());
   EXPECT_EQ(Title(), "notes.age");
-  // Undoing the keys typed meanwhile comes back to the text written: no change from the file.
+  // Undoing the keys typed meanwhile (" typed": the blank and the word are two steps) comes
+  // back to the text written: no change from the file.
   Active()->undo();
+  EXPECT_TRUE(Active()->IsModified());
+  Active()->undo();
+  EXPECT_EQ(Active()->Text(), kText + "edit");
   EXPECT_FALSE(Active()->IsModified());
+  Active()->redo();
   Active()->redo();
 
   // Ctrl+S during the save: the keys typed meanwhile are saved by a second save at once.
