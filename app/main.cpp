@@ -10,6 +10,8 @@
 #include "core/ProcessHardening.h"
 #include "core/Secret.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/WindowLock.h"
+#include "platform/DesktopScreenLock.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
 #include "platform/UiFont.h"
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
   kestrove::IniSettingsStore settings;
   kestrove::MainWindow window(state, platform, settings);
   window.Load(commandLine, password);
+  // An encrypted document locks when the desktop locks its screen.
+  kestrove::DesktopScreenLock screenLock;
+  window.Locking().WatchScreenLock(screenLock);
   kestrove::WipeText(commandLine);
   if (password) kestrove::WipeText(*password);
   window.show();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 
 #include "core/Bytes.h"
 #include "core/FileFormat.h"
@@ -43,6 +44,11 @@ class Document {
   const Secret& DecryptionPassword() const { return decryptionPassword_; }
   Secret& EncryptionPassword() { return encryptionPassword_; }
   const Secret& EncryptionPassword() const { return encryptionPassword_; }
+  // The passwords the document holds, the one its shown text was decrypted with included, for
+  // a lock that seals them away and gives them back exactly.
+  std::array<Secret*, 3> Passwords() {
+    return {&decryptionPassword_, &shownPassword_, &encryptionPassword_};
+  }
   bool HasPassword() const { return !encryptionPassword_.empty() || !decryptionPassword_.empty(); }
 
   // `shown`, the view's text of the file as loaded (not edited since), decrypted with the

@@ -91,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.Byte() == 0) break;
   }
   Check(doc, text);
+  // Taken away whole (as a lock does) and given back: nothing of it changes, and the document
+  // that held it meanwhile is empty again.
+  if (in.Byte() % 2 == 0) {
+    TextDocument away;
+    doc.SwapContents(away);
+    FUZZ_CHECK(doc.Size() == 0 && !doc.History().CanUndo());
+    away.SwapContents(doc);
+    FUZZ_CHECK(away.Size() == 0);
+    Check(doc, text);
+  }
   // Typed and erased runs join into fewer steps; undoing them all still ends at the first text.
   for (int step = 0; step < 16 && in.Byte() != 0; ++step) {
     const std::int64_t pos = std::int64_t(in.Byte() % (text.size() + 1));

@@ -288,6 +288,30 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"μπορεί να διαρκέσει ένα λεπτό ή περισσότερο. Να ανοίξει παρ' όλα αυτά;"},
     /* 115 */ {u"Text",
              u"Κείμενο"},
+    // Locking a document: File > Lock, the lock panel, and the times after which a document
+    // locks and the clipboard is cleared.
+    /* 116 */ {u"&Lock",
+             u"Κλείδωμα"},
+    /* 117 */ {u"Locked",
+             u"Κλειδωμένο"},
+    /* 118 */ {u"&Unlock",
+             u"Ξεκλείδωμα"},
+    /* 119 */ {u"Password:",
+             u"Κωδικός:"},
+    /* 120 */ {u"The document is locked. Unlock it to save it.",
+             u"Το έγγραφο είναι κλειδωμένο. Ξεκλειδώστε το για να αποθηκευτεί."},
+    /* 121 */ {u"Lock &After",
+             u"Κλείδωμα μετά από"},
+    /* 122 */ {u"&Never",
+             u"Ποτέ"},
+    /* 123 */ {u"1 minute",
+             u"1 λεπτό"},
+    /* 124 */ {u"%1 minutes",
+             u"%1 λεπτά"},
+    /* 125 */ {u"Clear Clip&board After",
+             u"Καθαρισμός προχείρου μετά από"},
+    /* 126 */ {u"%1 seconds",
+             u"%1 δευτερόλεπτα"},
 };
 
 struct Table {

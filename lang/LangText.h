@@ -19,8 +19,9 @@ inline constexpr int kGreek = 1;
 // around and Replace All's count and progress; 96 to 101: the View menu (zoom, status bar); 102
 // to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
 // encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
-// opened; 115: the name screen readers give the text area).
-inline constexpr int kLangRowCount = 116;
+// opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
+// lock panel, and the times after which a document locks and the clipboard is cleared).
+inline constexpr int kLangRowCount = 127;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -140,8 +141,19 @@ enum class TextRow : int {
   kDecrypting,
   kAgeNeedsMuchMemory,
   kTextAreaName,
+  kMenuLock,
+  kLocked,
+  kUnlock,
+  kUnlockPasswordLabel,
+  kUnlockToSave,
+  kMenuLockAfter,
+  kNever,
+  kOneMinute,
+  kMinutes,
+  kMenuClearClipboardAfter,
+  kSeconds,
 };
-static_assert(static_cast<int>(TextRow::kTextAreaName) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kSeconds) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

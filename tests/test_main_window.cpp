@@ -92,6 +92,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuFileOpen"), "&Open...", QKeySequence("Ctrl+O"), true},
       {Action(window, "mnuFileSave"), "&Save", QKeySequence("Ctrl+S"), false},
       {Action(window, "mnuFileSaveAs"), "Save &As...", {}, false},
+      // Only an encrypted document with its password can be locked.
+      {Action(window, "mnuFileLock"), "&Lock", QKeySequence("Ctrl+L"), false},
       {Action(window, "mnuFileExit"), "E&xit", {}, true},
       {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
       {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
@@ -141,7 +143,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
   EXPECT_EQ(order(Menu(window, "mnuFile")),
             (QList<QAction*>{Action(window, "mnuFileNew"), Action(window, "mnuFileOpen"), Action(window, "mnuFileSave"),
                              Action(window, "mnuFileSaveAs"), Action(window, "mnuFileSepRecent"),
-                             Menu(window, "mnuFileRecent")->menuAction(), Action(window, "mnuFileSep1"),
+                             Menu(window, "mnuFileRecent")->menuAction(), Action(window, "mnuFileLock"),
+                             Action(window, "mnuFileSep1"),
                              Action(window, "mnuFileExit")}));
   // The editing commands above the items the menu had.
   EXPECT_EQ(order(Menu(window, "mnuEdit")),

@@ -161,6 +161,7 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 
   if (options.holdInput) QCoreApplication::instance()->removeEventFilter(this);
   running_ = false;
+  emit finished();
   if (cancelled) return JobEnd::kCancelled;
   if (failure) std::rethrow_exception(failure);
   return JobEnd::kDone;

@@ -50,6 +50,13 @@ class BackgroundJob : public QObject {
 
   bool Running() const { return running_; }
 
+ signals:
+  // A job has ended (however it ended), after Running() turned false. Connected queued, a
+  // listener hears it once the command that ran the job has finished with its result.
+  void finished();
+
+ public:
+
   // Half a second: a job shorter than that shows no progress window. Tests shorten it.
   void SetProgressDelay(int milliseconds) { progressDelay_ = milliseconds; }
   // Runs on the worker thread before each job: tests hold a job there to act while it runs.

@@ -49,7 +49,17 @@ QAction* EditCommands::Add(const char* name, const QKeySequence& shortcut,
   return action;
 }
 
+void EditCommands::SetBlocked(bool blocked) {
+  blocked_ = blocked;
+  UpdateEnabled();
+}
+
 void EditCommands::UpdateEnabled() {
+  if (blocked_) {
+    for (QAction* item : {undo_, redo_, cut_, copy_, paste_, delete_, selectAll_})
+      item->setEnabled(false);
+    return;
+  }
   const bool selected = view_.SelLength() > 0;
   undo_->setEnabled(view_.CanUndo());
   redo_->setEnabled(view_.CanRedo());

@@ -22,6 +22,9 @@ class EditCommands : public QObject {
   void ApplyLanguage(int language);
   // Puts every item's enabled state right for the view as it is now.
   void UpdateEnabled();
+  // While blocked (the document is locked) every item stays disabled, whatever the view and
+  // the clipboard hold; unblocking puts them right again.
+  void SetBlocked(bool blocked);
 
  private:
   QAction* Add(const char* name, const QKeySequence& shortcut, void (TextView::*slot)());
@@ -36,6 +39,7 @@ class EditCommands : public QObject {
   QAction* paste_ = nullptr;
   QAction* delete_ = nullptr;
   QAction* selectAll_ = nullptr;
+  bool blocked_ = false;
 };
 
 }  // namespace kestrove

@@ -116,6 +116,7 @@ FileFormat FileCommands::SaveFormat(const QString& path, std::optional<FileForma
 }
 
 bool FileCommands::SaveFile(bool asNew) {
+  if (mayWrite && !mayWrite()) return false;
   TextBox* text = state_.ActiveText;
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.

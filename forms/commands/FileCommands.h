@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -24,6 +25,10 @@ namespace kestrove {
 class FileCommands {
  public:
   FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner);
+
+  // Asked before every save, the one from the unsaved-changes prompt included: false stops the
+  // save (a locked document must be unlocked first). None: every save may go ahead.
+  std::function<bool()> mayWrite;
 
   // The one way a file becomes the document, for Open, a drop and the command line.
   // The policy: the file is read first, and a read that fails is reported and changes nothing

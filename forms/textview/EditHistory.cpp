@@ -75,6 +75,11 @@ void EditHistory::Record(Edit edit) {
   done_ = steps_.size();
 }
 
+void EditHistory::ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
+  for (Edit& step : steps_)
+    for (WipedBytes* text : {&step.removed, &step.inserted}) visit(text->data(), text->capacity());
+}
+
 const Edit& EditHistory::TakeUndo() {
   open_ = false;
   return steps_[--done_];

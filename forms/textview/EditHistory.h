@@ -64,6 +64,10 @@ class EditHistory {
   // The step that TakeRedo would give; only while CanRedo.
   const Edit& NextRedo() const { return steps_[done_]; }
 
+  // Every buffer holding text of a step (its whole capacity), for a lock that encrypts them
+  // in place.
+  void ForEachBuffer(const std::function<void(char*, size_t)>& visit);
+
  private:
   bool Join(const Edit& edit, std::int64_t now) const;
   void Merge(const Edit& edit);

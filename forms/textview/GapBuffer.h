@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "core/Bytes.h"
 
@@ -47,6 +49,16 @@ class GapBuffer {
   std::string_view Contiguous();
   // Bytes held, gap included.
   size_t Capacity() const { return data_.size(); }
+  // Exchanges the storage with `other`'s without copying it: a lock takes a text away whole.
+  void Swap(GapBuffer& other) noexcept {
+    data_.swap(other.data_);
+    std::swap(gapStart_, other.gapStart_);
+    std::swap(gapEnd_, other.gapEnd_);
+  }
+  // The whole storage, gap and unused capacity included, for a lock that encrypts it in place.
+  void ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
+    visit(data_.data(), data_.capacity());
+  }
 
  private:
   size_t gapLength() const { return gapEnd_ - gapStart_; }

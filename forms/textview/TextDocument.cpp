@@ -26,6 +26,17 @@ void TextDocument::Reindex(std::int64_t oldSize) {
   if (onChange) onChange({0, oldSize, Size(), true});
 }
 
+void TextDocument::SwapContents(TextDocument& other) {
+  const std::int64_t old = Size();
+  bytes_.Swap(other.bytes_);
+  std::swap(lines_, other.lines_);
+  std::swap(history_, other.history_);
+  std::swap(cleanState_, other.cleanState_);
+  std::swap(modifiedBeyondHistory_, other.modifiedBeyondHistory_);
+  std::swap(era_, other.era_);
+  if (onChange) onChange({0, old, Size(), true});
+}
+
 TextMark TextDocument::Mark() {
   // Typing on must not join the step the mark names.
   history_.CloseRun();

@@ -54,6 +54,16 @@ class TextDocument {
   // between them stands in front of them.
   Selection Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
                     Edit::Kind kind, Selection before, Selection after, bool withPrevious = false);
+  // Exchanges everything but the listener with `other`: the text, its line index, the undo
+  // history and the changed mark, without copying a byte (a lock takes them away whole and gives
+  // them back). This document's listener is told its whole text was replaced.
+  void SwapContents(TextDocument& other);
+  // Every buffer that holds text, the history's included, for a lock that encrypts them in place.
+  void ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
+    bytes_.ForEachBuffer(visit);
+    history_.ForEachBuffer(visit);
+  }
+
   EditHistory& History() { return history_; }
   const EditHistory& History() const { return history_; }
   // Takes back (or redoes) one step, with the parts recorded along with it; returns the selection

@@ -80,6 +80,28 @@ void TextView::SetText(kestrove::Bytes&& text) {
   TextReplaced();
 }
 
+TextView::Place TextView::ExchangeDocument(TextDocument& other, const Place& place) {
+  const Place was{sel_, top_.start, horizontalScrollBar()->value()};
+  doc_.SwapContents(other);
+  TextReplaced();
+  const std::int64_t size = doc_.Size();
+  const auto clamp = [&](std::int64_t pos) {
+    return doc_.CaretPosition(std::clamp<std::int64_t>(pos, 0, size));
+  };
+  sel_ = {clamp(place.sel.anchor), clamp(place.sel.caret)};
+  top_ = layout_.RowAt(clamp(place.topStart));
+  SyncScrollBars();
+  syncing_ = true;
+  QScrollBar* h = horizontalScrollBar();
+  // The widest line may still be an estimate: the offset the text had must stay reachable.
+  h->setRange(0, std::max(h->maximum(), place.hScroll));
+  h->setValue(place.hScroll);
+  syncing_ = false;
+  viewport()->update();
+  emit selectionChanged();
+  return was;
+}
+
 void TextView::TextReplaced() {
   const Selection old = sel_;
   sel_ = {};
@@ -238,6 +260,7 @@ WipedBytes TextView::SelectedBytes() const {
 void TextView::copy() {
   if (sel_.Empty()) return;
   QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  emit copiedTo(QClipboard::Clipboard);
 }
 
 void TextView::cut() {
@@ -285,6 +308,7 @@ void TextView::ExportPrimary() {
   offer->Offer(sel_.Start(), sel_.End());
   primary_ = offer;
   clipboard->setMimeData(offer, QClipboard::Selection);
+  emit copiedTo(QClipboard::Selection);
 }
 
 void TextView::WithdrawPrimary() {

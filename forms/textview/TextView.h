@@ -54,6 +54,17 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void SetSelection(std::int64_t start, std::int64_t length) override;
 
   const TextDocument& Document() const { return doc_; }
+
+  // Where the caret, the selection and the scroll stand in the text.
+  struct Place {
+    Selection sel;
+    std::int64_t topStart = 0;  // the first character of the top row on screen
+    int hScroll = 0;
+  };
+  // Exchanges the whole text, with its undo history and changed mark, with `other` without
+  // copying it (a lock takes it away and gives it back), then stands at `place` in the text it
+  // shows now. Returns where it stood in the text it gave away.
+  Place ExchangeDocument(TextDocument& other, const Place& place);
   const Selection& CurrentSelection() const { return sel_; }
 
   // Replaces the selection with `text` as if it were typed or pasted from another program
@@ -127,6 +138,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void selectionChanged();
   // Files were dropped on the view; the paths in the order given.
   void filesDropped(const QStringList& paths);
+  // Selected text was put on the clipboard (QClipboard::Clipboard) or offered as the X11
+  // primary selection (QClipboard::Selection).
+  void copiedTo(int clipboardMode);
 
  protected:
   bool event(QEvent* event) override;

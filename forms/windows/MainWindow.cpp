@@ -31,6 +31,8 @@
 #include "forms/textview/DroppedFiles.h"
 #include "forms/textview/TextView.h"
 #include "forms/windows/WindowIcon.h"
+#include "forms/windows/WindowLock.h"
+#include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/TextZoom.h"
@@ -105,6 +107,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
     if (!CommitSessionData(manager.allowsInteraction())) manager.cancel();
   });
   files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
+  lock_ = new WindowLock(*this, state_, platform_, *textView_);
 }
 
 MainWindow::~MainWindow() {
@@ -235,7 +238,7 @@ bool MainWindow::event(QEvent* event) {
 // Back in the window: the file may have been changed by another program meanwhile. Not while a
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
-  if (QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
+  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
   if (files_.OfferReloadIfChangedOnDisk()) SetCaption();
 }
 
@@ -381,17 +384,25 @@ void MainWindow::SetCaption() {
       state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) + kCaptionSuffix;
   // Qt shows "*" where "[*]" stands while the window is marked modified. The placeholder is
   // there only then, so the caption of a text as saved is the title and suffix alone.
-  if (textView_->IsModified()) {
+  if (ShowsModified()) {
     setWindowTitle(QStringLiteral("[*]") + caption);
     setWindowModified(true);
   } else {
     setWindowModified(false);
     setWindowTitle(caption);
   }
+  // The caption changes with the document, which may have become one that can be locked.
+  if (lock_) lock_->UpdateLockItem();
 }
 
 void MainWindow::UpdateModifiedMark() {
-  if (textView_->IsModified() != isWindowModified()) SetCaption();
+  if (ShowsModified() != isWindowModified()) SetCaption();
+}
+
+bool MainWindow::ShowsModified() const {
+  // While locked the view holds no text; the document keeps its changed mark.
+  if (lock_ && lock_->TextAway()) return state_.document.IsChanged();
+  return textView_->IsModified();
 }
 
 void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
@@ -425,6 +436,7 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
   state_.Find.FindDir = 1;
+  lock_->ApplyTimes(ReadLockTimes(settings_));
   SelectLanguage(state_.Language);
 }
 
@@ -435,6 +447,7 @@ void MainWindow::showPasswordDialog() {
   const bool age = state_.document.Format() == FileFormat::kAge;
   PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
   dialog.exec();
+  lock_->UpdateLockItem();
 }
 
 void MainWindow::WritePreferences() {
@@ -447,6 +460,7 @@ void MainWindow::WritePreferences() {
   more.recent = recent_->Paths();
   for (SettingWrite& write : MorePreferenceWrites(more)) writes.push_back(std::move(write));
   settings_.WriteSettings(kApp, writes);
+  WriteLockTimes(settings_, lock_->Times());
 }
 
 void MainWindow::LoadFromCommandLine(const QString& commandLine,
@@ -502,6 +516,8 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
 void MainWindow::ApplyWordWrap() { textView_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
+  // While locked the view shows no text; the document keeps its changed mark.
+  if (lock_->TextAway()) return;
   state_.document.SetChanged(textView_->IsModified());
   const bool hasText = !textView_->IsEmpty();
   EnableTextItems(hasText);
@@ -566,12 +582,14 @@ void MainWindow::ApplyMoreLanguage() {
   mnuViewZoomReset_->setText(text(TextRow::kMenuZoomReset));
   mnuViewStatusBar_->setText(text(TextRow::kMenuStatusBar));
   status_->Refresh();
+  lock_->ApplyLanguage(lang);
 }
 
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay()) return;
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay() || lock_->IsLocked())
+    return;
   if (maybeSave()) loadFile(paths.constFirst());
 }
 

@@ -20,6 +20,7 @@ class StatusBar;
 class TextZoom;
 class SettingsStore;
 class TextView;
+class WindowLock;
 
 // The editor's main window: a menu bar over one text view that fills the client area. Format >
 // Word Wrap switches the view's mode; the text, caret, selection and undo history stay.
@@ -52,6 +53,8 @@ class MainWindow : public QMainWindow {
   FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
   TextView* textView() const { return textView_; }
+  // Locking the document: File > Lock, the idle time, the screen lock, the lock panel.
+  WindowLock& Locking() { return *lock_; }
   bool WordWrap() const;
 
   // Caption := the document's title & " - Kestrove", marked "*" in front while the text
@@ -70,6 +73,7 @@ class MainWindow : public QMainWindow {
   RecentFiles& Recent() { return *recent_; }
   TextZoom& Zoom() { return *zoom_; }
   StatusBar& Status() { return *status_; }
+  EditCommands& Editing() { return *editCommands_; }
   // Puts the current language into the caption (an untitled document's title follows it) and
   // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
   void ApplyLanguage();
@@ -109,6 +113,8 @@ class MainWindow : public QMainWindow {
   void ApplyMoreLanguage();
   void OpenRecent(const QString& path);
   void UpdateModifiedMark();
+  // Whether the caption marks the text as differing from the file.
+  bool ShowsModified() const;
   void LoadFromCommandLine(const QString& commandLine, const std::optional<QString>& password);
   void ApplyWordWrap();
   void OnTextChanged();
@@ -133,6 +139,7 @@ class MainWindow : public QMainWindow {
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
   SearchCommands* search_ = nullptr;
+  WindowLock* lock_ = nullptr;
   EditCommands* editCommands_ = nullptr;
   RecentFiles* recent_ = nullptr;
   StatusBar* status_ = nullptr;

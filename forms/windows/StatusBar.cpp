@@ -69,8 +69,26 @@ void StatusBar::showEvent(QShowEvent* event) {
   Refresh();
 }
 
+void StatusBar::SetTextHidden(bool hidden) {
+  textHidden_ = hidden;
+  Refresh();
+}
+
 void StatusBar::Refresh() {
   const int lang = state_.Language;
+  const Document& document = state_.document;
+  lblFormat_->setText(StatusFields::FormatName(document, lang));
+  lblEncrypted_->setText(LangText(StatusFields::EncryptedNow(document) ? TextRow::kStatusEncrypted
+                                                                      : TextRow::kStatusNotEncrypted,
+                                  lang));
+  lblEncoding_->setText(StatusFields::EncodingName(document));
+  if (textHidden_) {
+    lblPosition_->clear();
+    lblSelection_->clear();
+    lblSelection_->setVisible(false);
+    lblLineEnd_->clear();
+    return;
+  }
   const TextDocument& text = view_.Document();
   const std::int64_t caret = view_.CurrentSelection().caret;
   const std::int64_t line = text.LineOf(caret) + 1;
@@ -82,13 +100,7 @@ void StatusBar::Refresh() {
                                             .arg(QString::number(selected))
                                       : QString());
   lblSelection_->setVisible(selected > 0);
-  const Document& document = state_.document;
-  lblEncoding_->setText(StatusFields::EncodingName(document));
   lblLineEnd_->setText(StatusFields::FirstLineEnd(text));
-  lblFormat_->setText(StatusFields::FormatName(document, lang));
-  lblEncrypted_->setText(LangText(StatusFields::EncryptedNow(document) ? TextRow::kStatusEncrypted
-                                                                      : TextRow::kStatusNotEncrypted,
-                                  lang));
 }
 
 }  // namespace kestrove

@@ -28,6 +28,10 @@ class StatusBar : public QStatusBar {
   void ShowTransientMessage(const QString& text, int milliseconds = 3000);
   void ClearTransientMessage();
 
+  // While the text is hidden (a locked document), the fields taken from it (caret, selection,
+  // line end) stay empty; the document's format and encryption still show.
+  void SetTextHidden(bool hidden);
+
   // Puts the fields right at once (also after a load, a save or a change of language).
   void Refresh();
   // Puts them right at the next pass of the event loop.
@@ -52,6 +56,7 @@ class StatusBar : public QStatusBar {
   QTimer refresh_;
   bool wanted_ = false;
   bool shownForMessage_ = false;
+  bool textHidden_ = false;
   QLabel* lblPosition_ = nullptr;
   QLabel* lblSelection_ = nullptr;
   QLabel* lblEncoding_ = nullptr;

@@ -337,3 +337,38 @@ case_notepad_items_by_access_keys() {
   ini_has 'RememberEncryptedInRecent=False'
   ini_has 'File1='
 }
+
+# Ctrl+L locks an age document with unsaved edits: the keyboard then reaches only the lock's
+# password box (a wrong password is said so), the right one brings the edits back, and Ctrl+S
+# saves them.
+case_age_lock_unlock_and_save() {
+  printf 'open sesame' >"$WORK/pw"
+  printf 'secret text' >"$WORK/plain"
+  "$KESTROVE_CRYPT" encrypt --passphrase-file "$WORK/pw" "$WORK/plain" "$WORK/notes.age" ||
+    fail "kestrove-crypt could not make the age file"
+  start_editor "$WORK/notes.age" "password=open sesame"
+  local win; win=$(wait_window '^notes\.age - Kestrove$')
+  focus "$win"
+  keys ctrl+End
+  type_text " typed"
+  keys ctrl+l
+  sleep 2
+  [ "$(xdotool getwindowname "$win")" = "*notes.age - Kestrove" ] || fail "the caption changed while locked"
+  type_text "wrong"
+  keys Return
+  local box; box=$(wait_window '^Kestrove$')
+  focus "$box"
+  keys Return
+  wait_window_gone '^Kestrove$'
+  focus "$win"
+  type_text "open sesame"
+  keys Return
+  sleep 2
+  keys ctrl+End
+  type_text " and more"
+  save_and_wait "$win" "$WORK/notes.age"
+  local text
+  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
+    fail "the saved file does not open with its password"
+  [ "$text" = "secret text typed and more" ] || fail "notes.age holds '$text'"
+}

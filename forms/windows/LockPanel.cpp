@@ -1,0 +1,72 @@
+#include "forms/windows/LockPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/CodePage.h"
+#include "lang/LangText.h"
+#include "platform/SecretEdit.h"
+
+namespace kestrove {
+
+LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("lockPanel"));
+  name_ = new QLabel(this);
+  name_->setObjectName(QStringLiteral("lockFileName"));
+  name_->setAlignment(Qt::AlignCenter);
+  QFont bigger = name_->font();
+  bigger.setBold(true);
+  name_->setFont(bigger);
+  locked_ = new QLabel(this);
+  locked_->setObjectName(QStringLiteral("lockState"));
+  locked_->setAlignment(Qt::AlignCenter);
+  passwordLabel_ = new QLabel(this);
+  password_ = new QLineEdit(this);
+  password_->setObjectName(QStringLiteral("lockPassword"));
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setMinimumWidth(200);
+  passwordLabel_->setBuddy(password_);
+  unlock_ = new QPushButton(this);
+  unlock_->setObjectName(QStringLiteral("lockUnlock"));
+  unlock_->setDefault(true);
+
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(passwordLabel_);
+  row->addWidget(password_);
+  row->addWidget(unlock_);
+  row->addStretch();
+  auto* column = new QVBoxLayout(this);
+  column->addStretch();
+  column->addWidget(name_);
+  column->addWidget(locked_);
+  column->addSpacing(12);
+  column->addLayout(row);
+  column->addStretch();
+
+  connect(unlock_, &QPushButton::clicked, this, &LockPanel::unlockRequested);
+  connect(password_, &QLineEdit::returnPressed, this, &LockPanel::unlockRequested);
+  setFocusProxy(password_);
+  ApplyLanguage(kEnglish);
+}
+
+void LockPanel::SetFileName(const QString& name) { name_->setText(name); }
+
+void LockPanel::ApplyLanguage(int language) {
+  locked_->setText(LangText(TextRow::kLocked, language));
+  passwordLabel_->setText(LangText(TextRow::kUnlockPasswordLabel, language));
+  unlock_->setText(LangText(TextRow::kUnlock, language));
+}
+
+Secret LockPanel::TakePassword() {
+  Bytes bytes = CodePage::Encode(password_->text());
+  Secret password(bytes);
+  WipeBytes(bytes);
+  WipeLineEdit(*password_);
+  return password;
+}
+
+}  // namespace kestrove

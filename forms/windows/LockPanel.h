@@ -1,0 +1,37 @@
+#pragma once
+#include <QWidget>
+
+#include "core/Secret.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrove {
+
+// What the text area shows while its document is locked: the file's name, "Locked", a password
+// box and Unlock. Nothing of the text.
+class LockPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LockPanel(QWidget* parent = nullptr);
+
+  void SetFileName(const QString& name);
+  void ApplyLanguage(int language);
+  // The typed password in code-page bytes; the box is emptied and its characters overwritten.
+  Secret TakePassword();
+  QLineEdit* PasswordBox() const { return password_; }
+
+ signals:
+  // Unlock was pressed, or Enter in the password box.
+  void unlockRequested();
+
+ private:
+  QLabel* name_ = nullptr;
+  QLabel* locked_ = nullptr;
+  QLabel* passwordLabel_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QPushButton* unlock_ = nullptr;
+};
+
+}  // namespace kestrove

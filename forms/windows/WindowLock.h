@@ -1,0 +1,90 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "forms/commands/ClipboardGuard.h"
+#include "forms/commands/IdleWatch.h"
+#include "forms/commands/LockCommands.h"
+#include "prefs/LockPreferences.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QStackedWidget;
+
+namespace kestrove {
+
+class LockPanel;
+class MainWindow;
+class ScreenLockSignal;
+class SettingsStore;
+class TextView;
+
+// Locking as the main window shows it: File > Lock (Ctrl+L), the idle time and the desktop's
+// screen lock lock an encrypted document; the lock panel takes the text area's place; the
+// commands that would show or change the text are disabled and the dialogs that show text are
+// closed; text copied from the document leaves the clipboard. Format > Lock After and Clear
+// Clipboard After choose the times.
+class WindowLock : public QObject {
+  Q_OBJECT
+ public:
+  // Puts its items into the window's menus and the panel beside the view.
+  WindowLock(MainWindow& window, EditorState& state, Platform& platform, TextView& view);
+
+  bool IsLocked() const { return commands_.IsLocked(); }
+  // The text is away from the view (from the moment a lock takes it until it is back).
+  bool TextAway() const { return textAway_; }
+  // File > Lock; also the idle time and the screen lock. False when nothing was locked; while
+  // an age file is being written or opened, the lock waits for that to end and follows it.
+  bool Lock();
+  // A lock asked for during an age file's job, still to come.
+  bool LockPending() const { return lockAfterJob_; }
+  // Unlock with the password typed into the panel. False, still locked, for a wrong one.
+  bool UnlockFromPanel();
+
+  void WatchScreenLock(ScreenLockSignal& signal);
+  void ApplyLanguage(int language);
+  void ApplyTimes(const LockTimes& times);
+  LockTimes Times() const { return times_; }
+  // The File > Lock item follows whether the document can be locked.
+  void UpdateLockItem();
+
+  LockCommands& Commands() { return commands_; }
+  IdleWatch& Idle() { return idle_; }
+  ClipboardGuard& Clipboard() { return clipboard_; }
+  LockPanel& Panel() { return *panel_; }
+
+ private:
+  void CreateMenus();
+  QMenu* AddChoices(QMenu* parent, const char* objectName, const std::vector<int>& values,
+                    QActionGroup*& group, const std::function<void(int)>& chosen);
+  void CloseDialogs();
+  void ShowLocked(bool locked);
+  bool MayWrite();
+
+  MainWindow& window_;
+  EditorState& state_;
+  Platform& platform_;
+  TextView& view_;
+  LockCommands commands_;
+  IdleWatch idle_;
+  ClipboardGuard clipboard_;
+  LockTimes times_;
+  bool textAway_ = false;
+  bool lockAfterJob_ = false;
+  QStackedWidget* stack_ = nullptr;
+  LockPanel* panel_ = nullptr;
+  QAction* mnuFileLock_ = nullptr;
+  QMenu* mnuFormatLockAfter_ = nullptr;
+  QMenu* mnuFormatClearClipboard_ = nullptr;
+  QActionGroup* lockAfterGroup_ = nullptr;
+  QActionGroup* clipboardGroup_ = nullptr;
+  // The commands disabled while locked, with whether each was enabled before.
+  std::vector<std::pair<QPointer<QAction>, bool>> disabled_;
+};
+
+}  // namespace kestrove
