@@ -143,7 +143,10 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
   }
   loop.exec();
   progressTimer.stop();
-  delete progress_.data();
+  // Out of the filter's sight before it goes: its widgets are still seen while they die.
+  QProgressDialog* progress = progress_.data();
+  progress_.clear();
+  delete progress;
 
   bool done = false;
   std::exception_ptr failure;

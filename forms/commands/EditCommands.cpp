@@ -42,9 +42,9 @@ QAction* EditCommands::Add(const char* name, const QKeySequence& shortcut,
   // the window and shows the key in the menu.
   action->setShortcutContext(Qt::WindowShortcut);
   menu_->insertAction(before_, action);
-  connect(action, &QAction::triggered, &view_, [this, slot] {
-    (view_.*slot)();
-    view_.setFocus();
+  connect(action, &QAction::triggered, &view_, [view = &view_, slot] {
+    (view->*slot)();
+    view->setFocus();
   });
   return action;
 }
