@@ -72,6 +72,8 @@ std::vector<Needle> Needles() {
   return needles;
 }
 
+constexpr std::uint64_t kLargestScanned = 1ull << 30;
+
 // "needle at address in mapping" for every needle found in a writable mapping of `pid`.
 std::vector<std::string> ScanWritableMemory(pid_t pid, const std::vector<Needle>& needles) {
   std::vector<std::string> found;
@@ -88,6 +90,8 @@ std::vector<std::string> ScanWritableMemory(pid_t pid, const std::vector<Needle>
     const std::size_t dash = range.find('-');
     const std::uint64_t start = std::stoull(range.substr(0, dash), nullptr, 16);
     const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    // Larger mappings are address-space reservations (a sanitizer's shadow), not data.
+    if (end - start > kLargestScanned) continue;
     std::string bytes(end - start, '\0');
     const ssize_t got = ::pread(mem, bytes.data(), bytes.size(), off_t(start));
     if (got <= 0) continue;
@@ -136,7 +140,8 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   view.setFocus();
   // Typed at the end, key by key, then a part of the text copied to the clipboard.
   view.SetSelection(view.TextLength(), 0);
-  QTest::keyClicks(&view, QLatin1String(kTyped));
+  // Key by key: a string of the whole edit would be this test's own copy, freed unwiped.
+  for (const char c : std::string_view(kTyped)) QTest::keyClick(&view, c);
   const QString mode = qEnvironmentVariable(kChildVariable);
   if (mode == QLatin1String("freed")) {
     // An erasing step keeps the removed text in the undo history; File > New (its changes
