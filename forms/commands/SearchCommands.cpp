@@ -44,14 +44,18 @@ void SearchCommands::ShowFind() {
     // Room made above the text for the dialog goes with it.
     connect(dialog, &QObject::destroyed, this, [this] { TakeRoomAway(); });
   }
-  find_->show();
-  find_->raise();
-  find_->activateWindow();
-  QLineEdit* box = find_->txtFind();
+  BringUp(find_, find_->txtFind());
+}
+
+// Shows a search dialog in front with the text searched for last, selected, to type over.
+void SearchCommands::BringUp(QWidget* dialog, QLineEdit* findBox) {
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
   const QString what = state_.FindWhat;
-  box->setText(what);
-  box->setSelection(0, int(what.size()));
-  box->setFocus();
+  findBox->setText(what);
+  findBox->setSelection(0, int(what.size()));
+  findBox->setFocus();
 }
 
 void SearchCommands::MenuFindNext() {
@@ -98,14 +102,7 @@ void SearchCommands::ShowReplace() {
     connect(dialog, &ReplaceDialog::replaceAllClicked, this, &SearchCommands::ReplaceAll);
     connect(dialog, &QObject::destroyed, this, [this] { TakeRoomAway(); });
   }
-  replace_->show();
-  replace_->raise();
-  replace_->activateWindow();
-  QLineEdit* box = replace_->txtFind();
-  const QString what = state_.FindWhat;
-  box->setText(what);
-  box->setSelection(0, int(what.size()));
-  box->setFocus();
+  BringUp(replace_, replace_->txtFind());
 }
 
 void SearchCommands::Replace() {

@@ -5,6 +5,8 @@
 #include "core/EditorState.h"
 #include "forms/commands/ReplaceCommands.h"
 
+class QLineEdit;
+
 namespace kestrove {
 
 class Platform;
@@ -45,6 +47,7 @@ class SearchCommands : public QObject {
   ReplaceDialog* OpenReplaceDialog() const;
 
  private:
+  void BringUp(QWidget* dialog, QLineEdit* findBox);
   // Takes away the room a search made above the text for the find dialog.
   void TakeRoomAway();
   void ShowNotFound(QWidget* messageOwner);

@@ -103,6 +103,18 @@ case_latin1_name_start_and_save() {
   [ "$files" -eq 1 ] || fail "$files files named caf* after the save"
 }
 
+# Types " and more" at the end of notes.age's text, saves it with Ctrl+S and checks that the
+# file decrypts, with the password in $WORK/pw, to the text $2 ($1: the window).
+append_save_and_expect() {
+  keys ctrl+End
+  type_text " and more"
+  save_and_wait "$1" "$WORK/notes.age"
+  local text
+  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
+    fail "the saved file does not open with its password"
+  [ "$text" = "$2" ] || fail "notes.age holds '$text'"
+}
+
 # An age file started without a password: the password dialog comes at once; a wrong password
 # is said so and the dialog comes back with an empty box (the refused password is not shown
 # again), where the right one is typed.
@@ -128,14 +140,8 @@ case_age_wrong_then_right_password_and_save() {
   keys Return
   local win; win=$(wait_window '^notes\.age - Kestrove$')
   focus "$win"
-  keys ctrl+End
-  type_text " and more"
-  save_and_wait "$win" "$WORK/notes.age"
+  append_save_and_expect "$win" "secret text and more"
   head -c 21 "$WORK/notes.age" | grep -q '^age-encryption\.org/v1' || fail "notes.age is not age"
-  local text
-  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
-    fail "the saved file does not open with its password"
-  [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
 }
 
 # Waits for the editor started last to end by itself.
@@ -198,13 +204,7 @@ case_age_password_from_descriptor() {
     fail "the process list shows the password"
   fi
   focus "$win"
-  keys ctrl+End
-  type_text " and more"
-  save_and_wait "$win" "$WORK/notes.age"
-  local text
-  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
-    fail "the saved file does not open with its password"
-  [ "$text" = "secret text and more" ] || fail "notes.age holds '$text'"
+  append_save_and_expect "$win" "secret text and more"
 }
 
 # The editing items of the Edit menu, Replace, the View menu and File > Recent, each reached by
@@ -364,11 +364,5 @@ case_age_lock_unlock_and_save() {
   type_text "open sesame"
   keys Return
   sleep 2
-  keys ctrl+End
-  type_text " and more"
-  save_and_wait "$win" "$WORK/notes.age"
-  local text
-  text=$("$KESTROVE_CRYPT" decrypt --passphrase-file "$WORK/pw" "$WORK/notes.age" -) ||
-    fail "the saved file does not open with its password"
-  [ "$text" = "secret text typed and more" ] || fail "notes.age holds '$text'"
+  append_save_and_expect "$win" "secret text typed and more"
 }
