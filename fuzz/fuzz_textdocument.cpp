@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/textview/TextDocument.h"
+#include "textview/model/TextDocument.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace kestrove;

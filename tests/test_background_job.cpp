@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "forms/commands/BackgroundJob.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;

@@ -10,7 +10,7 @@
 #include "core/FileFormat.h"
 #include "core/WrapKey.h"
 #include "forms/commands/DocumentLock.h"
-#include "forms/textview/TextDocument.h"
+#include "textview/model/TextDocument.h"
 
 using namespace kestrove;
 

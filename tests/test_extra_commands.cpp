@@ -10,7 +10,7 @@
 
 #include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/WindowActions.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "forms/commands/FileCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "lang/LangText.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/QtPlatform.h"

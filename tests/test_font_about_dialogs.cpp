@@ -16,7 +16,7 @@
 
 #include "core/AboutText.h"
 #include "forms/commands/ExtraCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
 #include "support/FakePlatform.h"

@@ -18,8 +18,8 @@
 
 #include "core/FileNameCodec.h"
 #include "forms/commands/FileCommands.h"
-#include "forms/textview/DroppedFiles.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/DroppedFiles.h"
+#include "textview/widget/TextView.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
 #include "platform/FolderListing.h"

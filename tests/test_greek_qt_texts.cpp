@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "core/AboutText.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"

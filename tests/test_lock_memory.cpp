@@ -24,7 +24,7 @@
 #include "core/EditorState.h"
 #include "core/Secret.h"
 #include "forms/commands/AgeFiles.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/WindowLock.h"
 #include "platform/MsgBoxStyle.h"

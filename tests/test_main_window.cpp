@@ -19,7 +19,7 @@
 #include "core/Cipher.h"
 #include "core/FileFormat.h"
 #include "core/FileSystem.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"

@@ -22,7 +22,7 @@
 #include "core/Paths.h"
 #include "lang/LangText.h"
 #include "forms/commands/FileCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/PasswordDialog.h"
 #include "platform/MsgBoxStyle.h"
 #include "forms/windows/MainWindow.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "support/WindowActions.h"

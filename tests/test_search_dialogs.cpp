@@ -20,7 +20,7 @@
 #include "core/CodePage.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/commands/SearchCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
 #include "forms/windows/MainWindow.h"

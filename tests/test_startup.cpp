@@ -20,7 +20,7 @@
 #include "core/FileNameCodec.h"
 #include "core/PasswordOption.h"
 #include "core/ProcessHardening.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"

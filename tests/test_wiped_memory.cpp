@@ -22,9 +22,9 @@
 
 #include "core/Bytes.h"
 #include "core/WipingAllocator.h"
-#include "forms/textview/TextDocument.h"
-#include "forms/textview/TextView.h"
-#include "forms/textview/WipedMimeData.h"
+#include "textview/model/TextDocument.h"
+#include "textview/widget/TextView.h"
+#include "textview/widget/WipedMimeData.h"
 
 using namespace kestrove;
 

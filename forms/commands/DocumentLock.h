@@ -9,8 +9,8 @@
 #include "core/Document.h"
 #include "core/SealKey.h"
 #include "core/WrapKey.h"
-#include "forms/textview/TextDocument.h"
-#include "forms/textview/TextView.h"
+#include "textview/model/TextDocument.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 

@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "forms/textview/TextView.h"
-#include "forms/textview/ViewClipboard.h"
+#include "textview/widget/TextView.h"
+#include "textview/widget/ViewClipboard.h"
 #include "lang/LangText.h"
 
 namespace kestrove {

@@ -1,6 +1,6 @@
 #include "forms/commands/LockCommands.h"
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 

@@ -8,7 +8,7 @@
 #include "core/CodePage.h"
 #include "core/ReplaceAll.h"
 #include "core/Searcher.h"
-#include "forms/textview/InputBytes.h"
+#include "textview/widget/InputBytes.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 

@@ -5,7 +5,7 @@
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
 #include "forms/windows/ClearOfDialog.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
 #include "forms/windows/ReplaceDialog.h"

@@ -2,7 +2,7 @@
 
 #include <QScrollBar>
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/TextZoom.h"
 #include "platform/TextFont.h"

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/StatusFields.h"
 #include "lang/LangText.h"
 

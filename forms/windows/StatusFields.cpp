@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Document.h"
-#include "forms/textview/TextDocument.h"
+#include "textview/model/TextDocument.h"
 #include "lang/LangText.h"
 
 namespace kestrove::StatusFields {

@@ -10,7 +10,7 @@
 #include <QStackedWidget>
 
 #include "forms/commands/EditCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/LockPanel.h"
 #include "forms/windows/MainWindow.h"

@@ -15,7 +15,7 @@
 #include "core/Paths.h"
 #include "forms/commands/FileCommands.h"
 #include "support/WindowActions.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
 #include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "forms/textview/GapBuffer.h"
+#include "textview/model/GapBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/TextBox.h"
-#include "forms/textview/TextDocument.h"
-#include "forms/textview/ViewLayout.h"
+#include "textview/model/TextDocument.h"
+#include "textview/widget/ViewLayout.h"
 
 class QMenu;
 class QMimeData;

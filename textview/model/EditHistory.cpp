@@ -1,4 +1,4 @@
-#include "forms/textview/EditHistory.h"
+#include "textview/model/EditHistory.h"
 
 #include <chrono>
 #include <string_view>

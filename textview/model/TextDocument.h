@@ -5,9 +5,9 @@
 
 #include "core/Bytes.h"
 #include "core/TextBox.h"
-#include "forms/textview/EditHistory.h"
-#include "forms/textview/GapBuffer.h"
-#include "forms/textview/LineStarts.h"
+#include "textview/model/EditHistory.h"
+#include "textview/model/GapBuffer.h"
+#include "textview/model/LineStarts.h"
 
 namespace kestrove {
 

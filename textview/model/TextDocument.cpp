@@ -1,4 +1,4 @@
-#include "forms/textview/TextDocument.h"
+#include "textview/model/TextDocument.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "forms/textview/LineStarts.h"
+#include "textview/model/LineStarts.h"
 
 #include <algorithm>
 #include <cstring>

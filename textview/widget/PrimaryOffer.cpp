@@ -1,7 +1,7 @@
-#include "forms/textview/PrimaryOffer.h"
+#include "textview/widget/PrimaryOffer.h"
 
-#include "forms/textview/TextDocument.h"
-#include "forms/textview/ViewClipboard.h"
+#include "textview/model/TextDocument.h"
+#include "textview/widget/ViewClipboard.h"
 
 namespace kestrove {
 

@@ -1,10 +1,10 @@
-#include "forms/textview/ViewClipboard.h"
+#include "textview/widget/ViewClipboard.h"
 
 #include <QMimeData>
 
 #include "core/CodePage.h"
-#include "forms/textview/InputBytes.h"
-#include "forms/textview/WipedMimeData.h"
+#include "textview/widget/InputBytes.h"
+#include "textview/widget/WipedMimeData.h"
 
 namespace kestrove::ViewClipboard {
 

@@ -1,4 +1,4 @@
-#include "forms/textview/ViewLayout.h"
+#include "textview/widget/ViewLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 

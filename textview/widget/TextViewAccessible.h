@@ -1,7 +1,7 @@
 #pragma once
 #include <QAccessibleWidget>
 
-#include "forms/textview/TextDocument.h"
+#include "textview/model/TextDocument.h"
 
 namespace kestrove {
 

@@ -1,4 +1,4 @@
-#include "forms/textview/InputBytes.h"
+#include "textview/widget/InputBytes.h"
 
 #include "core/CodePage.h"
 

@@ -1,12 +1,12 @@
-#include "forms/textview/TextViewAccessible.h"
+#include "textview/widget/TextViewAccessible.h"
 
 #include <algorithm>
 
 #include "core/CodePage.h"
-#include "forms/textview/InputBytes.h"
-#include "forms/textview/TextMotion.h"
-#include "forms/textview/TextView.h"
-#include "forms/textview/ViewClipboard.h"
+#include "textview/widget/InputBytes.h"
+#include "textview/widget/TextMotion.h"
+#include "textview/widget/TextView.h"
+#include "textview/widget/ViewClipboard.h"
 
 namespace kestrove {
 

@@ -1,4 +1,4 @@
-#include "forms/textview/TextMotion.h"
+#include "textview/widget/TextMotion.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "core/Secret.h"
-#include "forms/textview/InputBytes.h"
-#include "forms/textview/PrimaryOffer.h"
-#include "forms/textview/TextViewAccessible.h"
-#include "forms/textview/ViewClipboard.h"
+#include "textview/widget/InputBytes.h"
+#include "textview/widget/PrimaryOffer.h"
+#include "textview/widget/TextViewAccessible.h"
+#include "textview/widget/ViewClipboard.h"
 
 namespace kestrove {
 

@@ -1,4 +1,4 @@
-#include "forms/textview/DroppedFiles.h"
+#include "textview/widget/DroppedFiles.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "forms/textview/WipedMimeData.h"
+#include "textview/widget/WipedMimeData.h"
 
 #include "core/Secret.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "forms/textview/GlyphTable.h"
-#include "forms/textview/TextDocument.h"
+#include "textview/widget/GlyphTable.h"
+#include "textview/model/TextDocument.h"
 
 namespace kestrove {
 

@@ -1,4 +1,4 @@
-#include "forms/textview/GlyphTable.h"
+#include "textview/widget/GlyphTable.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textview/model/LineStarts.h"
+#include "textview/model/TextDocument.h"
+
+// The text model on its own: this program links no widgets.
+
+using namespace kestrove;
+
+namespace {
+
+// Every line start of `text` by a plain scan: 0 and the position after each LF.
+std::vector<std::int64_t> ReferenceStarts(const std::string& text) {
+  std::vector<std::int64_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+  return starts;
+}
+
+void ExpectIndexMatches(const TextDocument& doc, const std::string& text) {
+  ASSERT_EQ(doc.Slice(0, doc.Size()), text);
+  const auto starts = ReferenceStarts(text);
+  ASSERT_EQ(doc.LineCount(), std::int64_t(starts.size()));
+  for (size_t i = 0; i < starts.size(); ++i)
+    ASSERT_EQ(doc.LineStart(std::int64_t(i)), starts[i]) << i;
+  for (std::int64_t p = 0; p <= std::int64_t(text.size()); p += 7) {
+    const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+    ASSERT_EQ(doc.LineOf(p), std::int64_t(it - starts.begin()) - 1) << p;
+  }
+}
+
+std::string RandomPiece(std::mt19937& rng) {
+  static const char* pieces[] = {
+      "\r\n", "\r", "\n", "ab", "\xE1\xE2 ", "\t", std::string(1, '\0').c_str(), "word "};
+  std::string s;
+  const int n = int(rng() % 6);
+  for (int i = 0; i < n; ++i) {
+    const int k = int(rng() % 8);
+    s += k == 6 ? std::string(1, '\0') : std::string(pieces[k]);
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(TextDocument, EditsKeepTheLineIndexAndUndoRestoresEveryState) {
+  std::mt19937 rng(11);
+  TextDocument doc;
+  std::string text = "first\r\nsecond\nthird\rfourth";
+  doc.Assign(text);
+  std::vector<std::string> states{text};
+  for (int step = 0; step < 400; ++step) {
+    // Ranges as the view gives them: never from or to the middle of a CR LF pair.
+    const std::int64_t pos = doc.CaretPosition(std::int64_t(rng() % (text.size() + 1)));
+    const std::int64_t length = std::int64_t(rng() % 9) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::int64_t removed = doc.CaretPosition(pos + length) - pos;
+    const std::string inserted = RandomPiece(rng);
+    doc.Replace(pos, removed, inserted, Edit::Kind::Other, {}, {});
+    text.replace(size_t(pos), size_t(removed), inserted);
+    states.push_back(text);
+    ExpectIndexMatches(doc, text);
+    if (HasFatalFailure()) return;
+  }
+  for (size_t i = states.size() - 1; i > 0; --i) {
+    doc.Undo();
+    ASSERT_EQ(doc.Slice(0, doc.Size()), states[i - 1]) << i;
+  }
+  ExpectIndexMatches(doc, states.front());
+  while (doc.History().CanRedo()) doc.Redo();
+  ExpectIndexMatches(doc, states.back());
+}
+
+// The index keeps 32-bit entries while the text is short enough and moves to 64-bit ones when it
+// grows past that; a small limit stands in for 4 GiB.
+TEST(LineStarts, FollowsEditsAcrossTheMoveToWideEntries) {
+  std::mt19937 rng(5);
+  constexpr std::int64_t kLimit = 300;
+  LineStarts index(kLimit);
+  std::string text = "a\r\nb\nc";
+  index.Assign(text);
+  ASSERT_FALSE(index.Wide());
+  bool sawNarrowEdit = false;
+  while (std::int64_t(text.size()) < 3 * kLimit) {
+    const std::int64_t pos = std::int64_t(rng() % (text.size() + 1));
+    const std::int64_t removed =
+        std::int64_t(rng() % 3) % std::int64_t(text.size() - size_t(pos) + 1);
+    const std::string inserted = RandomPiece(rng) + RandomPiece(rng);
+    index.Replace(pos, removed, inserted);
+    text.replace(size_t(pos), size_t(removed), inserted);
+    sawNarrowEdit |= !index.Wide();
+    ASSERT_EQ(index.Wide(), std::int64_t(text.size()) > kLimit);
+    const auto starts = ReferenceStarts(text);
+    ASSERT_EQ(index.Count(), std::int64_t(starts.size()));
+    for (size_t i = 0; i < starts.size(); ++i) ASSERT_EQ(index.Start(std::int64_t(i)), starts[i]);
+    for (std::int64_t p = 0; p <= std::int64_t(text.size()); p += 5) {
+      const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+      ASSERT_EQ(index.LineOf(p), std::int64_t(it - starts.begin()) - 1) << p;
+    }
+  }
+  EXPECT_TRUE(sawNarrowEdit);
+  index.Assign(text);  // a long text starts wide
+  EXPECT_TRUE(index.Wide());
+  EXPECT_EQ(index.Count(), std::int64_t(ReferenceStarts(text).size()));
+}
+
+TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
+  TextDocument doc;
+  doc.Assign("ab\r\ncd\nef\r\rg");
+  ASSERT_EQ(doc.LineCount(), 3);
+  EXPECT_EQ(doc.LineEnd(0), 2);        // before CR LF
+  EXPECT_EQ(doc.LineEnd(1), 6);        // before the lone LF
+  EXPECT_EQ(doc.LineEnd(2), 12);       // the lone CRs are characters of the line
+  EXPECT_EQ(doc.CaretPosition(3), 2);  // between CR and LF
+  EXPECT_EQ(doc.CaretPosition(10), 10);
+}
+
+// A whole text set anew frees the old storage first, unless the new text lies in it.
+TEST(TextDocument, AssignKeepsATextTakenFromItsOwnBytes) {
+  TextDocument doc;
+  doc.Assign("first line\r\nsecond line");
+  doc.Assign(doc.Contiguous().substr(12));
+  EXPECT_EQ(doc.Contiguous(), "second line");
+  EXPECT_EQ(doc.LineCount(), 1);
+  const std::string other(100000, 'x');
+  doc.Assign(other);
+  EXPECT_TRUE(doc.Contiguous() == other);
+}
+
+// No edit leaves a caret between the CR and the LF of a pair, nor half of a pair behind: a range
+// end inside a pair takes the whole pair, an insertion there goes in front of it, and a CR and an
+// LF brought together by an edit are one line break with the caret in front of it.
+TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int64_t pos, removed;
+    std::string inserted;
+    std::string expected;
+    std::int64_t caret;
+  };
+  const Case cases[] = {
+      {"a lone CR put before an LF", "a\nb", 1, 0, "\r", "a\r\nb", 1},
+      {"a text ending in CR put before an LF", "a\nb", 1, 0, "xy\r", "axy\r\nb", 3},
+      {"an insertion between CR and LF", "a\r\nb", 2, 0, "Z", "aZ\r\nb", 2},
+      {"the LF of a pair removed", "a\r\nb", 2, 1, "", "ab", 1},
+      {"the CR of a pair removed", "a\r\nb", 1, 1, "", "ab", 1},
+      {"a range from inside one pair to inside the next", "\r\nx\r\n", 1, 3, "", "", 0},
+      {"a range replaced from inside a pair", "a\r\nbc", 2, 2, "Z", "aZc", 2},
+      {"the characters between a CR and an LF removed", "a\rX\nb", 2, 1, "", "a\r\nb", 1},
+      {"an LF put after a lone CR", "x\ry", 2, 0, "\nZ", "x\r\nZy", 4},
+      {"a lone CR before a pair stays a character", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextDocument doc;
+    doc.Assign(c.text);
+    const Selection after = doc.Replace(c.pos, c.removed, c.inserted, Edit::Kind::Other, {},
+                                        {c.pos + std::int64_t(c.inserted.size()),
+                                         c.pos + std::int64_t(c.inserted.size())});
+    ExpectIndexMatches(doc, c.expected);
+    EXPECT_EQ(after.caret, c.caret);
+    EXPECT_EQ(after.anchor, c.caret);
+    EXPECT_FALSE(doc.IsCrLfAt(after.caret - 1)) << "caret inside a pair";
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.text);
+    doc.Redo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), c.expected);
+  }
+}
