@@ -15,7 +15,7 @@
 #include "core/EditorState.h"
 #include "core/ReplaceAll.h"
 #include "forms/commands/ReplaceCommands.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 #include "forms/windows/StatusBar.h"
 #include "support/FakePlatform.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/BenchText.h"
-#include "forms/textview/TextView.h"
-#include "forms/textview/ViewClipboard.h"
+#include "textview/widget/TextView.h"
+#include "textview/widget/ViewClipboard.h"
 
 using namespace kestrove;
 using namespace kestrove::bench;

@@ -18,7 +18,7 @@
 
 #include "bench/BenchText.h"
 #include "core/CodePage.h"
-#include "forms/textview/TextView.h"
+#include "textview/widget/TextView.h"
 
 using namespace kestrove;
 using namespace kestrove::bench;
