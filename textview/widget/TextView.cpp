@@ -317,6 +317,12 @@ void TextView::WithdrawPrimary() {
   if (primary_ && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
+void TextView::SetEncoding(TextEncoding encoding) {
+  if (encoding == encoding_) return;
+  encoding_ = encoding;
+  viewport()->update();
+}
+
 void TextView::SetWordWrap(bool wrap) {
   if (wrap == layout_.Wrap()) return;
   // The first line shown stays first, and a caret on screen stays on screen.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/TextBox.h"
+#include "core/TextEncoding.h"
 #include "textview/model/TextDocument.h"
 #include "textview/widget/ViewLayout.h"
 
@@ -54,6 +55,10 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void SetSelection(std::int64_t start, std::int64_t length) override;
 
   const TextDocument& Document() const { return doc_; }
+
+  // How the bytes are read as characters; the bytes stay as they are.
+  void SetEncoding(kestrove::TextEncoding encoding);
+  kestrove::TextEncoding Encoding() const { return encoding_; }
 
   // Where the caret, the selection and the scroll stand in the text.
   struct Place {
@@ -138,6 +143,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void selectionChanged();
   // Files were dropped on the view; the paths in the order given.
   void filesDropped(const QStringList& paths);
+  // Typed or pasted text holds characters the document's encoding cannot hold; nothing was
+  // inserted.
+  void cannotHold(const QString& text);
   // Selected text was put on the clipboard (QClipboard::Clipboard) or offered as the X11
   // primary selection (QClipboard::Selection).
   void copiedTo(int clipboardMode);
@@ -233,6 +241,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   TextDocument doc_;
   bool readOnly_ = false;  // every edit path below returns at once
+  kestrove::TextEncoding encoding_ = kestrove::TextEncoding::Windows1253;
   ViewLayout layout_;
   Selection sel_;
   Row top_;
