@@ -79,7 +79,10 @@ Bytes Text(size_t size, size_t longLine) {
     out += "\r\n";
   };
   addProse(size / 2);
-  out += Cipher(longLine);
+  Bytes line = Cipher(longLine);
+  std::replace(line.begin(), line.end(), '\n', 'n');  // one line: no byte of it may end it
+  std::replace(line.begin(), line.end(), '\r', 'r');
+  out += line;
   out += "\r\n";
   addProse(size / 2);
   return out;
