@@ -100,6 +100,12 @@ void Measure(const Bytes& text, std::int64_t longStart, std::int64_t longLength,
   LongestStall(400);
   while (!wrap && !v->Layout().LongestKnown()) LongestStall(50);
   std::printf("  wrap %s\n", wrap ? "on" : "off");
+  if (!wrap) {
+    QElapsedTimer t;
+    t.start();
+    v->Layout().ComputeLongest();
+    std::printf("    %-34s %.1f ms\n", "measure of every line (at open)", Ms(t));
+  }
   constexpr int kKeys = 21;
 
   const auto middle = std::int64_t(text.size() / 4);  // in the prose before the long line

@@ -310,7 +310,13 @@ void ViewLayout::ReplaceText() {
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
-  if (change.removedBytes.size() != size_t(change.removed)) return ReplaceText();  // a whole text
+  // A whole text set (its removed bytes are not told), or one that fills an empty view.
+  if (change.removedBytes.size() != size_t(change.removed) ||
+      (change.pos == 0 && change.inserted == doc_.Size()))
+    return ReplaceText();
+  // Where the change is larger than the text it leaves, measuring that text again costs less
+  // than measuring the lines the change took away.
+  if (change.removed + change.inserted > std::max(doc_.Size(), 16 * kLongLine)) widest_.Clear();
   const std::int64_t count = doc_.LineCount();
   Edited e;
   e.first = doc_.LineOf(change.pos);
