@@ -512,7 +512,8 @@ TEST_P(LongLineLayout, RowsPositionsAndWidestMatchAFreshLayoutAfterEdits) {
     // the layout learn the long lines there before the next edit).
     const std::int64_t size = v.view.TextLength();
     for (const std::int64_t pos : {at, at + 7, at + 5000, at + 9000, size / 2, size - 9000, size}) {
-      const std::int64_t p = v.view.Document().CaretPosition(std::clamp<std::int64_t>(pos, 0, size));
+      const std::int64_t p =
+          v.view.Document().CaretPosition(std::clamp<std::int64_t>(pos, 0, size));
       const Row a = kept.RowAt(p), b = fresh.RowAt(p);
       ASSERT_EQ(a, b) << "step " << step << " pos " << p;
       ASSERT_DOUBLE_EQ(kept.XOf(a, p), fresh.XOf(b, p)) << "step " << step << " pos " << p;
@@ -597,7 +598,8 @@ TEST(RowCounts, AgreeWithPlainSumsThroughEdits) {
     ASSERT_EQ(counts.Lines(), std::int64_t(plain.size())) << step;
     std::int64_t before = 0;
     for (size_t line = 0; line < plain.size(); line += 1 + rng() % 20) {
-      before = std::accumulate(plain.begin(), plain.begin() + std::ptrdiff_t(line), std::int64_t(0));
+      before =
+          std::accumulate(plain.begin(), plain.begin() + std::ptrdiff_t(line), std::int64_t(0));
       ASSERT_EQ(counts.Get(std::int64_t(line)), plain[line]) << step;
       ASSERT_EQ(counts.Before(std::int64_t(line)), before) << step;
       std::int64_t found = 0;

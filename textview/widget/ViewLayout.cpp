@@ -13,7 +13,7 @@ void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   memory_.clear();
   widest_.Clear();
   longWidths_.clear();
-  estimate_ = 0;
+  widestEstimate_ = 0;
   if (wrap_) RebuildEstimates();
 }
 
@@ -85,10 +85,11 @@ ViewLayout::LineMemory& ViewLayout::Memory(std::int64_t line) {
   const auto found = memory_.find(line);
   if (found != memory_.end()) return found->second;
   if (memory_.size() >= kMemories) {
-    const auto distance = [line](const auto& entry) { return std::abs(entry.first - line); };
-    memory_.erase(std::max_element(memory_.begin(), memory_.end(), [&](const auto& a, const auto& b) {
-      return distance(a) < distance(b);
-    }));
+    // The farthest from where the view is looking goes.
+    const auto nearer = [line](const auto& a, const auto& b) {
+      return std::abs(a.first - line) < std::abs(b.first - line);
+    };
+    memory_.erase(std::max_element(memory_.begin(), memory_.end(), nearer));
   }
   return memory_[line];
 }
@@ -465,7 +466,7 @@ size_t ViewLayout::Footprint() const {
   return bytes;
 }
 
-qreal ViewLayout::LongestWidth() { return widest_.Known() ? widest_.Widest() : estimate_; }
+qreal ViewLayout::LongestWidth() { return widest_.Known() ? widest_.Widest() : widestEstimate_; }
 
 void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
   if (widest_.Known()) return;
@@ -475,7 +476,7 @@ void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
     const std::int64_t start = doc_.LineStart(line);
     widest = std::max(widest, Measure(start, std::min(doc_.LineEnd(line), start + kLongLine), 0));
   }
-  estimate_ = widest;
+  widestEstimate_ = widest;
 }
 
 void ViewLayout::ComputeLongest() {

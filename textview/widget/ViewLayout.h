@@ -153,7 +153,7 @@ class ViewLayout {
   // long line (the key: its line), and until then the estimate of EstimateLongest.
   WidestLines widest_;
   std::map<std::int64_t, qreal> longWidths_;
-  qreal estimate_ = 0;
+  qreal widestEstimate_ = 0;
 };
 
 }  // namespace kestrove
