@@ -21,6 +21,7 @@
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
 #include "textview/widget/ViewClipboard.h"
+#include "textview/widget/WidestLines.h"
 #include "support/AccessibilityOn.h"
 
 using namespace kestrove;
@@ -531,6 +532,12 @@ TEST_P(LongLineLayout, RowsPositionsAndWidestMatchAFreshLayoutAfterEdits) {
     check(step, at);
     if (HasFatalFailure()) return;
   }
+  // A change larger than the text it leaves: the widest is measured again, not followed.
+  v.view.SetSelection(0, v.view.TextLength());
+  v.view.ReplaceSelectionBytes("a\tshort\r\ntext");
+  EXPECT_FALSE(kept.LongestKnown());
+  kept.ComputeLongest();
+  check(60, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));
@@ -611,6 +618,35 @@ TEST(RowCounts, AgreeWithPlainSumsThroughEdits) {
     std::int64_t found = 0;
     ASSERT_EQ(counts.LineOfRow(total + 5, &found), std::int64_t(plain.size()) - 1) << step;
   }
+}
+
+// The widest width of many lines, from the widths edits take away and bring: only the widest
+// few are counted, and once every counted line is gone the widest is unknown (to be measured
+// again), never a narrower line's width taken for it.
+TEST(WidestLines, FollowsRemovalsAndTellsWhenItNoLongerKnows) {
+  WidestLines widest;
+  EXPECT_FALSE(widest.Known());
+  widest.Start();
+  std::vector<qreal> widths;
+  for (int i = 0; i < 500; ++i) widths.push_back(qreal(i % 250) * 1.5);  // each width twice
+  for (const qreal w : widths) widest.Add(w);
+  ASSERT_TRUE(widest.Known());
+  EXPECT_EQ(widest.Widest(), 249 * 1.5);
+  widest.Remove(249 * 1.5);
+  EXPECT_EQ(widest.Widest(), 249 * 1.5);  // the other line that wide
+  widest.Remove(249 * 1.5);
+  EXPECT_EQ(widest.Widest(), 248 * 1.5);
+  widest.Add(1000);
+  widest.Remove(0);  // below what is counted: changes nothing
+  EXPECT_EQ(widest.Widest(), 1000);
+  widest.Remove(1000);
+  // Every counted width goes: the narrower lines were never counted, so the widest is unknown.
+  for (int i = 248; i >= 0 && widest.Known(); --i) {
+    EXPECT_EQ(widest.Widest(), i * 1.5);
+    widest.Remove(i * 1.5);
+    widest.Remove(i * 1.5);
+  }
+  EXPECT_FALSE(widest.Known());
 }
 
 // A NUL stays a NUL in the text, through edits around it; on screen it is a blank, and what other
