@@ -172,3 +172,48 @@ TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
     EXPECT_EQ(doc.Slice(0, doc.Size()), c.expected);
   }
 }
+
+// A run of Backspace (or of Delete, or both from one caret) is one undo step that gives back
+// exactly what it erased, CR LF pairs and the bytes of a long run included; typing after it is
+// a step of its own.
+TEST(EditHistory, AnErasingRunIsOneStepThatRestoresTheExactText) {
+  struct Case {
+    const char* what;
+    int backspaces;
+    int deletes;  // after the backspaces, at the same caret
+  };
+  const Case cases[] = {
+      {"a long run of Backspace", 3000, 0},
+      {"a run of Delete", 0, 400},
+      {"Backspace, then Delete from the same caret", 250, 250},
+  };
+  std::string text;
+  for (int i = 0; text.size() < 6000; ++i)
+    text += "w\xE1" + std::to_string(i) + (i % 7 ? " " : "\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextDocument doc;
+    doc.History().SetClock([] { return std::int64_t(0); });  // no pause ends the run
+    doc.Assign(text);
+    std::int64_t caret = std::int64_t(text.size()) / 2;
+    for (int i = 0; i < c.backspaces; ++i) {
+      const std::int64_t from = doc.CaretPosition(caret - 1);
+      caret = doc.Replace(from, caret - from, {}, Edit::Kind::Erasing, {caret, caret},
+                          {from, from}).caret;
+    }
+    for (int i = 0; i < c.deletes; ++i) {
+      const std::int64_t to = doc.IsCrLfAt(caret) ? caret + 2 : caret + 1;
+      doc.Replace(caret, to - caret, {}, Edit::Kind::Erasing, {caret, caret}, {caret, caret});
+    }
+    const std::string erased = doc.Slice(0, doc.Size());
+    ASSERT_LT(erased.size(), text.size());
+    doc.Replace(caret, 0, "typed", Edit::Kind::Typing, {caret, caret}, {caret + 5, caret + 5});
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), erased);
+    doc.Undo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), text);
+    EXPECT_FALSE(doc.History().CanUndo());
+    doc.Redo();
+    EXPECT_EQ(doc.Slice(0, doc.Size()), erased);
+  }
+}

@@ -11,14 +11,17 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
+#include <numeric>
 #include <random>
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
 #include "textview/widget/PrimaryOffer.h"
+#include "textview/widget/RowCounts.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
 #include "textview/widget/ViewClipboard.h"
+#include "textview/widget/WidestLines.h"
 #include "support/AccessibilityOn.h"
 
 using namespace kestrove;
@@ -470,35 +473,71 @@ TEST(TextView, ContentChangedOnEveryChange) {
   EXPECT_EQ(changed.count(), 3);  // switching word wrap is no change of the text
 }
 
-// What a layout keeps of long lines must match a layout made afresh after every edit.
+// What a layout keeps of long lines must match a layout made afresh after every edit: edits in
+// long lines (which shift the x marks after them, across tabs), edits that add and remove line
+// breaks (which move the memories of the lines after them), with word wrap off and on. The
+// widest width, kept from the lines each edit changes, must equal a measure of the whole text.
 class LongLineLayout : public ::testing::TestWithParam<bool> {};
 
-TEST_P(LongLineLayout, RowsAndPositionsMatchAFreshLayoutAfterEdits) {
+TEST_P(LongLineLayout, RowsPositionsAndWidestMatchAFreshLayoutAfterEdits) {
   const bool wrap = GetParam();
   ShownView v(wrap, {500, 300});
   std::mt19937 rng(17);
   std::string text;
   const char* words[] = {"\xe1\xf0\xfc ", "editor ", "\xe8\xdc\xeb\xe1 ", "of\t", "x"};
   while (text.size() < 30000) text += words[rng() % 5];
-  text += "\r\nshort line\r\n" + text;
+  // Long stretches without a tab before tabs: an edit there shifts what follows by its own
+  // width up to the first tab, and by whole tab stops after it.
+  const std::string stretch = std::string(9000, 'w') + "\t" + std::string(9000, 'i') + "\tz ";
+  text += "\r\nshort line\r\n" + stretch + text + "\r\n" + stretch + stretch;
   v.view.SetText(text);
   ViewLayout& kept = v.view.Layout();
-  for (int step = 0; step < 30; ++step) {
-    const std::int64_t at = std::int64_t(rng() % (v.view.TextLength() + 1));
-    v.view.SetSelection(at, std::int64_t(rng() % 4));
-    v.view.ReplaceSelection(step % 3 == 0 ? QStringLiteral("new words ") : QStringLiteral("y"));
-    // Look at rows near the edit and far after it, as scrolling would.
+  kept.ComputeLongest();
+  struct EditCase {
+    const char* inserted;
+    int removed;  // at most, from the edit point
+  };
+  const EditCase edits[] = {
+      {"y", 0},           {"", 1},       {"new words ", 3}, {"\t", 0},
+      {"\r\n", 0},       {"", 12},      {"a\r\nb", 2},     {"\r\n\tz\r\n", 0},
+      {"wide\twords", 30}, {"", 20000},
+  };
+  const auto check = [&](int step, std::int64_t at) {
     ViewLayout fresh(v.view.Document());
     fresh.SetGlyphs(GlyphTable::For(v.view.font()));
     fresh.SetWrap(wrap, kept.WrapWidth());
-    for (const std::int64_t pos : {at, at + 5000, v.view.TextLength() / 2, v.view.TextLength()}) {
-      const std::int64_t p = v.view.Document().CaretPosition(std::min(pos, v.view.TextLength()));
+    fresh.ComputeLongest();
+    ASSERT_TRUE(kept.LongestKnown()) << "step " << step;
+    ASSERT_DOUBLE_EQ(kept.LongestWidth(), fresh.LongestWidth()) << "step " << step;
+    // Rows near the edit and far after it, as scrolling would look at them (which also makes
+    // the layout learn the long lines there before the next edit).
+    const std::int64_t size = v.view.TextLength();
+    for (const std::int64_t pos : {at, at + 7, at + 5000, at + 9000, size / 2, size - 9000, size}) {
+      const std::int64_t p =
+          v.view.Document().CaretPosition(std::clamp<std::int64_t>(pos, 0, size));
       const Row a = kept.RowAt(p), b = fresh.RowAt(p);
       ASSERT_EQ(a, b) << "step " << step << " pos " << p;
       ASSERT_DOUBLE_EQ(kept.XOf(a, p), fresh.XOf(b, p)) << "step " << step << " pos " << p;
-      ASSERT_EQ(kept.PosAt(a, 700), fresh.PosAt(b, 700));
+      ASSERT_DOUBLE_EQ(kept.XOf(a, a.end), fresh.XOf(b, b.end)) << "step " << step;
+      ASSERT_EQ(kept.PosAt(a, 700), fresh.PosAt(b, 700)) << "step " << step;
+      ASSERT_EQ(kept.PosAt(a, 90000), fresh.PosAt(b, 90000)) << "step " << step;
     }
+  };
+  check(-1, 0);
+  for (int step = 0; step < 60; ++step) {
+    const EditCase& e = edits[rng() % std::size(edits)];
+    const std::int64_t at = std::int64_t(rng() % std::uint64_t(v.view.TextLength() + 1));
+    v.view.SetSelection(at, std::int64_t(rng() % std::uint64_t(e.removed + 1)));
+    v.view.ReplaceSelectionBytes(e.inserted);
+    check(step, at);
+    if (HasFatalFailure()) return;
   }
+  // A change larger than the text it leaves: the widest is measured again, not followed.
+  v.view.SetSelection(0, v.view.TextLength());
+  v.view.ReplaceSelectionBytes("a\tshort\r\ntext");
+  EXPECT_FALSE(kept.LongestKnown());
+  kept.ComputeLongest();
+  check(60, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));
@@ -536,6 +575,78 @@ TEST(ViewLayout, WrappedRowNumbersMatchAWalkThroughEveryRow) {
     v.view.SetSelection(v.view.Document().LineStart(lines / 2), 0);
     v.view.ReplaceSelectionBytes(std::string(600, 'w') + " end");
   }
+}
+
+// Row counts held in blocks under two Fenwick trees agree with plain sums over a list of lines
+// through edits that add and drop lines anywhere: blocks grow past their size and split, empty
+// ones go.
+TEST(RowCounts, AgreeWithPlainSumsThroughEdits) {
+  std::mt19937 rng(5);
+  std::vector<std::int32_t> plain(1000);
+  for (auto& c : plain) c = std::int32_t(1 + rng() % 5);
+  RowCounts counts;
+  counts.Assign(std::int64_t(plain.size()), [&](std::int64_t i) { return plain[size_t(i)]; });
+  for (int step = 0; step < 300; ++step) {
+    const auto first = std::int64_t(rng() % plain.size());
+    const std::int64_t most = std::int64_t(plain.size()) - first;
+    // Mostly small edits; now and then whole blocks go or come.
+    const std::int64_t removed = std::min<std::int64_t>(most - (most > 1 ? 1 : 0),
+                                                        step % 10 == 0 ? 300 : rng() % 3);
+    std::vector<std::int32_t> added(step % 7 == 0 ? 200 : rng() % 3);
+    for (auto& c : added) c = std::int32_t(1 + rng() % 5);
+    if (step % 3 == 0) {
+      plain[size_t(first)] = 9;
+      counts.Set(first, 9);
+    } else {
+      plain.erase(plain.begin() + first, plain.begin() + first + removed);
+      plain.insert(plain.begin() + first, added.begin(), added.end());
+      counts.Replace(first, removed, added);
+    }
+    ASSERT_EQ(counts.Lines(), std::int64_t(plain.size())) << step;
+    std::int64_t before = 0;
+    for (size_t line = 0; line < plain.size(); line += 1 + rng() % 20) {
+      before =
+          std::accumulate(plain.begin(), plain.begin() + std::ptrdiff_t(line), std::int64_t(0));
+      ASSERT_EQ(counts.Get(std::int64_t(line)), plain[line]) << step;
+      ASSERT_EQ(counts.Before(std::int64_t(line)), before) << step;
+      std::int64_t found = 0;
+      ASSERT_EQ(counts.LineOfRow(before + plain[line] - 1, &found), std::int64_t(line)) << step;
+      ASSERT_EQ(found, before) << step;
+    }
+    const std::int64_t total = std::accumulate(plain.begin(), plain.end(), std::int64_t(0));
+    ASSERT_EQ(counts.Total(), total) << step;
+    std::int64_t found = 0;
+    ASSERT_EQ(counts.LineOfRow(total + 5, &found), std::int64_t(plain.size()) - 1) << step;
+  }
+}
+
+// The widest width of many lines, from the widths edits take away and bring: only the widest
+// few are counted, and once every counted line is gone the widest is unknown (to be measured
+// again), never a narrower line's width taken for it.
+TEST(WidestLines, FollowsRemovalsAndTellsWhenItNoLongerKnows) {
+  WidestLines widest;
+  EXPECT_FALSE(widest.Known());
+  widest.Start();
+  std::vector<qreal> widths;
+  for (int i = 0; i < 500; ++i) widths.push_back(qreal(i % 250) * 1.5);  // each width twice
+  for (const qreal w : widths) widest.Add(w);
+  ASSERT_TRUE(widest.Known());
+  EXPECT_EQ(widest.Widest(), 249 * 1.5);
+  widest.Remove(249 * 1.5);
+  EXPECT_EQ(widest.Widest(), 249 * 1.5);  // the other line that wide
+  widest.Remove(249 * 1.5);
+  EXPECT_EQ(widest.Widest(), 248 * 1.5);
+  widest.Add(1000);
+  widest.Remove(0);  // below what is counted: changes nothing
+  EXPECT_EQ(widest.Widest(), 1000);
+  widest.Remove(1000);
+  // Every counted width goes: the narrower lines were never counted, so the widest is unknown.
+  for (int i = 248; i >= 0 && widest.Known(); --i) {
+    EXPECT_EQ(widest.Widest(), i * 1.5);
+    widest.Remove(i * 1.5);
+    widest.Remove(i * 1.5);
+  }
+  EXPECT_FALSE(widest.Known());
 }
 
 // A NUL stays a NUL in the text, through edits around it; on screen it is a blank, and what other

@@ -1,5 +1,6 @@
 #include "textview/model/EditHistory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -26,6 +27,7 @@ EditHistory::EditHistory()
       }) {}
 
 void EditHistory::Clear() {
+  backwards_ = false;
   steps_.clear();
   steps_.shrink_to_fit();
   ids_.clear();
@@ -54,12 +56,23 @@ void EditHistory::Merge(const Edit& edit) {
     last.removed += edit.removed;
     last.inserted += edit.inserted;
   } else if (edit.pos < last.pos) {
-    last.removed.insert(0, edit.removed);  // Backspace
+    // Backspace: what it erased goes in front; held backwards until the run ends.
+    if (!backwards_) std::reverse(last.removed.begin(), last.removed.end());
+    backwards_ = true;
+    last.removed.append(edit.removed.rbegin(), edit.removed.rend());
     last.pos = edit.pos;
   } else {
+    Straighten();
     last.removed += edit.removed;  // Delete
   }
   last.after = edit.after;
+}
+
+void EditHistory::Straighten() {
+  if (!backwards_) return;
+  Edit& last = steps_.back();
+  std::reverse(last.removed.begin(), last.removed.end());
+  backwards_ = false;
 }
 
 void EditHistory::Record(Edit edit) {
@@ -67,6 +80,7 @@ void EditHistory::Record(Edit edit) {
   const bool join = Join(edit, now);
   lastTime_ = now;
   if (join) return Merge(edit);
+  Straighten();
   steps_.resize(done_);  // what was undone cannot be redone after a new edit
   ids_.resize(done_);
   open_ = edit.kind != Edit::Kind::Other;
@@ -81,12 +95,12 @@ void EditHistory::ForEachBuffer(const std::function<void(char*, size_t)>& visit)
 }
 
 const Edit& EditHistory::TakeUndo() {
-  open_ = false;
+  CloseRun();
   return steps_[--done_];
 }
 
 const Edit& EditHistory::TakeRedo() {
-  open_ = false;
+  CloseRun();
   return steps_[done_++];
 }
 

@@ -50,7 +50,10 @@ class EditHistory {
   void Clear();
   void Record(Edit edit);
   // Ends the current run, so the next edit starts a step of its own.
-  void CloseRun() { open_ = false; }
+  void CloseRun() {
+    Straighten();
+    open_ = false;
+  }
 
   // Names the text as the applied steps have made it: the same after undoing back to it, never
   // given again to another text (not even after Clear).
@@ -71,6 +74,8 @@ class EditHistory {
  private:
   bool Join(const Edit& edit, std::int64_t now) const;
   void Merge(const Edit& edit);
+  // Puts the removed bytes of the last step back in text order (see backwards_).
+  void Straighten();
 
   // Wiped as it grows and goes: a short step's bytes live inside its Edit.
   std::vector<Edit, WipingAllocator<Edit>> steps_;
@@ -80,6 +85,10 @@ class EditHistory {
   bool open_ = false;
   Clock clock_;
   std::int64_t lastTime_ = 0;  // when the last edit was recorded
+  // While a run of Backspace goes on, the last step holds its removed bytes last-erased-last, so
+  // that each key appends instead of moving everything it erased before; they are put in text
+  // order once, before anyone reads the step.
+  bool backwards_ = false;
 };
 
 }  // namespace kestrove

@@ -330,6 +330,7 @@ void TextView::SetWordWrap(bool wrap) {
   caretAtRowEnd_ = false;
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   layout_.SetWrap(wrap, TextWidth());
+  if (!layout_.LongestKnown()) ScheduleLongest();
   top_ = layout_.RowAt(top_.start);
   syncing_ = true;
   horizontalScrollBar()->setValue(0);

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace kestrove {
 
 void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   glyphs_ = std::move(glyphs);
   memory_.clear();
-  longestKnown_ = false;
-  longest_ = 0;
-  longestLine_ = -1;
+  widest_.Clear();
+  longWidths_.clear();
+  widestEstimate_ = 0;
   if (wrap_) RebuildEstimates();
 }
 
@@ -20,19 +22,28 @@ void ViewLayout::SetWrap(bool wrap, qreal width) {
   if (wrap == wrap_ && (!wrap || width == width_)) return;
   wrap_ = wrap;
   width_ = width;
-  memory_.clear();
+  // Rows depend on the width; the x marks do not.
+  for (auto& [line, m] : memory_) {
+    m.rowStarts.assign(1, 0);
+    m.complete = false;
+  }
   lineCount_ = doc_.LineCount();
   if (wrap_) RebuildEstimates();
 }
 
-qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
+qreal ViewLayout::MeasureRun(std::string_view run, qreal x) const {
   const GlyphTable& g = *glyphs_;
+  for (const char c : run) {
+    const auto b = static_cast<unsigned char>(c);
+    x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
+  }
+  return x;
+}
+
+qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
   while (from < to) {
     const std::string_view run = doc_.Run(from, to - from);
-    for (const char c : run) {
-      const auto b = static_cast<unsigned char>(c);
-      x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
-    }
+    x = MeasureRun(run, x);
     from += std::int64_t(run.size());
   }
   return x;
@@ -71,8 +82,57 @@ ViewLayout::LineMemory& ViewLayout::Memory(std::int64_t line) {
     scratch_ = LineMemory{};
     return scratch_;
   }
-  if (memory_.size() > 16 && !memory_.count(line)) memory_.clear();
+  const auto found = memory_.find(line);
+  if (found != memory_.end()) return found->second;
+  if (memory_.size() >= kMemories) {
+    // The farthest from where the view is looking goes.
+    const auto nearer = [line](const auto& a, const auto& b) {
+      return std::abs(a.first - line) < std::abs(b.first - line);
+    };
+    memory_.erase(std::max_element(memory_.begin(), memory_.end(), nearer));
+  }
   return memory_[line];
+}
+
+namespace {
+
+bool HasTab(const TextDocument& doc, std::int64_t from, std::int64_t to) {
+  while (from < to) {
+    const std::string_view run = doc.Run(from, to - from);
+    if (std::memchr(run.data(), '\t', run.size())) return true;
+    from += std::int64_t(run.size());
+  }
+  return false;
+}
+
+}  // namespace
+
+void ViewLayout::AppendMark(LineMemory& m, std::int64_t ls, std::int64_t to) const {
+  Mark& last = m.marks.back();
+  const qreal x = Measure(ls + last.offset, ls + to, last.x);
+  last.tab = HasTab(doc_, ls + last.offset, ls + to);
+  m.marks.push_back({to, x, false});
+}
+
+void ViewLayout::ExtendMarks(LineMemory& m, std::int64_t ls, std::int64_t rel) const {
+  while (m.marks.back().offset + kMarkStep <= rel)
+    AppendMark(m, ls, m.marks.back().offset + kMarkStep);
+}
+
+const ViewLayout::Mark& ViewLayout::MarkBefore(const LineMemory& m, std::int64_t rel) {
+  const auto it = std::upper_bound(m.marks.begin(), m.marks.end(), rel,
+                                   [](std::int64_t r, const Mark& k) { return r < k.offset; });
+  return *(it - 1);
+}
+
+qreal ViewLayout::LineWidth(std::int64_t line) {
+  const std::int64_t ls = doc_.LineStart(line);
+  const std::int64_t le = doc_.LineEnd(line);
+  if (!IsLong(line)) return Measure(ls, le, 0);
+  LineMemory& m = Memory(line);
+  ExtendMarks(m, ls, le - ls);
+  const Mark& k = MarkBefore(m, le - ls);
+  return Measure(ls + k.offset, le, k.x);
 }
 
 const ViewLayout::LineMemory& ViewLayout::RowsUpTo(std::int64_t line, std::int64_t rel) {
@@ -135,13 +195,9 @@ qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
   if (wrap_ || !IsLong(row.line)) return Measure(row.start, pos, 0);
   // Without wrap a long line is one row: start from the nearest mark before pos.
   LineMemory& m = Memory(row.line);
-  const std::int64_t k = (pos - row.start) / kMarkStep;
-  while (std::int64_t(m.marks.size()) <= k) {
-    const std::int64_t i = std::int64_t(m.marks.size());
-    m.marks.push_back(
-        Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep, m.marks.back()));
-  }
-  return Measure(row.start + k * kMarkStep, pos, m.marks[size_t(k)]);
+  ExtendMarks(m, row.start, pos - row.start);
+  const Mark& k = MarkBefore(m, pos - row.start);
+  return Measure(row.start + k.offset, pos, k.x);
 }
 
 std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
@@ -150,15 +206,13 @@ std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
   if (!wrap_ && IsLong(row.line)) {
     LineMemory& m = Memory(row.line);
     const std::int64_t length = row.end - row.start;
-    while (m.marks.back() <= x && std::int64_t(m.marks.size()) * kMarkStep <= length) {
-      const std::int64_t i = std::int64_t(m.marks.size());
-      m.marks.push_back(
-          Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep, m.marks.back()));
-    }
-    const auto it = std::upper_bound(m.marks.begin(), m.marks.end(), x);
-    const std::int64_t k = std::max<std::int64_t>(0, (it - m.marks.begin()) - 1);
-    p = row.start + k * kMarkStep;
-    cur = m.marks[size_t(k)];
+    while (m.marks.back().x <= x && m.marks.back().offset + kMarkStep <= length)
+      AppendMark(m, row.start, m.marks.back().offset + kMarkStep);
+    const auto it = std::upper_bound(m.marks.begin(), m.marks.end(), x,
+                                     [](qreal v, const Mark& k) { return v < k.x; });
+    const Mark& k = it == m.marks.begin() ? m.marks.front() : *(it - 1);
+    p = row.start + std::min(k.offset, length);
+    cur = k.x;
   }
   const GlyphTable& g = *glyphs_;
   while (p < row.end) {
@@ -193,10 +247,7 @@ std::int32_t ViewLayout::Estimate(std::int64_t line) const {
 
 void ViewLayout::RebuildEstimates() {
   lineCount_ = doc_.LineCount();
-  estimate_.resize(size_t(lineCount_));
-  for (std::int64_t i = 0; i < lineCount_; ++i) estimate_[size_t(i)] = Estimate(i);
-  blockPrefix_.assign(size_t(lineCount_ / kBlock) + 2, 0);
-  blocksValid_ = 0;
+  rows_.Assign(lineCount_, [this](std::int64_t line) { return Estimate(line); });
 }
 
 void ViewLayout::Refine(std::int64_t line, const LineMemory& m) {
@@ -206,61 +257,25 @@ void ViewLayout::Refine(std::int64_t line, const LineMemory& m) {
     rows += std::int64_t(std::ceil(double(rest) * glyphs_->AverageAdvance() / width_));
   }
   const auto value = std::int32_t(std::min<std::int64_t>(rows, 1000000000));
-  if (estimate_[size_t(line)] == value) return;
-  estimate_[size_t(line)] = value;
-  Invalidate(line);
+  if (rows_.Get(line) != value) rows_.Set(line, value);
 }
 
-void ViewLayout::Invalidate(std::int64_t line) {
-  blocksValid_ = std::min(blocksValid_, line / kBlock);
-}
-
-std::int64_t ViewLayout::SumEstimates(std::int64_t from, std::int64_t to) const {
-  std::int64_t sum = 0;
-  for (std::int64_t i = from; i < to; ++i) sum += estimate_[size_t(i)];
-  return sum;
-}
-
-std::int64_t ViewLayout::BlockPrefix(std::int64_t block) {
-  for (; blocksValid_ < block; ++blocksValid_) {
-    const std::int64_t first = blocksValid_ * kBlock;
-    blockPrefix_[size_t(blocksValid_ + 1)] =
-        blockPrefix_[size_t(blocksValid_)] +
-        SumEstimates(first, std::min(first + kBlock, lineCount_));
-  }
-  return blockPrefix_[size_t(block)];
-}
-
-std::int64_t ViewLayout::Prefix(std::int64_t line) {
-  if (!wrap_) return line;
-  const std::int64_t block = line / kBlock;
-  return BlockPrefix(block) + SumEstimates(block * kBlock, line);
-}
-
-std::int64_t ViewLayout::TotalRows() { return Prefix(doc_.LineCount()); }
+std::int64_t ViewLayout::TotalRows() { return wrap_ ? rows_.Total() : doc_.LineCount(); }
 
 std::int64_t ViewLayout::RowNumber(const Row& row) {
   if (!wrap_) return row.line;
   const std::int64_t ls = doc_.LineStart(row.line);
   const LineMemory& m = RowsUpTo(row.line, row.start - ls);
   const auto it = std::upper_bound(m.rowStarts.begin(), m.rowStarts.end(), row.start - ls);
-  return Prefix(row.line) + (it - m.rowStarts.begin()) - 1;
+  return rows_.Before(row.line) + (it - m.rowStarts.begin()) - 1;
 }
 
 Row ViewLayout::RowFromNumber(std::int64_t number) {
   const std::int64_t lines = doc_.LineCount();
   number = std::clamp<std::int64_t>(number, 0, std::max<std::int64_t>(0, TotalRows() - 1));
   if (!wrap_) return FirstRow(std::min(number, lines - 1));
-  // The block holding the row, then the line within it.
-  const std::int64_t blocks = (lines - 1) / kBlock + 1;
-  BlockPrefix(blocks);
-  const auto it =
-      std::upper_bound(blockPrefix_.begin(), blockPrefix_.begin() + blocks, number);
-  const std::int64_t block = std::max<std::int64_t>(0, (it - blockPrefix_.begin()) - 1);
-  std::int64_t line = block * kBlock;
-  std::int64_t before = blockPrefix_[size_t(block)];
-  while (line + 1 < lines && before + estimate_[size_t(line)] <= number)
-    before += estimate_[size_t(line++)];
+  std::int64_t before = 0;
+  const std::int64_t line = rows_.LineOfRow(number, &before);
   const std::int64_t index = number - before;
   const std::int64_t ls = doc_.LineStart(line);
   // Lay the line out until the wanted row is known, or the line ends first.
@@ -279,67 +294,171 @@ Row ViewLayout::RowFromNumber(std::int64_t number) {
   return RowAt(ls + start);
 }
 
-void ViewLayout::Forget(const TextDocument::Change& change) {
-  const std::int64_t line = doc_.LineOf(change.pos);
-  const auto found = memory_.find(line);
-  if (found == memory_.end()) return;
-  LineMemory& m = found->second;
-  const std::int64_t rel = change.pos - doc_.LineStart(line);
-  // The row before the edited one may take up the edited row's first word: lay out again from
-  // its start.
-  const auto it = std::upper_bound(m.rowStarts.begin(), m.rowStarts.end(), rel);
-  const size_t keep = std::max<size_t>(1, size_t(it - m.rowStarts.begin()) - 1);
-  m.rowStarts.resize(std::min(keep, m.rowStarts.size()));
-  m.complete = false;
-  m.marks.resize(std::min(m.marks.size(), size_t(rel / kMarkStep) + 1));
+// The lines an edit touched: old lines [first, oldLast] became new lines [first, newLast].
+struct ViewLayout::Edited {
+  std::int64_t first, oldLast, newLast;
+  std::int64_t ls;            // where the first line starts (before and after)
+  std::int64_t oldLastStart;  // where the old last line started, in the old text
+  std::int64_t suffix;        // where the bytes after the edit start now
+};
+
+void ViewLayout::ReplaceText() {
+  memory_.clear();
+  widest_.Clear();
+  longWidths_.clear();
+  lineCount_ = doc_.LineCount();
+  if (wrap_) RebuildEstimates();
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
+  // A whole text set (its removed bytes are not told), or one that fills an empty view.
+  if (change.removedBytes.size() != size_t(change.removed) ||
+      (change.pos == 0 && change.inserted == doc_.Size()))
+    return ReplaceText();
+  // Where the change is larger than the text it leaves, measuring that text again costs less
+  // than measuring the lines the change took away.
+  if (change.removed + change.inserted > std::max(doc_.Size(), 16 * kLongLine)) widest_.Clear();
   const std::int64_t count = doc_.LineCount();
-  if (change.lineBreaks) {
-    memory_.clear();
-    longestKnown_ = false;
-    if (wrap_) {
-      const std::int64_t first = doc_.LineOf(change.pos);
-      const std::int64_t newLast = doc_.LineOf(change.pos + change.inserted);
-      const std::int64_t oldLast = newLast - (count - lineCount_);
-      estimate_.erase(estimate_.begin() + first, estimate_.begin() + oldLast + 1);
-      std::vector<std::int32_t> fresh;
-      for (std::int64_t i = first; i <= newLast; ++i) fresh.push_back(Estimate(i));
-      estimate_.insert(estimate_.begin() + first, fresh.begin(), fresh.end());
-      blockPrefix_.resize(size_t(count / kBlock) + 2);
-      Invalidate(first);
-    }
-    lineCount_ = count;
-    return;
-  }
-  Forget(change);
-  const std::int64_t line = doc_.LineOf(change.pos);
+  Edited e;
+  e.first = doc_.LineOf(change.pos);
+  e.ls = doc_.LineStart(e.first);
+  e.suffix = change.pos + change.inserted;
+  e.newLast = doc_.LineOf(e.suffix);
+  e.oldLast = e.newLast - (count - lineCount_);
+  const size_t lastLf = change.removedBytes.rfind('\n');
+  e.oldLastStart = lastLf == std::string_view::npos ? e.ls : change.pos + std::int64_t(lastLf) + 1;
+
+  if (widest_.Known()) ForgetOldWidths(e, change);
+  if (!widest_.Known()) longWidths_.clear();
+  MoveMemories(e, change);
   if (wrap_) {
-    estimate_[size_t(line)] = Estimate(line);
-    Invalidate(line);
+    std::vector<std::int32_t> fresh;
+    for (std::int64_t i = e.first; i <= e.newLast; ++i) fresh.push_back(Estimate(i));
+    rows_.Replace(e.first, e.oldLast - e.first + 1, fresh);
   }
-  if (line == longestLine_) {
-    if (change.removed > 0)
-      longestKnown_ = false;
-    else
-      longest_ = Measure(doc_.LineStart(line), doc_.LineEnd(line), 0);
-  } else if (longestKnown_) {
-    const std::int64_t length = doc_.LineEnd(line) - doc_.LineStart(line);
-    if (qreal(length) * glyphs_->MaxAdvance() > longest_) {
-      const Row row{line, doc_.LineStart(line), doc_.LineEnd(line)};
-      const qreal w = wrap_ ? Measure(row.start, row.end, 0) : XOf(row, row.end);
-      if (w > longest_) {
-        longest_ = w;
-        longestLine_ = line;
-      }
+  lineCount_ = count;
+  if (widest_.Known()) AddNewWidths(e);
+}
+
+void ViewLayout::ForgetOldWidths(const Edited& e, const TextDocument::Change& change) {
+  // The old lines are: the first line's bytes before the edit, the removed bytes split at their
+  // LFs, and the bytes after the edit up to the last line's LF. Long ones have their width kept.
+  const std::string_view removed = change.removedBytes;
+  const std::int64_t suffixEnd =
+      e.newLast + 1 < doc_.LineCount() ? doc_.LineStart(e.newLast + 1) - 1 : doc_.Size();
+  size_t from = 0;
+  for (std::int64_t line = e.first; line <= e.oldLast; ++line) {
+    const size_t lf = std::min(removed.find('\n', from), removed.size());
+    const auto kept = longWidths_.find(line);
+    if (kept != longWidths_.end()) {
+      widest_.Remove(kept->second);
+      longWidths_.erase(kept);
+    } else {
+      WipedBytes old;  // the text may be a decrypted one
+      if (line == e.first) doc_.CopyTo(e.ls, change.pos, old);
+      old.append(removed.substr(from, lf - from));
+      if (line == e.oldLast) doc_.CopyTo(e.suffix, suffixEnd, old);
+      const bool endsInLf = line < e.oldLast || suffixEnd < doc_.Size();
+      if (endsInLf && !old.empty() && old.back() == '\r') old.pop_back();
+      widest_.Remove(MeasureRun(old, 0));
     }
+    from = lf + 1;
+  }
+}
+
+void ViewLayout::AddNewWidths(const Edited& e) {
+  for (std::int64_t line = e.first; line <= e.newLast; ++line) {
+    const qreal w = LineWidth(line);
+    if (IsLong(line)) longWidths_[line] = w;
+    widest_.Add(w);
+  }
+}
+
+void ViewLayout::MoveMemories(const Edited& e, const TextDocument::Change& change) {
+  // What was known of the first line before the edit stays; the marks of the old last line
+  // after the edit move to the new last line.
+  std::optional<LineMemory> head;
+  std::vector<Mark> tailMarks;
+  if (const auto it = memory_.find(e.first); it != memory_.end()) {
+    LineMemory& m = it->second;
+    const std::int64_t rel = change.pos - e.ls;
+    // The row before the edited one may take up the edited row's first word: lay out again from
+    // its start.
+    const auto row = std::upper_bound(m.rowStarts.begin(), m.rowStarts.end(), rel);
+    m.rowStarts.resize(std::max<size_t>(1, size_t(row - m.rowStarts.begin()) - 1));
+    m.complete = false;
+    if (e.oldLast == e.first) tailMarks = m.marks;
+    const auto mark = std::upper_bound(m.marks.begin(), m.marks.end(), rel,
+                                       [](std::int64_t r, const Mark& k) { return r < k.offset; });
+    m.marks.erase(mark, m.marks.end());
+    m.marks.back().tab = false;  // the last mark is where measuring goes on
+    head = std::move(m);
+  }
+  if (e.oldLast != e.first)
+    if (const auto it = memory_.find(e.oldLast); it != memory_.end()) tailMarks = it->second.marks;
+
+  // The memories after the edit move by the lines it added or removed.
+  const std::int64_t moved = e.newLast - e.oldLast;
+  std::map<std::int64_t, LineMemory> kept;
+  for (auto& [line, m] : memory_) {
+    if (line < e.first) kept.emplace_hint(kept.end(), line, std::move(m));
+    if (line > e.oldLast) kept.emplace_hint(kept.end(), line + moved, std::move(m));
+  }
+  memory_ = std::move(kept);
+  if (moved != 0) {
+    std::map<std::int64_t, qreal> widths;
+    for (const auto& [line, w] : longWidths_)
+      widths.emplace_hint(widths.end(), line > e.oldLast ? line + moved : line, w);
+    longWidths_ = std::move(widths);
+  }
+
+  const std::int64_t oldFrom = change.pos + change.removed - e.oldLastStart;
+  if (IsLong(e.first) && (head || (e.newLast == e.first && !tailMarks.empty()))) {
+    LineMemory& m = Memory(e.first) = head ? std::move(*head) : LineMemory{};
+    if (e.newLast == e.first && !tailMarks.empty())
+      ShiftMarks(tailMarks, oldFrom, m, e.ls, e.suffix - e.ls);
+  }
+  if (e.newLast != e.first && IsLong(e.newLast) && !tailMarks.empty()) {
+    const std::int64_t newLs = doc_.LineStart(e.newLast);
+    LineMemory& m = Memory(e.newLast) = LineMemory{};
+    ShiftMarks(tailMarks, oldFrom, m, newLs, e.suffix - newLs);
+  }
+}
+
+void ViewLayout::ShiftMarks(const std::vector<Mark>& old, std::int64_t oldFrom, LineMemory& into,
+                            std::int64_t newLs, std::int64_t newFrom) const {
+  auto it = std::lower_bound(old.begin(), old.end(), oldFrom,
+                             [](const Mark& k, std::int64_t r) { return k.offset < r; });
+  if (it == old.end()) return;  // nothing was measured past the edit
+  const std::int64_t delta = newFrom - oldFrom;
+  // Measured up to the first old mark past the edit, which gives the shift there.
+  const std::int64_t target = it->offset + delta;
+  while (into.marks.back().offset + kMarkStep < target)
+    AppendMark(into, newLs, into.marks.back().offset + kMarkStep);
+  if (into.marks.back().offset < target) AppendMark(into, newLs, target);
+  qreal shift = into.marks.back().x - it->x;
+  into.marks.back().tab = it->tab;
+  // Before the first tab after the edit every x moves by the same amount; the tab ends on a stop,
+  // and from there on every x moves by the difference of the stops (tabs after it keep it).
+  bool tabSeen = false;
+  for (; it + 1 != old.end(); ++it) {
+    if (!tabSeen && it->tab) {
+      const std::int64_t end = newLs + (it + 1)->offset + delta;
+      std::int64_t tab = newLs + it->offset + delta;
+      while (tab < end && doc_.At(tab) != '\t') ++tab;
+      const qreal oldX = Measure(newLs + it->offset + delta, tab, it->x);
+      const qreal newX = Measure(newLs + it->offset + delta, tab, it->x + shift);
+      const GlyphTable& g = *glyphs_;
+      shift = (newX + g.AdvanceAt('\t', newX)) - (oldX + g.AdvanceAt('\t', oldX));
+      tabSeen = true;
+    }
+    const Mark& next = *(it + 1);
+    into.marks.push_back({next.offset + delta, next.x + shift, next.tab});
   }
 }
 
 size_t ViewLayout::Footprint() const {
-  size_t bytes = estimate_.capacity() * sizeof(estimate_[0]);
-  bytes += blockPrefix_.capacity() * sizeof(blockPrefix_[0]);
+  size_t bytes = rows_.Footprint();
   for (const auto& [line, m] : memory_) {
     bytes += m.rowStarts.capacity() * sizeof(m.rowStarts[0]);
     bytes += m.marks.capacity() * sizeof(m.marks[0]);
@@ -347,53 +466,28 @@ size_t ViewLayout::Footprint() const {
   return bytes;
 }
 
-qreal ViewLayout::LongestWidth() { return longest_; }
+qreal ViewLayout::LongestWidth() { return widest_.Known() ? widest_.Widest() : widestEstimate_; }
 
 void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
-  if (longestKnown_) return;
+  if (widest_.Known()) return;
   qreal widest = 0;
   const std::int64_t last = std::min(doc_.LineCount(), firstLine + count);
   for (std::int64_t line = firstLine; line < last; ++line) {
     const std::int64_t start = doc_.LineStart(line);
     widest = std::max(widest, Measure(start, std::min(doc_.LineEnd(line), start + kLongLine), 0));
   }
-  longest_ = widest;
+  widestEstimate_ = widest;
 }
 
 void ViewLayout::ComputeLongest() {
-  // One pass over the bytes; a line's width ends at its LF (the CR of a pair is not drawn).
-  const GlyphTable& g = *glyphs_;
-  qreal best = 0, x = 0;
-  std::int64_t bestLine = 0, line = 0;
-  bool lastCR = false;
-  const auto endLine = [&] {
-    if (lastCR) x -= g.Advance('\r');
-    if (x > best) {
-      best = x;
-      bestLine = line;
-    }
-  };
-  for (std::int64_t p = 0; p < doc_.Size();) {
-    const std::string_view run = doc_.Run(p, doc_.Size() - p);
-    for (const char c : run) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b == '\n') {
-        endLine();
-        x = 0;
-        ++line;
-        lastCR = false;
-        continue;
-      }
-      x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
-      lastCR = b == '\r';
-    }
-    p += std::int64_t(run.size());
+  widest_.Start();
+  longWidths_.clear();
+  const std::int64_t count = doc_.LineCount();
+  for (std::int64_t line = 0; line < count; ++line) {
+    const qreal w = LineWidth(line);
+    if (IsLong(line)) longWidths_.emplace_hint(longWidths_.end(), line, w);
+    widest_.Add(w);
   }
-  lastCR = false;
-  endLine();
-  longest_ = best;
-  longestLine_ = bestLine;
-  longestKnown_ = true;
 }
 
 }  // namespace kestrove

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "textview/widget/GlyphTable.h"
+#include "textview/widget/RowCounts.h"
+#include "textview/widget/WidestLines.h"
 #include "textview/model/TextDocument.h"
 
 namespace kestrove {
@@ -22,11 +24,19 @@ struct Row {
 // Lays out rows on demand, only where they are looked at. Positions, row numbers and widths
 // are computed from the glyph table of the font.
 //
-// Long lines keep what was learnt of them (row starts with word wrap, the x of every 4096th
-// character without), so scrolling through them costs nothing the second time and an edit loses
-// only what follows it. With word wrap, the rows of lines not laid out yet are estimated from
-// their length; a line's estimate is replaced by its true count as soon as it is laid out, so
-// the scroll bar only grows more exact.
+// Long lines keep what was learnt of them (row starts with word wrap, the x of about every
+// 4096th character), so scrolling through them costs nothing the second time. An edit keeps what
+// lies before it and moves what follows it: row starts after it are laid out again, the x marks
+// after it are shifted, and the memories of the lines after it move by the lines it added or
+// removed. With word wrap, the rows of lines not laid out yet are estimated from their length; a
+// line's estimate is replaced by its true count as soon as it is laid out, so the scroll bar only
+// grows more exact.
+//
+// The width of the widest line is kept from the lines each edit changes (WidestLines): their old
+// widths go, their new ones come. The old width of a short line is measured from its old bytes
+// (the edit's removed bytes with the unchanged bytes around them); a long line's width is kept
+// for it, and its new width comes from its marks, so typing in a 10 MB line measures a few
+// thousand characters, not the line.
 class ViewLayout {
  public:
   explicit ViewLayout(const TextDocument& doc) : doc_(doc) {}
@@ -62,12 +72,15 @@ class ViewLayout {
 
   // The width of the widest line without word wrap; an estimate until ComputeLongest runs.
   qreal LongestWidth();
+  // Measures every line; after it, edits keep the widest width up to date.
   void ComputeLongest();
   // Until ComputeLongest runs, the widest of these lines stands for the widest of all (each
   // measured over at most its first kLongLine bytes, so it costs nothing even for a huge line):
   // a text wider than the view gets its scroll bar with its first picture.
   void EstimateLongest(std::int64_t firstLine, std::int64_t count);
-  bool LongestKnown() const { return longestKnown_; }
+  bool LongestKnown() const { return widest_.Known(); }
+  // The width of `line` without word wrap, measured now.
+  qreal LineWidth(std::int64_t line);
 
   static constexpr std::int64_t kLongLine = 4096;
 
@@ -76,31 +89,54 @@ class ViewLayout {
   size_t Footprint() const;
 
  private:
+  // The x before the character `offset` (from the line start); `tab`: a tab lies between this
+  // mark and the next.
+  struct Mark {
+    std::int64_t offset = 0;
+    qreal x = 0;
+    bool tab = false;
+  };
   struct LineMemory {
     std::vector<std::int64_t> rowStarts{0};  // from the line start; with word wrap
     bool complete = false;
-    std::vector<qreal> marks{0};  // x of every kMarkStep-th character; without word wrap
+    // Measured as far as the last one; about kMarkStep characters apart.
+    std::vector<Mark> marks{Mark{}};
   };
   static constexpr std::int64_t kMarkStep = 4096;
+  // Long lines whose memories are kept; beyond it, the one farthest from the line asked for goes.
+  static constexpr size_t kMemories = 32;
 
-  std::int64_t WrapEnd(std::int64_t start, std::int64_t lineEnd) const;
-  // x advanced over [from, to) starting at x.
+  // The one place that measures: x advanced over `run`, one line's characters, starting at x.
+  qreal MeasureRun(std::string_view run, qreal x) const;
+  // The same over [from, to) of the text.
   qreal Measure(std::int64_t from, std::int64_t to, qreal x) const;
+  std::int64_t WrapEnd(std::int64_t start, std::int64_t lineEnd) const;
   // The row starts of `line` known at least past `rel` (from the line start).
   const LineMemory& RowsUpTo(std::int64_t line, std::int64_t rel);
   LineMemory& Memory(std::int64_t line);
   bool IsLong(std::int64_t line) const;
-  void Forget(const TextDocument::Change& change);
+  // Measures from the last mark of `m` (a line starting at `ls`) to `to`, a mark from there on.
+  void AppendMark(LineMemory& m, std::int64_t ls, std::int64_t to) const;
+  // Marks every kMarkStep characters until the last is less than a step before `rel`.
+  void ExtendMarks(LineMemory& m, std::int64_t ls, std::int64_t rel) const;
+  // The mark at or before `rel`.
+  static const Mark& MarkBefore(const LineMemory& m, std::int64_t rel);
+
+  // What an edit changes in the long lines' memories and the widths; see Follow.
+  struct Edited;
+  void ReplaceText();
+  void ForgetOldWidths(const Edited& e, const TextDocument::Change& change);
+  void MoveMemories(const Edited& e, const TextDocument::Change& change);
+  void AddNewWidths(const Edited& e);
+  // The marks of `old` from `oldFrom` on (old line offsets) into `into`, whose marks are
+  // measured as far as `newFrom`: the bytes that follow are the same, at `newFrom` in the new
+  // line. They move by the same x until the first tab after the edit, by whole tab stops after.
+  void ShiftMarks(const std::vector<Mark>& old, std::int64_t oldFrom, LineMemory& into,
+                  std::int64_t newLs, std::int64_t newFrom) const;
 
   std::int32_t Estimate(std::int64_t line) const;
   void RebuildEstimates();
   void Refine(std::int64_t line, const LineMemory& rows);
-  // Rows before `line`, from the sums of whole blocks and the estimates of the block's lines.
-  std::int64_t Prefix(std::int64_t line);
-  std::int64_t BlockPrefix(std::int64_t block);
-  std::int64_t SumEstimates(std::int64_t from, std::int64_t to) const;
-  // The rows of `line` changed: the sums of the blocks after it are to be added up again.
-  void Invalidate(std::int64_t line);
 
   const TextDocument& doc_;
   std::shared_ptr<const GlyphTable> glyphs_;
@@ -109,18 +145,15 @@ class ViewLayout {
   std::map<std::int64_t, LineMemory> memory_;
   LineMemory scratch_;
 
-  // With word wrap: the rows of each line, and the rows before every kBlock-th line (valid up to
-  // block blocksValid_). Sums per block rather than per line keep this at a little over 4 bytes
-  // a line, and an edit adds up again only the blocks after it.
-  static constexpr std::int64_t kBlock = 64;
-  std::vector<std::int32_t> estimate_;
-  std::vector<std::int64_t> blockPrefix_{0, 0};
-  std::int64_t blocksValid_ = 0;
+  // With word wrap: the rows of each line.
+  RowCounts rows_;
   std::int64_t lineCount_ = 1;
 
-  qreal longest_ = 0;
-  std::int64_t longestLine_ = -1;
-  bool longestKnown_ = false;
+  // Without word wrap: the widest width (kept once ComputeLongest has run), the width of every
+  // long line (the key: its line), and until then the estimate of EstimateLongest.
+  WidestLines widest_;
+  std::map<std::int64_t, qreal> longWidths_;
+  qreal widestEstimate_ = 0;
 };
 
 }  // namespace kestrove
