@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <set>
@@ -340,4 +341,37 @@ TEST_F(EncodingWindowTest, AnAgeFileOfTheAgeCommandWithAnAccentedPasswordOpensAn
                                   "passphrase", {password});
   ASSERT_EQ(back.exitCode, 0) << back.screen;
   EXPECT_EQ(ReadFileBytes(Path("out")), text + Utf8(u"é"));
+}
+
+// kestrove-crypt takes a passphrase as UTF-8 text, as the editor does for age, and puts an
+// ".encr" one in the code page, as the editor does: each opens what the other wrote.
+TEST_F(EncodingWindowTest, KestroveCryptAgreesWithTheEditorInBothFormats) {
+  const auto crypt = [this](const QString& verb, const QString& password, const QString& in,
+                            const QString& out) {
+    WriteFileBytes(Path("pass"), Utf8(password) + "\n");
+    return QProcess::execute(QStringLiteral(KESTROVE_CRYPT),
+                             {verb, QStringLiteral("--passphrase-file"), Path("pass"), in, out});
+  };
+  const Bytes text = Utf8(u"Καλημέρα café 中文\n");
+  ASSERT_EQ(crypt("encrypt", kAgePassword, Write("plain.txt", text), Path("from-crypt.age")), 0);
+  {
+    PasswordDialogScript script{Answer(kAgePassword)};
+    Open(Path("from-crypt.age"));
+  }
+  EXPECT_EQ(Active()->Text(), text);
+  ExpectEncoding(TextEncoding::Utf8);
+
+  // The age password cannot be an ".encr" one (the code page has no é): a new one is asked for
+  // at once, without the question whether to keep it.
+  {
+    PasswordDialogScript script{Answer(kEncrPassword)};
+    FileDialogResult chosen = Chosen(Path("to-crypt.encr"));
+    chosen.filterIndex = 2;  // ".encr" files, after text files
+    platform.saveAnswers.push_back(chosen);
+    Trigger("mnuFileSaveAs");
+    EXPECT_TRUE(script.AllAnswered());
+  }
+  EXPECT_EQ(platform.msgBoxes.size(), 0u);
+  ASSERT_EQ(crypt("decrypt", kEncrPassword, Path("to-crypt.encr"), Path("back.txt")), 0);
+  EXPECT_EQ(ReadFileBytes(Path("back.txt")), text);
 }

@@ -391,7 +391,8 @@ TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocu
     EXPECT_TRUE(OK(dialog)->isEnabled());
     QTest::keyClick(d, cancel ? Qt::Key_Escape : Qt::Key_Return);
     EXPECT_EQ(dialog.result(), cancel ? QDialog::Rejected : QDialog::Accepted);
-    EXPECT_EQ(dialog.TypedPassword().bytes(), cancel ? Bytes() : CodePage::Encode(u"κλειδί 1"));
+    EXPECT_EQ(dialog.TypedPassword().bytes(),
+            cancel ? Bytes() : QStringLiteral("κλειδί 1").toUtf8().toStdString());
     EXPECT_TRUE(d->text().isEmpty());  // wiped on the way out
     EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
     EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");

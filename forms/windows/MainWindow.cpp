@@ -120,6 +120,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
     if (state_.document.Encoding() == TextEncoding::Windows1253) encodingOffer_->Offer(refused);
   });
   connect(encodingOffer_, &EncodingOfferBar::accepted, this, [this](const QString& refused) {
+    if (TextLocked()) return;
     encoding_->SwitchToUtf8AndInsert(refused);
     textView_->setFocus(Qt::OtherFocusReason);
   });
@@ -398,10 +399,14 @@ void MainWindow::CreateEncodingMenu() {
   };
   mnuFormatReopenAs_ = addChoices("mnuFormatReopenAs", QStringLiteral("&Reopen As"),
                                   mnuFormatReopenAsItems_,
-                                  [this](TextEncoding e) { encoding_->ReopenAs(e); });
+                                  [this](TextEncoding e) {
+                                    if (!TextLocked()) encoding_->ReopenAs(e);
+                                  });
   mnuFormatConvertTo_ = addChoices("mnuFormatConvertTo", QStringLiteral("&Convert To"),
                                    mnuFormatConvertToItems_,
-                                   [this](TextEncoding e) { encoding_->ConvertTo(e); });
+                                   [this](TextEncoding e) {
+                                     if (!TextLocked()) encoding_->ConvertTo(e);
+                                   });
   mnuFormatEncoding_->addSeparator()->setObjectName(QStringLiteral("mnuFormatEncodingSep1"));
   mnuFormatNewDocuments_ = addChoices("mnuFormatNewDocuments", QStringLiteral("&New Documents"),
                                       mnuFormatNewDocumentsItems_,
@@ -414,6 +419,12 @@ void MainWindow::UpdateEncodingItems() {
   mnuFormatReopenAsItems_[document]->setChecked(true);
   mnuFormatConvertToItems_[document]->setChecked(true);
   mnuFormatNewDocumentsItems_[size_t(files_.NewDocumentEncoding())]->setChecked(true);
+}
+
+bool MainWindow::TextLocked() {
+  if (!lock_->TextAway()) return false;
+  QApplication::beep();
+  return true;
 }
 
 void MainWindow::FollowDocumentEncoding() {

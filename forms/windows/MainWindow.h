@@ -118,6 +118,8 @@ class MainWindow : public QMainWindow {
   // A new text is in the view: it is read in the document's encoding, and an offer made for
   // the text before goes.
   void FollowDocumentEncoding();
+  // While the document is locked its text is away: a command on it gets a beep and true.
+  bool TextLocked();
   void CreateHelpMenu();
   void CreateViewMenu();
   void ApplyMoreLanguage();
