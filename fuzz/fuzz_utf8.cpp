@@ -1,7 +1,9 @@
-// UTF-8 as the editor finds and converts it: the validator agrees with Qt's decoder (a text is
-// well-formed exactly when decoding and encoding it again gives its bytes back), the code page
-// goes to UTF-8 and back unchanged, and a UTF-8 text converted to the code page comes back as
-// it was (less a byte-order mark).
+// UTF-8 as the editor finds and converts it: the validator agrees with Qt's decoder (which
+// keeps a byte-order mark as a character and reports every ill-formed sequence, a cut one at
+// the end included), the code page goes to UTF-8 and back unchanged, and a UTF-8 text converted
+// to the code page comes back as it was (less a byte-order mark).
+#include <QStringDecoder>
+
 #include "core/TextRecoding.h"
 #include "core/Utf8Text.h"
 #include "fuzz/FuzzSupport.h"
@@ -10,9 +12,12 @@ using namespace kestrove;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const QByteArray qt = QString::fromUtf8(bytes.data(), qsizetype(size)).toUtf8();
+  QStringDecoder qt(QStringConverter::Utf8,
+                    QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  const QString decoded = qt(QByteArrayView(bytes.data(), qsizetype(size)));
   const bool valid = Utf8Text::IsValid(bytes);
-  FUZZ_CHECK(valid == (std::string(qt.constData(), size_t(qt.size())) == bytes));
+  FUZZ_CHECK(valid == !qt.hasError());
+  if (valid) FUZZ_CHECK(decoded.toUtf8().toStdString() == bytes);
   if (Utf8Text::Detect(bytes) == TextEncoding::Utf8)
     FUZZ_CHECK(valid || Utf8Text::StartsWithBom(bytes));
 
