@@ -1,5 +1,6 @@
 #include "forms/windows/EncodingOfferBar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,16 +15,23 @@ EncodingOfferBar::EncodingOfferBar(QWidget* parent) : QToolBar(parent) {
   setFloatable(false);
   // Not one of the window's toolbars to switch off from a context menu.
   toggleViewAction()->setVisible(false);
-  message_ = new QLabel(this);
+  // One box across the whole bar: the text wraps where the window is narrow (the Greek one is
+  // long), and the buttons stay in sight instead of going behind the bar's overflow arrow.
+  auto* box = new QWidget(this);
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(6, 2, 6, 2);
+  message_ = new QLabel(box);
   message_->setObjectName(QStringLiteral("encodingOfferText"));
-  message_->setContentsMargins(6, 0, 12, 0);
-  addWidget(message_);
-  switch_ = new QPushButton(this);
+  message_->setWordWrap(true);
+  row->addWidget(message_, 1);
+  switch_ = new QPushButton(box);
   switch_->setObjectName(QStringLiteral("encodingOfferSwitch"));
-  addWidget(switch_);
-  keep_ = new QPushButton(this);
+  row->addWidget(switch_);
+  keep_ = new QPushButton(box);
   keep_->setObjectName(QStringLiteral("encodingOfferKeep"));
-  addWidget(keep_);
+  row->addWidget(keep_);
+  addWidget(box);
   connect(switch_, &QPushButton::clicked, this, [this] {
     const QString refused = refused_;
     Withdraw();
