@@ -33,7 +33,7 @@ struct AgeDecryption {
 // The age file format, version 1, with its passphrase (scrypt) recipient only.
 //
 // Passwords are the UTF-8 bytes every age program turns a passphrase into, held in a Secret.
-// The editor holds its passwords in code-page bytes: PasswordFromCodePage converts one.
+// A password held in the code page (an ".encr" document's) is converted by PasswordFromCodePage.
 // Decrypt and Encrypt run scrypt, which takes about a second at the default work factor: call
 // them off the interface thread. Both are safe to call from several threads at once.
 namespace AgeFormat {

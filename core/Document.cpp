@@ -1,7 +1,9 @@
 #include "core/Document.h"
 
 #include "core/Cipher.h"
+#include "core/PasswordText.h"
 #include "core/Paths.h"
+#include "core/Utf8Text.h"
 
 namespace kestrove {
 
@@ -42,6 +44,7 @@ Bytes Document::DecryptShownText(Bytes shown) {
   if (!shownPassword_.empty()) AddKeyStream(shown, shownPassword_.bytes(), shown);
   SubtractKeyStream(shown, decryptionPassword_.bytes(), shown);
   shownPassword_ = decryptionPassword_;
+  encoding_ = Utf8Text::Detect(shown);
   return shown;
 }
 
@@ -60,6 +63,12 @@ Bytes Document::BytesToWrite(Bytes text, FileFormat format, const Secret& passwo
 }
 
 void Document::Saved(const QString& path, FileFormat format, const Secret& password) {
+  // The decryption password is kept in the bytes the new format holds passwords in.
+  if (PasswordText::IsUtf8(format) != PasswordText::IsUtf8(format_)) {
+    std::optional<Secret> converted = PasswordText::Convert(decryptionPassword_, format_, format);
+    if (converted) decryptionPassword_ = *converted;
+    else decryptionPassword_.Clear();
+  }
   path_ = path;
   untitled_ = false;
   // An age document keeps its form (binary or armored) through Save and Save As.

@@ -5,6 +5,7 @@
 #include "core/Bytes.h"
 #include "core/FileFormat.h"
 #include "core/Secret.h"
+#include "core/TextEncoding.h"
 
 namespace kestrove {
 
@@ -39,7 +40,14 @@ class Document {
   bool IsArmored() const { return armored_; }
   void SetFormat(FileFormat format, bool armored = false);
 
-  // The password to decrypt the file as read with, and the one to encrypt the next save with.
+  // How the text's bytes are read as characters. Whoever puts a text read from a file into the
+  // view sets it (Utf8Text::Detect); a decryption sets it from the text it gives. Reset and Load
+  // leave it as it is.
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
+  // The password to decrypt the file as read with, and the one to encrypt the next save with,
+  // in the bytes the document's format holds them in (PasswordText).
   Secret& DecryptionPassword() { return decryptionPassword_; }
   const Secret& DecryptionPassword() const { return decryptionPassword_; }
   Secret& EncryptionPassword() { return encryptionPassword_; }
@@ -56,6 +64,7 @@ class Document {
   // in place. The cipher is a byte-wise sum, so the file's bytes come back exactly from what the
   // view shows: a wrong password can be followed by the right one, and an empty password gives
   // back the file as read. A wrong password gives a text of the same length, and no error.
+  // The document's encoding follows the text decrypted.
   Bytes DecryptShownText(Bytes shown);
 
   // The password a save in `format` encrypts with: the encryption password, else the
@@ -84,6 +93,7 @@ class Document {
   bool untitled_ = true;
   FileFormat format_ = FileFormat::kPlain;
   bool armored_ = false;
+  TextEncoding encoding_ = TextEncoding::Windows1253;
   Secret decryptionPassword_;
   // The password the view's text of the file as loaded was last decrypted with.
   Secret shownPassword_;

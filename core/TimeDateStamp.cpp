@@ -67,10 +67,13 @@ QString FormatInCodePage(const Value& value, const QString& format, const QLocal
 
 }  // namespace
 
-QString TimeDateStamp(const QDateTime& now, const QLocale& locale) {
+QString TimeDateStamp(const QDateTime& now, const QLocale& locale, TextEncoding encoding) {
+  const QString timeFormat = TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+  if (encoding == TextEncoding::Utf8)
+    return locale.toString(now.time(), timeFormat) + u' ' +
+           locale.toString(now.date(), locale.dateFormat(QLocale::ShortFormat));
   const QString time =
-      FormatInCodePage(now.time(), TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)),
-                       locale, kFallbackTimeFormat);
+      FormatInCodePage(now.time(), timeFormat, locale, kFallbackTimeFormat);
   const QString date = FormatInCodePage(now.date(), locale.dateFormat(QLocale::ShortFormat),
                                         locale, kFallbackDateFormat);
   return time + u' ' + date;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Bytes.h"
+#include "core/TextEncoding.h"
 
 namespace kestrove {
 
@@ -17,7 +18,9 @@ QString TimeFormatWithoutZone(const QString& format);
 // locales put a narrow no-break space before AM/PM) become plain blanks. Time and date each
 // keep to the code page: where the locale's form holds other characters (Arabic-Indic digits,
 // Korean words), its digits become 0-9, and failing that the C locale's form is used
-// ("21:05:09", "2026-03-04").
-QString TimeDateStamp(const QDateTime& now, const QLocale& locale);
+// ("21:05:09", "2026-03-04"). A UTF-8 document holds any character: there the locale's forms
+// are used as they are.
+QString TimeDateStamp(const QDateTime& now, const QLocale& locale,
+                      TextEncoding encoding = TextEncoding::Windows1253);
 
 }  // namespace kestrove

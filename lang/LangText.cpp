@@ -312,6 +312,33 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Καθαρισμός &προχείρου μετά από"},
     /* 126 */ {u"%1 seconds",
              u"%1 δευτερόλεπτα"},
+    // Format > Encoding: its submenus (their items are the encodings' names, the same in both
+    // languages), the question before a changed text is read in another encoding (%1), and the
+    // message when a text cannot be converted to one.
+    /* 127 */ {u"&Encoding",
+             u"&Κωδικοποίηση"},
+    /* 128 */ {u"&Reopen As",
+             u"&Επανάνοιγμα ως"},
+    /* 129 */ {u"&Convert To",
+             u"&Μετατροπή σε"},
+    /* 130 */ {u"&New Documents",
+             u"&Νέα έγγραφα"},
+    /* 131 */ {u"The text has changes. Its bytes, the changes included, will be read as %1, "
+             u"and characters typed may read as others. Go on?",
+             u"Το κείμενο έχει αλλαγές. Τα byte του, μαζί με τις αλλαγές, θα διαβαστούν ως %1 "
+             u"και οι χαρακτήρες που πληκτρολογήθηκαν μπορεί να εμφανιστούν διαφορετικοί. "
+             u"Να συνεχιστεί;"},
+    /* 132 */ {u"The text holds characters that %1 cannot hold. It was not converted.",
+             u"Το κείμενο περιέχει χαρακτήρες που δεν χωρούν στην κωδικοποίηση %1. Δεν "
+             u"μετατράπηκε."},
+    // The bar over the text when typed or pasted text holds characters Windows-1253 lacks.
+    /* 133 */ {u"Windows-1253 cannot hold the characters typed. Switch this document to UTF-8?",
+             u"Η κωδικοποίηση Windows-1253 δεν μπορεί να περιέχει τους χαρακτήρες που "
+             u"πληκτρολογήθηκαν. Να μετατραπεί το έγγραφο σε UTF-8;"},
+    /* 134 */ {u"&Switch to UTF-8",
+             u"&Μετατροπή σε UTF-8"},
+    /* 135 */ {u"&Keep Windows-1253",
+             u"&Διατήρηση Windows-1253"},
 };
 
 struct Table {

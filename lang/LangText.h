@@ -20,8 +20,9 @@ inline constexpr int kGreek = 1;
 // to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
 // encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
 // opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
-// lock panel, and the times after which a document locks and the clipboard is cleared).
-inline constexpr int kLangRowCount = 127;
+// lock panel, and the times after which a document locks and the clipboard is cleared; 127 to
+// 135: Format > Encoding, its messages and the offer to switch a document to UTF-8).
+inline constexpr int kLangRowCount = 136;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -95,7 +96,7 @@ enum class TextRow : int {
   kAgeFilesFilter,
   kConfirmPassword,
   kPasswordsDoNotMatch,
-  kAgePasswordCharacters,
+  kAgePasswordCharacters,  // unused: an age password may hold any character
   kAgeFileNotForPassword,
   kAgeFileUnsupported,
   kFileChangedOnDisk,
@@ -152,8 +153,17 @@ enum class TextRow : int {
   kMinutes,
   kMenuClearClipboardAfter,
   kSeconds,
+  kMenuEncoding,
+  kMenuReopenAs,
+  kMenuConvertTo,
+  kMenuNewDocuments,
+  kReopenChangedQuestion,
+  kCannotConvert,
+  kCannotHoldOffer,
+  kSwitchToUtf8,
+  kKeepEncoding,
 };
-static_assert(static_cast<int>(TextRow::kSeconds) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kKeepEncoding) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -11,6 +11,10 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kRecentSection = QStringLiteral("Recent files");
 const QString kStatusBarKey = QStringLiteral("StatusBar");
 const QString kRememberKey = QStringLiteral("RememberEncryptedInRecent");
+// "Windows-1253" or "UTF-8"; anything else reads as Windows-1253.
+const QString kNewDocumentsKey = QStringLiteral("NewDocumentsEncoding");
+const QString kUtf8Value = QStringLiteral("UTF-8");
+const QString kWindows1253Value = QStringLiteral("Windows-1253");
 
 QString RecentKey(int i) { return QStringLiteral("File%1").arg(i + 1); }
 
@@ -74,6 +78,9 @@ MorePreferences ReadMorePreferences(const SettingsStore& store) {
   };
   p.statusBar = flag(kStatusBarKey);
   p.rememberEncrypted = flag(kRememberKey);
+  const QString encoding = store.ReadSetting(kApp, kSettings, kNewDocumentsKey, {}).trimmed();
+  if (encoding.compare(kUtf8Value, Qt::CaseInsensitive) == 0)
+    p.newDocuments = TextEncoding::Utf8;
   for (int i = 0; i < MorePreferences::kRecentCount; ++i) {
     const QString text = store.ReadSetting(kApp, kRecentSection, RecentKey(i), {});
     if (!text.isEmpty()) p.recent.append(RecentPathFromText(text));
@@ -85,6 +92,8 @@ std::vector<SettingWrite> MorePreferenceWrites(const MorePreferences& p) {
   std::vector<SettingWrite> writes = {
       {kSettings, kStatusBarKey, PrefsText::FormatFlag(p.statusBar)},
       {kSettings, kRememberKey, PrefsText::FormatFlag(p.rememberEncrypted)},
+      {kSettings, kNewDocumentsKey,
+       p.newDocuments == TextEncoding::Utf8 ? kUtf8Value : kWindows1253Value},
   };
   for (int i = 0; i < MorePreferences::kRecentCount; ++i) {
     const QString text = i < p.recent.size() ? RecentPathToText(p.recent[i]) : QString();

@@ -3,18 +3,21 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/TextEncoding.h"
 #include "prefs/SettingsStore.h"
 
 namespace kestrove {
 
 // The preferences added beside the first fourteen: whether the status bar shows, the recent
-// files (paths only, most recent first) and whether encrypted files may be among them. Read at
-// start-up and written with the others by a close that goes ahead.
+// files (paths only, most recent first), whether encrypted files may be among them, and the
+// encoding of new documents. Read at start-up and written with the others by a close that goes
+// ahead.
 struct MorePreferences {
   static constexpr int kRecentCount = 8;
   bool statusBar = false;
   bool rememberEncrypted = false;
   QStringList recent;
+  TextEncoding newDocuments = TextEncoding::Windows1253;
 };
 
 // Missing or unreadable values read as the defaults above; empty recent entries are skipped.

@@ -121,7 +121,7 @@ TEST_F(AgeEditorTest, OpenAndDropAskForThePasswordAtOnceAndShowTheText) {
     EXPECT_EQ(Doc().Format(), FileFormat::kAge);
     EXPECT_EQ(Doc().IsArmored(), c.armored);
     EXPECT_FALSE(Doc().IsChanged());
-    EXPECT_EQ(Doc().DecryptionPassword().bytes(), CodePage::Encode(kPassword));
+    EXPECT_EQ(Doc().DecryptionPassword().bytes(), Utf8(kPassword).bytes());
     EXPECT_TRUE(platform.msgBoxes.empty());
     EXPECT_EQ(platform.busyDepth, 0);
   }

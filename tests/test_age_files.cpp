@@ -69,7 +69,8 @@ TEST_F(AgeFilesTest, OpensWithThePasswordTypedOrGiven) {
       const auto opened = files.Open(&owner, kPath, file);
       ASSERT_TRUE(opened);
       EXPECT_EQ(opened->text, kText);
-      EXPECT_EQ(opened->password.bytes(), CodePage::Encode(kPassword));
+      // Held as age has it: UTF-8.
+      EXPECT_EQ(opened->password.bytes(), kPassword.toUtf8().toStdString());
       EXPECT_EQ(opened->armored, armored);
       ASSERT_EQ(script.seen.size(), 1u);
       EXPECT_EQ(script.seen[0].focus, "txtDPassword");
@@ -77,7 +78,7 @@ TEST_F(AgeFilesTest, OpensWithThePasswordTypedOrGiven) {
     }
     // The command line's password: no dialog at all.
     PasswordDialogScript none{};
-    const auto opened = files.Open(&owner, kPath, file, Secret(CodePage::Encode(kPassword)));
+    const auto opened = files.Open(&owner, kPath, file, Secret(kPassword.toUtf8().toStdString()));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->text, kText);
     EXPECT_TRUE(none.seen.empty());
@@ -215,7 +216,7 @@ TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_TRUE(script.seen[0].confirmationShown);
   EXPECT_EQ(script.seen[0].focus, "txtEPassword");
-  EXPECT_EQ(password->bytes(), CodePage::Encode(kPassword));
+  EXPECT_EQ(password->bytes(), kPassword.toUtf8().toStdString());
 
   for (const bool armored : {false, true}) {
     Bytes file = "old";

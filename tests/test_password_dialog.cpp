@@ -391,7 +391,8 @@ TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocu
     EXPECT_TRUE(OK(dialog)->isEnabled());
     QTest::keyClick(d, cancel ? Qt::Key_Escape : Qt::Key_Return);
     EXPECT_EQ(dialog.result(), cancel ? QDialog::Rejected : QDialog::Accepted);
-    EXPECT_EQ(dialog.TypedPassword().bytes(), cancel ? Bytes() : CodePage::Encode(u"κλειδί 1"));
+    EXPECT_EQ(dialog.TypedPassword().bytes(),
+            cancel ? Bytes() : QStringLiteral("κλειδί 1").toUtf8().toStdString());
     EXPECT_TRUE(d->text().isEmpty());  // wiped on the way out
     EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
     EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
@@ -438,35 +439,47 @@ TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
   c->insert(QStringLiteral("Σεπτέμβριος"));
   QTest::keyClick(c, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.TypedPassword().bytes(), CodePage::Encode(u"Σεπτέμβριος"));
+  EXPECT_EQ(dialog.TypedPassword().bytes(), QStringLiteral("Σεπτέμβριος").toUtf8().toStdString());
   // The caller saves with it; the document gets it only once the file is written.
   EXPECT_TRUE(state.document.EncryptionPassword().empty());
   EXPECT_TRUE(c->text().isEmpty());
 }
 
-// "café" would reach age as "caf?": the file would not open with the password typed into age.
-TEST_F(AgePasswordDialogTest, ANewPasswordOutsideTheCodePageIsRefused) {
+// An age password is UTF-8, as every age program has it: any character goes. A new ".encr"
+// password is held in the code page: "café" would be written as "caf?" and is refused.
+TEST_F(AgePasswordDialogTest, AnAgePasswordHoldsAnyCharacterAnEncrOneOnlyTheCodePages) {
+  const QString wide = QStringLiteral("café 中文 😀");
   for (const PasswordPurpose purpose : {PasswordPurpose::kNewAge, PasswordPurpose::kEditAge}) {
     PasswordDialog dialog(state, nullptr, purpose);
     dialog.show();
-    QLineEdit* e = Box(dialog, "txtEPassword");
-    e->setText(QStringLiteral("café"));
-    Box(dialog, "txtCPassword")->setText(QStringLiteral("café"));
-    OK(dialog)->click();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.TypedPassword().empty());
-    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
-    QString shown;
-    for (const BalloonTip* balloon : e->findChildren<BalloonTip*>())
-      if (balloon->isVisible()) shown = balloon->Text();
-    EXPECT_EQ(shown, LangText(TextRow::kAgePasswordCharacters, kEnglish));
-
-    // Greek and English letters, digits and signs are all the code page's.
-    e->setText(QStringLiteral("Αλφα-beta 7!"));
-    Box(dialog, "txtCPassword")->setText(QStringLiteral("Αλφα-beta 7!"));
+    Box(dialog, "txtEPassword")->setText(wide);
+    Box(dialog, "txtCPassword")->setText(wide);
     OK(dialog)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const Bytes utf8 = wide.toUtf8().toStdString();
+    EXPECT_EQ(purpose == PasswordPurpose::kNewAge ? dialog.TypedPassword().bytes()
+                                                  : state.document.EncryptionPassword().bytes(),
+              utf8);
   }
+
+  PasswordDialog dialog(state, nullptr, PasswordPurpose::kNewEncr);
+  dialog.show();
+  QLineEdit* e = Box(dialog, "txtEPassword");
+  e->setText(QStringLiteral("café"));
+  Box(dialog, "txtCPassword")->setText(QStringLiteral("café"));
+  OK(dialog)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.TypedPassword().empty());
+  QString shown;
+  for (const BalloonTip* balloon : e->findChildren<BalloonTip*>())
+    if (balloon->isVisible()) shown = balloon->Text();
+  EXPECT_EQ(shown, LangText(TextRow::kPasswordCharacters, kEnglish));
+  // Greek and English letters, digits and signs are all the code page's.
+  e->setText(QStringLiteral("Αλφα-beta 7!"));
+  Box(dialog, "txtCPassword")->setText(QStringLiteral("Αλφα-beta 7!"));
+  OK(dialog)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.TypedPassword().bytes(), CodePage::Encode(u"Αλφα-beta 7!"));
 }
 
 TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {

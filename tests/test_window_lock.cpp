@@ -459,3 +459,25 @@ TEST(LockTimes, MenusShowTheStoredChoiceAndTheClosingStoresIt) {
 }
 
 }  // namespace
+
+// An age password is UTF-8 and may hold any character: the panel takes it as the document
+// holds it. While the text is away, Format > Encoding changes nothing of it.
+TEST_F(WindowLockTest, AnAccentedAgePasswordUnlocksAndTheEncodingWaits) {
+  const QString password = QStringLiteral("pässwörd é 中");
+  const std::string utf8 = password.toUtf8().toStdString();
+  const Bytes text = QStringLiteral("Καλημέρα café\n").toUtf8().toStdString();
+  const QString path = Path("accents.age");
+  WriteFileBytes(path, AgeFile(text, utf8, false));
+  ASSERT_TRUE(window->loadFile(path, Secret(utf8)));
+  ASSERT_EQ(Doc().Encoding(), TextEncoding::Utf8);
+  ASSERT_TRUE(Lock().Lock());
+
+  Item("mnuFormatConvertToWindows1253")->trigger();
+  Item("mnuFormatReopenAsWindows1253")->trigger();
+  EXPECT_EQ(Doc().Encoding(), TextEncoding::Utf8);
+  EXPECT_FALSE(UnlockWith(QStringLiteral("passwords e")));
+  EXPECT_TRUE(UnlockWith(password));
+  EXPECT_EQ(Active()->Text(), text);
+  EXPECT_EQ(Doc().Encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(Active()->Encoding(), TextEncoding::Utf8);
+}

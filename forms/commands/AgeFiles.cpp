@@ -55,7 +55,7 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
       password = dialog.TypedPassword();
     }
     std::optional<AgeDecryption> result =
-        Decrypt(owner, fileCopy, AgeFormat::PasswordFromCodePage(password));
+        Decrypt(owner, fileCopy, password);
     if (!result) return std::nullopt;
     AgeDecryption& decryption = *result;
     switch (decryption.status) {
@@ -110,12 +110,11 @@ std::optional<Secret> AgeFiles::AskNewPassword(QWidget* owner) {
 
 bool AgeFiles::Encrypt(std::string_view text, const Secret& password, bool armored, Bytes& out) {
   if (password.empty()) return false;
-  const Secret utf8 = AgeFormat::PasswordFromCodePage(password);
   Bytes sealed;
   bool ok = false;
   ShowStatus(LangText(TextRow::kEncrypting, state_.Language));
   const JobEnd end = job_.RunWhileEditing(
-      [&] { ok = AgeFormat::Encrypt(text, utf8, armored, sealed, workFactor_); });
+      [&] { ok = AgeFormat::Encrypt(text, password, armored, sealed, workFactor_); });
   ShowStatus({});
   if (end != JobEnd::kDone) return false;
   if (ok) std::swap(out, sealed);

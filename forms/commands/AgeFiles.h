@@ -19,7 +19,7 @@ namespace kestrove {
 
 // The age side of opening and saving: the password dialog, scrypt on a worker thread while the
 // window keeps painting, and the messages for a wrong password and a damaged file. Passwords
-// come and go in code-page bytes, as the editor holds them; the age format gets their UTF-8.
+// come and go in UTF-8, as every age program has them.
 class AgeFiles {
  public:
   // An age file opened: its text, the password that opened it and the form to write it back in.
@@ -49,7 +49,7 @@ class AgeFiles {
   // A new password for an age file, typed twice in the password dialog. Nothing on Cancel.
   std::optional<Secret> AskNewPassword(QWidget* owner);
 
-  // `out` := `text` as an age file under `password` (code-page bytes, not empty), armored or
+  // `out` := `text` as an age file under `password` (UTF-8, not empty), armored or
   // binary. The window stays usable meanwhile, so `text` must be the caller's own copy, not the
   // view's bytes; the status handler shows "Encrypting…" for the time. False, `out` untouched,
   // when the password is empty or the job could not run (another one is running).

@@ -7,8 +7,10 @@
 
 #include "core/FileAttributes.h"
 #include "core/FileFormat.h"
+#include "core/PasswordText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
+#include "core/Utf8Text.h"
 #include "core/WipingAllocator.h"
 #include "forms/windows/PasswordDialog.h"
 #include "forms/commands/ReadErrorMessage.h"
@@ -81,6 +83,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
     return false;
   }
   if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
+  const TextEncoding encoding = Utf8Text::Detect(raw);
   if (TextBox* text = state_.ActiveText) {
     // The file's bytes move into the view, which then holds the only copy: the password dialog
     // decrypts an ".encr" file from what the view shows.
@@ -88,6 +91,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
     text->SetModified(false);  // the text is the file's
   }
   document_.Load(path);
+  document_.SetEncoding(encoding);
   disk_.Remember(path);
   return true;
 }
@@ -95,6 +99,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
 bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Secret& password) {
   std::optional<AgeFiles::Opened> opened = age_.Open(dialogOwner_, path, file, password);
   if (!opened) return false;
+  const TextEncoding encoding = Utf8Text::Detect(opened->text);
   if (TextBox* text = state_.ActiveText) {
     // The decrypted bytes move into the view: no second copy to wipe.
     text->SetText(std::move(opened->text));
@@ -104,6 +109,7 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   // passwords open nothing else.
   document_.Load(path);
   document_.SetFormat(FileFormat::kAge, opened->armored);
+  document_.SetEncoding(encoding);
   document_.DecryptionPassword() = opened->password;
   disk_.Remember(path);
   return true;
@@ -206,7 +212,8 @@ bool FileCommands::SaveFile(bool asNew) {
 bool FileCommands::ChooseSavePassword(const QString& path, FileFormat format, Secret& password) {
   // An age file always has a password: without one the user gives it, or the save stops.
   if (format == FileFormat::kAge) {
-    password = document_.PasswordToWrite(format);
+    // A code-page password always has a UTF-8 form.
+    password = *PasswordText::Convert(document_.PasswordToWrite(format), document_.Format(), format);
     if (!password.empty()) return true;
     std::optional<Secret> typed = age_.AskNewPassword(dialogOwner_);
     if (!typed) return false;
@@ -231,12 +238,17 @@ bool FileCommands::ChooseSavePassword(const QString& path, FileFormat format, Se
 // The ".encr" cipher gives its password away to anyone who guesses a little of the text; the
 // age file the same password protects would go with it. Yes: a new password for this file.
 bool FileCommands::ChooseEncrPasswordOverAge(const QString& path, Secret& password) {
-  const QString prompt = path + QStringLiteral("\n\n") + Row(TextRow::kEncrRevealsAgePassword) +
-                         QStringLiteral("\n\n") + Row(TextRow::kNewEncrPasswordQuestion);
-  switch (platform_.MsgBox(dialogOwner_, prompt, kEncrOverAgeStyle, kProgramTitle)) {
-    case MsgBoxAnswer::kNo: return true;  // the user keeps the age file's password
-    case MsgBoxAnswer::kYes: break;
-    default: return false;
+  // An age password the code page cannot hold cannot be kept: the new one is asked for at once.
+  std::optional<Secret> kept =
+      PasswordText::Convert(password, FileFormat::kAge, FileFormat::kEncr);
+  if (kept) {
+    const QString prompt = path + QStringLiteral("\n\n") + Row(TextRow::kEncrRevealsAgePassword) +
+                           QStringLiteral("\n\n") + Row(TextRow::kNewEncrPasswordQuestion);
+    switch (platform_.MsgBox(dialogOwner_, prompt, kEncrOverAgeStyle, kProgramTitle)) {
+      case MsgBoxAnswer::kNo: password = *kept; return true;  // the user keeps the age password
+      case MsgBoxAnswer::kYes: break;
+      default: return false;
+    }
   }
   PasswordDialog dialog(state_, dialogOwner_, PasswordPurpose::kNewEncr);
   if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return false;
@@ -313,6 +325,7 @@ void FileCommands::NewDocument() {
     text->SetModified(false);
   }
   document_.Reset();
+  document_.SetEncoding(newDocumentEncoding_);
   disk_.Forget();
   state_.FindWhat.clear();
 }

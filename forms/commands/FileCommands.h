@@ -57,9 +57,11 @@ class FileCommands {
   // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
   bool QuerySave();
 
-  // File > New after QuerySave: an empty text view and an untitled document; the search text
-  // goes too.
+  // File > New after QuerySave: an empty text view and an untitled document in the encoding
+  // chosen for new documents; the search text goes too.
   void NewDocument();
+  TextEncoding NewDocumentEncoding() const { return newDocumentEncoding_; }
+  void SetNewDocumentEncoding(TextEncoding encoding) { newDocumentEncoding_ = encoding; }
 
   // The Open dialog; the chosen path, or nothing when it was cancelled.
   std::optional<QString> AskOpenPath();
@@ -117,6 +119,7 @@ class FileCommands {
   QWidget* dialogOwner_;
   AgeFiles age_;
   DiskChanges disk_;
+  TextEncoding newDocumentEncoding_ = TextEncoding::Windows1253;
 };
 
 }  // namespace kestrove

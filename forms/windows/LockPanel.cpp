@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CodePage.h"
+#include "core/PasswordText.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
 
@@ -61,8 +61,10 @@ void LockPanel::ApplyLanguage(int language) {
   unlock_->setText(LangText(TextRow::kUnlock, language));
 }
 
-Secret LockPanel::TakePassword() {
-  Bytes bytes = CodePage::Encode(password_->text());
+Secret LockPanel::TakePassword(FileFormat format) {
+  QString typed = password_->text();
+  Bytes bytes = PasswordText::FromTyped(typed, format);
+  WipeText(typed);
   Secret password(bytes);
   WipeBytes(bytes);
   WipeLineEdit(*password_);

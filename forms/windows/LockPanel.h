@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "core/FileFormat.h"
 #include "core/Secret.h"
 
 class QLabel;
@@ -18,8 +19,9 @@ class LockPanel : public QWidget {
 
   void SetFileName(const QString& name);
   void ApplyLanguage(int language);
-  // The typed password in code-page bytes; the box is emptied and its characters overwritten.
-  Secret TakePassword();
+  // The typed password in the bytes a password of `format` is held in (PasswordText); the box
+  // is emptied and its characters overwritten.
+  Secret TakePassword(FileFormat format);
   QLineEdit* PasswordBox() const { return password_; }
 
  signals:

@@ -1,6 +1,7 @@
 #include "forms/windows/MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -9,24 +10,30 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QApplication>
 #include <QSessionManager>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
 #include "core/FileFormat.h"
+#include "core/PasswordText.h"
 #include "core/Paths.h"
+#include "core/TextRecoding.h"
 #include "core/Secret.h"
 #include "forms/commands/EditCommands.h"
+#include "forms/commands/EncodingCommands.h"
 #include "forms/commands/ExtraCommands.h"
 #include "forms/commands/RecentFiles.h"
 #include "forms/commands/SearchCommands.h"
+#include "forms/windows/EncodingOfferBar.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "textview/widget/DroppedFiles.h"
 #include "textview/widget/TextView.h"
@@ -98,7 +105,27 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   zoom_ = new TextZoom(*textView_);
   status_ = new StatusBar(state_, *textView_, this);
   setStatusBar(status_);
+  encoding_ = new EncodingCommands(state_, platform_, this, *textView_);
+  encodingOffer_ = new EncodingOfferBar(this);
+  addToolBar(Qt::TopToolBarArea, encodingOffer_);
   CreateMenus();
+  encoding_->changed = [this] {
+    status_->Refresh();
+    UpdateEncodingItems();
+  };
+  connect(textView_, &TextView::contentChanged, this, [this] { encoding_->OnContentChanged(); });
+  // Text a Windows-1253 document cannot hold is offered a switch to UTF-8; nothing is written
+  // in its place meanwhile.
+  connect(textView_, &TextView::cannotHold, this, [this](const QString& refused) {
+    if (state_.document.Encoding() == TextEncoding::Windows1253) encodingOffer_->Offer(refused);
+  });
+  connect(encodingOffer_, &EncodingOfferBar::accepted, this, [this](const QString& refused) {
+    if (TextLocked()) return;
+    encoding_->SwitchToUtf8AndInsert(refused);
+    textView_->setFocus(Qt::OtherFocusReason);
+  });
+  connect(encodingOffer_->KeepButton(), &QPushButton::clicked, this,
+          [this] { textView_->setFocus(Qt::OtherFocusReason); });
   // The caption's mark follows every edit and undo, and the marking of the text as the file's.
   connect(textView_, &TextView::contentChanged, this, &MainWindow::UpdateModifiedMark);
   connect(textView_, &TextView::modificationChanged, this, &MainWindow::UpdateModifiedMark);
@@ -118,6 +145,7 @@ MainWindow::~MainWindow() {
 void MainWindow::newFile() {
   if (SaveUnderWay() || !maybeSave()) return;
   files_.NewDocument();
+  FollowDocumentEncoding();
   SetCaption();
   for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
 }
@@ -131,7 +159,10 @@ void MainWindow::open() {
 
 bool MainWindow::loadFile(const QString& path, const Secret& password) {
   const bool loaded = files_.LoadFile(path, password);
-  if (loaded) recent_->Note(state_.document.Path(), state_.document.Format());
+  if (loaded) {
+    recent_->Note(state_.document.Path(), state_.document.Format());
+    FollowDocumentEncoding();
+  }
   SetCaption();
   status_->Refresh();
   return loaded;
@@ -239,7 +270,10 @@ bool MainWindow::event(QEvent* event) {
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
   if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
-  if (files_.OfferReloadIfChangedOnDisk()) SetCaption();
+  if (files_.OfferReloadIfChangedOnDisk()) {
+    FollowDocumentEncoding();
+    SetCaption();
+  }
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const QString& caption,
@@ -259,7 +293,8 @@ void MainWindow::CreateMenus() {
   CreateHelpMenu();
   // Popup menus are windows of their own and do not inherit the window's font by themselves.
   for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuView_, mnuViewZoom_, mnuHelp_,
-                      mnuHelpLanguage_, recent_->Menu()})
+                      mnuHelpLanguage_, recent_->Menu(), mnuFormatEncoding_, mnuFormatReopenAs_,
+                      mnuFormatConvertTo_, mnuFormatNewDocuments_})
     menu->setFont(font());
   menuBar()->setFont(font());
   // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
@@ -314,8 +349,10 @@ void MainWindow::CreateEditMenu() {
   connect(mnuEditReplace_, &QAction::triggered, search_, &SearchCommands::ShowReplace);
   editCommands_ = new EditCommands(*textView_, mnuEdit_, mnuEditPass_);
   connect(mnuEditGoTo_, &QAction::triggered, search_, &SearchCommands::ShowGoTo);
-  connect(mnuEditTimeDate_, &QAction::triggered, this,
-          [this] { InsertTimeDate(*textView_, CurrentTimeDateStamp()); });
+  connect(mnuEditTimeDate_, &QAction::triggered, this, [this] {
+    const TextEncoding encoding = state_.document.Encoding();
+    InsertTimeDate(*textView_, CurrentTimeDateStamp(encoding), encoding);
+  });
 }
 
 void MainWindow::CreateFormatMenu() {
@@ -332,6 +369,67 @@ void MainWindow::CreateFormatMenu() {
     // The dialog shows, and returns, the chosen font; the zoom stays on top of it.
     zoom_->WithoutZoom([this] { ChooseFont(platform_, this, *textView_); });
   });
+  CreateEncodingMenu();
+}
+
+void MainWindow::CreateEncodingMenu() {
+  mnuFormatEncoding_ = mnuFormat_->addMenu(QStringLiteral("&Encoding"));
+  mnuFormatEncoding_->setObjectName(QStringLiteral("mnuFormatEncoding"));
+  const auto addChoices = [this](const char* name, const QString& caption,
+                                 std::array<QAction*, 2>& items,
+                                 std::function<void(TextEncoding)> choose) {
+    QMenu* menu = mnuFormatEncoding_->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    auto* group = new QActionGroup(menu);
+    for (TextEncoding encoding : {TextEncoding::Windows1253, TextEncoding::Utf8}) {
+      const QString suffix = encoding == TextEncoding::Utf8 ? QStringLiteral("Utf8")
+                                                            : QStringLiteral("Windows1253");
+      QAction* item = menu->addAction(u'&' + TextRecoding::Name(encoding));
+      item->setObjectName(QLatin1String(name) + suffix);
+      item->setCheckable(true);
+      group->addAction(item);
+      items[size_t(encoding)] = item;
+      // The check marks follow what was done, not the click: a command refused keeps them.
+      connect(item, &QAction::triggered, this, [this, choose, encoding] {
+        choose(encoding);
+        UpdateEncodingItems();
+      });
+    }
+    return menu;
+  };
+  mnuFormatReopenAs_ = addChoices("mnuFormatReopenAs", QStringLiteral("&Reopen As"),
+                                  mnuFormatReopenAsItems_,
+                                  [this](TextEncoding e) {
+                                    if (!TextLocked()) encoding_->ReopenAs(e);
+                                  });
+  mnuFormatConvertTo_ = addChoices("mnuFormatConvertTo", QStringLiteral("&Convert To"),
+                                   mnuFormatConvertToItems_,
+                                   [this](TextEncoding e) {
+                                     if (!TextLocked()) encoding_->ConvertTo(e);
+                                   });
+  mnuFormatEncoding_->addSeparator()->setObjectName(QStringLiteral("mnuFormatEncodingSep1"));
+  mnuFormatNewDocuments_ = addChoices("mnuFormatNewDocuments", QStringLiteral("&New Documents"),
+                                      mnuFormatNewDocumentsItems_,
+                                      [this](TextEncoding e) { files_.SetNewDocumentEncoding(e); });
+  UpdateEncodingItems();
+}
+
+void MainWindow::UpdateEncodingItems() {
+  const size_t document = size_t(state_.document.Encoding());
+  mnuFormatReopenAsItems_[document]->setChecked(true);
+  mnuFormatConvertToItems_[document]->setChecked(true);
+  mnuFormatNewDocumentsItems_[size_t(files_.NewDocumentEncoding())]->setChecked(true);
+}
+
+bool MainWindow::TextLocked() {
+  if (!lock_->TextAway()) return false;
+  QApplication::beep();
+  return true;
+}
+
+void MainWindow::FollowDocumentEncoding() {
+  encodingOffer_->Withdraw();
+  encoding_->Follow();
 }
 
 void MainWindow::CreateViewMenu() {
@@ -427,6 +525,9 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   mnuViewStatusBar_->setChecked(more.statusBar);
   recent_->SetRememberEncrypted(more.rememberEncrypted);
   recent_->SetPaths(more.recent);
+  files_.SetNewDocumentEncoding(more.newDocuments);
+  // Untitled (or a missing file's name): a new document.
+  if (state_.document.IsUntitled()) state_.document.SetEncoding(more.newDocuments);
   // A file named on the command line was opened before the stored list was read.
   if (!state_.document.IsUntitled() && FileExists(state_.document.Path()))
     recent_->Note(state_.document.Path(), state_.document.Format());
@@ -437,6 +538,7 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   ApplyWordWrap();
   state_.Find.FindDir = 1;
   lock_->ApplyTimes(ReadLockTimes(settings_));
+  FollowDocumentEncoding();
   SelectLanguage(state_.Language);
 }
 
@@ -446,7 +548,10 @@ void MainWindow::showPasswordDialog() {
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
   PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
+  const std::uint64_t era = textView_->Mark().era;
   dialog.exec();
+  // A decryption put a new text in the view, in the encoding found in it.
+  if (textView_->Mark().era != era) FollowDocumentEncoding();
   lock_->UpdateLockItem();
 }
 
@@ -458,6 +563,7 @@ void MainWindow::WritePreferences() {
   more.statusBar = mnuViewStatusBar_->isChecked();
   more.rememberEncrypted = recent_->RememberEncrypted();
   more.recent = recent_->Paths();
+  more.newDocuments = files_.NewDocumentEncoding();
   for (SettingWrite& write : MorePreferenceWrites(more)) writes.push_back(std::move(write));
   settings_.WriteSettings(kApp, writes);
   WriteLockTimes(settings_, lock_->Times());
@@ -476,19 +582,24 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
     if (parsed.password) WipeText(*parsed.password);
     return;
   }
-  Secret password;
+  // The password in both forms (PasswordText): the file decides which one it takes.
+  Secret password, agePassword;
   if (parsed.password) {
-    // The password passes through two temporary copies; neither may linger in freed memory.
-    Bytes bytes = CodePage::Encode(*parsed.password);
-    password.Assign(bytes);
-    WipeBytes(bytes);
+    // The password passes through temporary copies; none may linger in freed memory.
+    for (auto [secret, format] : {std::pair{&password, FileFormat::kEncr},
+                                  std::pair{&agePassword, FileFormat::kAge}}) {
+      Bytes bytes = PasswordText::FromTyped(*parsed.password, format);
+      secret->Assign(bytes);
+      WipeBytes(bytes);
+    }
     WipeText(*parsed.password);
   }
   Document& document = state_.document;
   if (!FileExists(parsed.filePath)) {
     // A new document that keeps the name and the password it was given.
     document.NameMissingFile(parsed.filePath);
-    document.DecryptionPassword() = password;
+    document.DecryptionPassword() =
+        PasswordText::IsUtf8(document.Format()) ? agePassword : password;
     const int lang = state_.Language;
     const QString quoted = u'"' + parsed.filePath + u'"';
     const QString message = IsFolder(parsed.filePath)
@@ -501,7 +612,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   }
   // A file that is there but cannot be read (no permission) stays a new document, without
   // the password, which belonged to that file.
-  if (!loadFile(parsed.filePath, password)) return;
+  if (!loadFile(parsed.filePath, agePassword)) return;
   // An age file was opened with the password (or another the user gave): it is decrypted.
   if (document.Format() == FileFormat::kAge) return;
   document.DecryptionPassword() = password;
@@ -581,6 +692,11 @@ void MainWindow::ApplyMoreLanguage() {
   mnuViewZoomOut_->setText(text(TextRow::kMenuZoomOut));
   mnuViewZoomReset_->setText(text(TextRow::kMenuZoomReset));
   mnuViewStatusBar_->setText(text(TextRow::kMenuStatusBar));
+  mnuFormatEncoding_->setTitle(text(TextRow::kMenuEncoding));
+  mnuFormatReopenAs_->setTitle(text(TextRow::kMenuReopenAs));
+  mnuFormatConvertTo_->setTitle(text(TextRow::kMenuConvertTo));
+  mnuFormatNewDocuments_->setTitle(text(TextRow::kMenuNewDocuments));
+  encodingOffer_->ApplyLanguage(lang);
   status_->Refresh();
   lock_->ApplyLanguage(lang);
 }

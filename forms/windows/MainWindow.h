@@ -13,6 +13,8 @@ class QMenu;
 namespace kestrove {
 
 class EditCommands;
+class EncodingCommands;
+class EncodingOfferBar;
 class Platform;
 class RecentFiles;
 class SearchCommands;
@@ -74,6 +76,8 @@ class MainWindow : public QMainWindow {
   TextZoom& Zoom() { return *zoom_; }
   StatusBar& Status() { return *status_; }
   EditCommands& Editing() { return *editCommands_; }
+  EncodingCommands& Encodings() { return *encoding_; }
+  EncodingOfferBar& EncodingOffer() { return *encodingOffer_; }
   // Puts the current language into the caption (an untitled document's title follows it) and
   // into every menu caption. Shortcuts, check marks and enabled states stay as they are.
   void ApplyLanguage();
@@ -108,6 +112,14 @@ class MainWindow : public QMainWindow {
   void CreateFileMenu();
   void CreateEditMenu();
   void CreateFormatMenu();
+  void CreateEncodingMenu();
+  // Format > Encoding's submenus check the document's encoding and the one for new documents.
+  void UpdateEncodingItems();
+  // A new text is in the view: it is read in the document's encoding, and an offer made for
+  // the text before goes.
+  void FollowDocumentEncoding();
+  // While the document is locked its text is away: a command on it gets a beep and true.
+  bool TextLocked();
   void CreateHelpMenu();
   void CreateViewMenu();
   void ApplyMoreLanguage();
@@ -141,6 +153,8 @@ class MainWindow : public QMainWindow {
   SearchCommands* search_ = nullptr;
   WindowLock* lock_ = nullptr;
   EditCommands* editCommands_ = nullptr;
+  EncodingCommands* encoding_ = nullptr;
+  EncodingOfferBar* encodingOffer_ = nullptr;
   RecentFiles* recent_ = nullptr;
   StatusBar* status_ = nullptr;
   TextZoom* zoom_ = nullptr;
@@ -164,6 +178,14 @@ class MainWindow : public QMainWindow {
   QMenu* mnuFormat_ = nullptr;
   QAction* mnuFormatWrap_ = nullptr;
   QAction* mnuFormatFont_ = nullptr;
+  QMenu* mnuFormatEncoding_ = nullptr;
+  QMenu* mnuFormatReopenAs_ = nullptr;
+  QMenu* mnuFormatConvertTo_ = nullptr;
+  QMenu* mnuFormatNewDocuments_ = nullptr;
+  // Each submenu's items, in the order of TextEncoding (Windows-1253, UTF-8).
+  std::array<QAction*, 2> mnuFormatReopenAsItems_{};
+  std::array<QAction*, 2> mnuFormatConvertToItems_{};
+  std::array<QAction*, 2> mnuFormatNewDocumentsItems_{};
   QMenu* mnuView_ = nullptr;
   QMenu* mnuViewZoom_ = nullptr;
   QAction* mnuViewZoomIn_ = nullptr;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "core/CodePage.h"
+#include "core/PasswordText.h"
 #include "core/FileFormat.h"
 #include "core/Secret.h"
 #include "forms/windows/BalloonTip.h"
@@ -283,7 +283,7 @@ void PasswordDialog::ApplyHideChoice() {
 // document loses its password by being saved under a name that is not encrypted: the save asks
 // about that first.)
 void PasswordDialog::OnOK() {
-  if (!txtEPassword_->text().isEmpty() && !FitsTheCodePage()) return;
+  if (!txtEPassword_->text().isEmpty() && !FitsItsFormat()) return;
   // The passwords pass through temporary copies; none may linger in freed memory.
   // A new encryption password is all that OK takes when one is typed: the text shown stays as
   // it is, to be saved with it.
@@ -303,15 +303,13 @@ void PasswordDialog::OnOK() {
 void PasswordDialog::OnAgeOK() {
   if (!cmdOK_->isEnabled()) return;
   if (purpose_ == PasswordPurpose::kOpenAge) {
-    QString text = txtDPassword_->text();
-    Bytes bytes = CodePage::Encode(text);
-    WipeText(text);
+    Bytes bytes = BoxBytes(*txtDPassword_);
     typed_.Assign(bytes);
     WipeBytes(bytes);
     accept();
     return;
   }
-  if (!FitsTheCodePage() || !ConfirmationMatches()) return;
+  if (!FitsItsFormat() || !ConfirmationMatches()) return;
   Bytes bytes = BoxBytes(*txtEPassword_);
   if (AsksNewPassword()) typed_.Assign(bytes);
   // kEditAge: both boxes left empty keep the password the document has.
@@ -320,24 +318,27 @@ void PasswordDialog::OnAgeOK() {
   accept();
 }
 
-// The editor holds passwords in its code page and gives age their UTF-8. A character the code
-// page has no place for would be written as "?": the file would then open with any such
-// character, and never with the password the user typed into another age program.
-bool PasswordDialog::FitsTheCodePage() {
+// An ".encr" password is held in the code page: a character it has no place for would be
+// written as "?", and the file would then open with any such character. An age password is
+// UTF-8 and holds anything.
+bool PasswordDialog::FitsItsFormat() {
   QString typed = txtEPassword_->text();
-  Bytes bytes = CodePage::Encode(typed);
-  QString back = CodePage::Decode(bytes);
-  const bool fits = back == typed;
+  const bool fits = PasswordText::Fits(typed, PasswordFormat());
   WipeText(typed);
-  WipeText(back);
-  WipeBytes(bytes);
   if (fits) return true;
   txtEPassword_->setFocus(Qt::OtherFocusReason);
-  const bool age = purpose_ == PasswordPurpose::kNewAge || purpose_ == PasswordPurpose::kEditAge;
-  const TextRow why = age ? TextRow::kAgePasswordCharacters : TextRow::kPasswordCharacters;
-  ShowBalloonTip(txtEPassword_, LangText(why, state_.Language),
+  ShowBalloonTip(txtEPassword_, LangText(TextRow::kPasswordCharacters, state_.Language),
                  LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
   return false;
+}
+
+FileFormat PasswordDialog::PasswordFormat() const {
+  switch (purpose_) {
+    case PasswordPurpose::kEditAge:
+    case PasswordPurpose::kOpenAge:
+    case PasswordPurpose::kNewAge: return FileFormat::kAge;
+    default: return FileFormat::kEncr;
+  }
 }
 
 bool PasswordDialog::ConfirmationMatches() {
@@ -371,9 +372,9 @@ void PasswordDialog::OfferAgain() {
   txtDPassword_->setFocus(Qt::OtherFocusReason);
 }
 
-Bytes PasswordDialog::BoxBytes(const QLineEdit& box) {
+Bytes PasswordDialog::BoxBytes(const QLineEdit& box) const {
   QString text = box.text();
-  Bytes bytes = CodePage::Encode(text);
+  Bytes bytes = PasswordText::FromTyped(text, PasswordFormat());
   WipeText(text);
   return bytes;
 }

@@ -53,7 +53,8 @@ class PasswordDialog : public QDialog {
 
   // kOpenAge: the dialog comes back after a wrong password with an empty box to type into.
   void OfferAgain();
-  // kOpenAge, kNewAge and kNewEncr, after OK: the password typed, in code-page bytes.
+  // kOpenAge, kNewAge and kNewEncr, after OK: the password typed, in the bytes its format holds
+  // passwords in (PasswordText): UTF-8 for age, the code page for ".encr".
   const Secret& TypedPassword() const { return typed_; }
 
  protected:
@@ -71,8 +72,11 @@ class PasswordDialog : public QDialog {
   void OnAgeOK();
   // A new age password matches its confirmation; if not, says so beside the confirmation box.
   bool ConfirmationMatches();
-  // A new password holds only characters of the code page; if not, says so beside its box.
-  bool FitsTheCodePage();
+  // A new password holds only characters its format can hold (an ".encr" password, only those
+  // of the code page); if not, says so beside its box.
+  bool FitsItsFormat();
+  // The format the passwords typed here are for.
+  FileFormat PasswordFormat() const;
   void EnableOK();
   // Every purpose but kEdit asks for one password (to open with, or to write with).
   bool AsksOnePassword() const { return purpose_ != PasswordPurpose::kEdit; }
@@ -84,8 +88,8 @@ class PasswordDialog : public QDialog {
   }
   // Twips by which everything from the buttons down moves to make room for the confirmation.
   double ConfirmationShift() const;
-  // `box`'s text in code-page bytes, the temporary text wiped.
-  static Bytes BoxBytes(const QLineEdit& box);
+  // `box`'s text in the bytes of PasswordFormat(), the temporary text wiped.
+  Bytes BoxBytes(const QLineEdit& box) const;
   void ShowDecryptedText();
   bool DecryptionLocked() const;
   // Read-only, on the button-face colour.

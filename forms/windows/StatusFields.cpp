@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Document.h"
+#include "core/TextRecoding.h"
 #include "textview/model/TextDocument.h"
 #include "lang/LangText.h"
 
@@ -54,7 +55,7 @@ QString FirstLineEnd(const TextDocument& text) {
   return hasLf ? QStringLiteral("LF") : QStringLiteral("CR LF");
 }
 
-QString EncodingName(const Document&) { return QStringLiteral("Windows-1253"); }
+QString EncodingName(const Document& document) { return TextRecoding::Name(document.Encoding()); }
 
 QString FormatName(const Document& document, int language) {
   switch (document.Format()) {

@@ -22,7 +22,7 @@ std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos);
 // first line is looked at.
 QString FirstLineEnd(const TextDocument& text);
 
-// The document's encoding. Every document is in the code page for now.
+// The document's encoding: "Windows-1253" or "UTF-8".
 QString EncodingName(const Document& document);
 
 // The file's format ("Plain text", ".encr", "age", "age, armored") and whether its text is kept

@@ -176,7 +176,7 @@ bool WindowLock::Lock() {
 
 bool WindowLock::UnlockFromPanel() {
   if (!IsLocked() || commands_.Busy()) return false;
-  const Secret password = panel_->TakePassword();
+  const Secret password = panel_->TakePassword(state_.document.Format());
   if (!commands_.Unlock(password)) {
     if (IsLocked())
       platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.Language),

@@ -1,0 +1,64 @@
+#include "forms/windows/EncodingOfferBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/Secret.h"
+#include "lang/LangText.h"
+
+namespace kestrove {
+
+EncodingOfferBar::EncodingOfferBar(QWidget* parent) : QToolBar(parent) {
+  setObjectName(QStringLiteral("encodingOffer"));
+  setMovable(false);
+  setFloatable(false);
+  // Not one of the window's toolbars to switch off from a context menu.
+  toggleViewAction()->setVisible(false);
+  // One box across the whole bar: the text wraps where the window is narrow (the Greek one is
+  // long), and the buttons stay in sight instead of going behind the bar's overflow arrow.
+  auto* box = new QWidget(this);
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(6, 2, 6, 2);
+  message_ = new QLabel(box);
+  message_->setObjectName(QStringLiteral("encodingOfferText"));
+  message_->setWordWrap(true);
+  row->addWidget(message_, 1);
+  switch_ = new QPushButton(box);
+  switch_->setObjectName(QStringLiteral("encodingOfferSwitch"));
+  row->addWidget(switch_);
+  keep_ = new QPushButton(box);
+  keep_->setObjectName(QStringLiteral("encodingOfferKeep"));
+  row->addWidget(keep_);
+  addWidget(box);
+  connect(switch_, &QPushButton::clicked, this, [this] {
+    const QString refused = refused_;
+    Withdraw();
+    emit accepted(refused);
+  });
+  connect(keep_, &QPushButton::clicked, this, &EncodingOfferBar::Withdraw);
+  ApplyLanguage(kEnglish);
+  hide();
+}
+
+void EncodingOfferBar::Offer(const QString& refused) {
+  WipeText(refused_);
+  refused_ = refused;
+  show();
+}
+
+void EncodingOfferBar::Withdraw() {
+  // What was typed may be part of a secret text.
+  WipeText(refused_);
+  refused_.clear();
+  hide();
+}
+
+void EncodingOfferBar::ApplyLanguage(int language) {
+  message_->setText(LangText(TextRow::kCannotHoldOffer, language));
+  switch_->setText(LangText(TextRow::kSwitchToUtf8, language));
+  keep_->setText(LangText(TextRow::kKeepEncoding, language));
+}
+
+}  // namespace kestrove

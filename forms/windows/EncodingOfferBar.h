@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QToolBar>
+
+class QLabel;
+class QPushButton;
+
+namespace kestrove {
+
+// The bar over the text that offers to switch a Windows-1253 document to UTF-8 when typed or
+// pasted text holds characters the code page lacks. It keeps the text refused until the user
+// answers: Switch hands it on (accepted), Keep drops it; either hides the bar, and the text
+// stays as it was until then. The buttons carry access keys, so the keyboard reaches them from
+// the text.
+class EncodingOfferBar : public QToolBar {
+  Q_OBJECT
+ public:
+  explicit EncodingOfferBar(QWidget* parent = nullptr);
+
+  // Shows the bar for `refused` (a later refusal replaces an earlier one).
+  void Offer(const QString& refused);
+  // Hides the bar, dropping the text it held.
+  void Withdraw();
+  void ApplyLanguage(int language);
+
+  QPushButton* SwitchButton() const { return switch_; }
+  QPushButton* KeepButton() const { return keep_; }
+
+ signals:
+  void accepted(const QString& refused);
+
+ private:
+  QLabel* message_ = nullptr;
+  QPushButton* switch_ = nullptr;
+  QPushButton* keep_ = nullptr;
+  QString refused_;
+};
+
+}  // namespace kestrove
