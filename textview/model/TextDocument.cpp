@@ -20,6 +20,7 @@ void TextDocument::Adopt(Bytes&& text) {
 
 void TextDocument::Reindex(std::int64_t oldSize) {
   lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
+  lineBreaks_.reset();
   history_.Clear();
   modifiedBeyondHistory_ = true;
   ++era_;
@@ -30,6 +31,7 @@ void TextDocument::SwapContents(TextDocument& other) {
   const std::int64_t old = Size();
   bytes_.Swap(other.bytes_);
   std::swap(lines_, other.lines_);
+  std::swap(lineBreaks_, other.lineBreaks_);
   std::swap(history_, other.history_);
   std::swap(cleanState_, other.cleanState_);
   std::swap(modifiedBeyondHistory_, other.modifiedBeyondHistory_);
@@ -64,9 +66,22 @@ void TextDocument::SetModified(bool modified) {
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {
   if (onBeforeChange) onBeforeChange();
   const std::int64_t n = std::int64_t(removed.size());
+  const std::int64_t lineCount = LineCount();
   bytes_.Replace(pos, n, inserted);
-  lines_.Replace(pos, n, inserted);
-  const bool breaks = removed.find('\n') != removed.npos || inserted.find('\n') != inserted.npos;
+  const std::int64_t behind = pos + std::int64_t(inserted.size());
+  const int before = pos > 0 ? At(pos - 1) : -1;
+  const int after = behind < Size() ? At(behind) : -1;
+  lines_.Replace(pos, n, inserted, before, after);
+  if (lineBreaks_) {
+    const LineBreakCounts gone = BreaksAround(removed, before, after);
+    const LineBreakCounts come = BreaksAround(inserted, before, after);
+    lineBreaks_->crLf += come.crLf - gone.crLf;
+    lineBreaks_->lf += come.lf - gone.lf;
+    lineBreaks_->cr += come.cr - gone.cr;
+  }
+  // Taking out the bytes between a CR and an LF joins two breaks without touching either.
+  const auto hasBreak = [](std::string_view b) { return b.find_first_of("\r\n") != b.npos; };
+  const bool breaks = hasBreak(removed) || hasBreak(inserted) || LineCount() != lineCount;
   if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks, removed});
 }
 
@@ -120,8 +135,30 @@ std::int64_t TextDocument::LineNext(std::int64_t line) const {
 
 std::int64_t TextDocument::LineEnd(std::int64_t line) const {
   if (line + 1 >= LineCount()) return Size();
-  const std::int64_t lf = LineStart(line + 1) - 1;
-  return lf > LineStart(line) && At(lf - 1) == '\r' ? lf - 1 : lf;
+  const std::int64_t next = LineStart(line + 1);
+  return IsCrLfAt(next - 2) ? next - 2 : next - 1;
+}
+
+std::optional<LineBreak> TextDocument::FirstLineBreak() const {
+  if (LineCount() < 2) return std::nullopt;
+  const std::int64_t next = LineStart(1);
+  if (At(next - 1) == '\r') return LineBreak::Cr;
+  return IsCrLfAt(next - 2) ? LineBreak::CrLf : LineBreak::Lf;
+}
+
+const LineBreakCounts& TextDocument::LineBreaks() const {
+  if (!lineBreaks_) {
+    LineBreakCounts counts;
+    for (std::int64_t line = 1; line < LineCount(); ++line) {
+      const std::int64_t next = LineStart(line);
+      counts.Add(At(next - 1) == '\r' ? LineBreak::Cr
+                 : IsCrLfAt(next - 2) ? LineBreak::CrLf
+                                      : LineBreak::Lf,
+                 1);
+    }
+    lineBreaks_ = counts;
+  }
+  return *lineBreaks_;
 }
 
 std::int64_t TextDocument::CaretPosition(std::int64_t pos) const {
