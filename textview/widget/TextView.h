@@ -22,9 +22,8 @@ namespace kestrove {
 // code page) and lays out only the rows on screen, so a line of any length is one line and a
 // document of tens of megabytes shows at once.
 //
-// Positions count every byte from 0; the pair CR LF is a line break (two positions, the caret
-// never between them). A lone LF also starts a new row but stays one character; a lone CR is
-// drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
+// Positions count every byte from 0; the pair CR LF, a lone LF and a lone CR each end a line
+// (the pair is two positions, the caret never between them). NUL is drawn as a blank. Word wrap is a mode of the view: switching it
 // keeps the text, the caret, the selection and the undo history.
 class PrimaryOffer;
 
@@ -73,7 +72,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   const Selection& CurrentSelection() const { return sel_; }
 
   // Replaces the selection with `text` as if it were typed or pasted from another program
-  // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
+  // (line breaks become the text's own, NewLineBreak; characters outside the code page "?"), as
+  // one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
   void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) override;
@@ -180,6 +180,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
+  // Text from outside (keys, input methods, other programs, assistive technology) as the bytes
+  // to insert, its line breaks those the text already uses.
+  kestrove::Bytes Incoming(QStringView text) const;
   void OnDocumentChange(const TextDocument::Change& change);
   // The selection after an edit, told to everyone who follows it.
   void SelectAfterEdit(Selection sel);

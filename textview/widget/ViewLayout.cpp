@@ -361,35 +361,34 @@ void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
 }
 
 void ViewLayout::ComputeLongest() {
-  // One pass over the bytes; a line's width ends at its LF (the CR of a pair is not drawn).
+  // One pass over the bytes; a line's width ends at its break: a lone LF or CR, or the CR of a
+  // pair, whose LF then ends nothing more.
   const GlyphTable& g = *glyphs_;
   qreal best = 0, x = 0;
   std::int64_t bestLine = 0, line = 0;
   bool lastCR = false;
   const auto endLine = [&] {
-    if (lastCR) x -= g.Advance('\r');
     if (x > best) {
       best = x;
       bestLine = line;
     }
+    x = 0;
+    ++line;
   };
   for (std::int64_t p = 0; p < doc_.Size();) {
     const std::string_view run = doc_.Run(p, doc_.Size() - p);
     for (const char c : run) {
       const auto b = static_cast<unsigned char>(c);
-      if (b == '\n') {
-        endLine();
-        x = 0;
-        ++line;
-        lastCR = false;
-        continue;
-      }
-      x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
+      const bool pairLf = b == '\n' && lastCR;
       lastCR = b == '\r';
+      if (pairLf) continue;
+      if (b == '\n' || b == '\r')
+        endLine();
+      else
+        x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
     }
     p += std::int64_t(run.size());
   }
-  lastCR = false;
   endLine();
   longest_ = best;
   longestLine_ = bestLine;
