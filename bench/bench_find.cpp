@@ -1,5 +1,5 @@
-// Figures for the search engine and the line index on a 100 MB text: the index next to a plain
-// memchr pass over the same buffer, and FindNext with the only match at the far end of the
+// Figures for the search engine and the view's line index on a 100 MB text: the index next to a
+// plain memchr pass over the same buffer, and FindNext with the only match at the far end of the
 // text, both directions, with and without letter case. Prints figures; asserts nothing.
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "bench/BestOf.h"
 #include "core/FindEngine.h"
-#include "core/LineIndex.h"
+#include "textview/model/LineStarts.h"
 
 using namespace kestrove;
 using bench::BestSeconds;
@@ -67,31 +67,21 @@ int main() {
   // Line index.
   size_t lfCount = 0;
   const double memchrSeconds = BestSeconds([&] { lfCount = MemchrCount(text, '\n'); }, 5);
-  LineIndex index;
-  const double indexSeconds = BestSeconds([&] { index = BuildLineIndex(text); }, 5);
-  const double slicedSeconds = BestSeconds(
-      [&] {
-        LineIndexBuilder builder(text);
-        while (!builder.ScanTo(builder.Scanned() + (4u << 20))) {
-        }
-        index = builder.Take();
-      },
-      5);
-  std::printf("text: %.0f MB prose, %d lines (%zu LF)\n", mb, index.LineCount, lfCount);
+  LineStarts index;
+  const double indexSeconds = BestSeconds([&] { index.Assign(text); }, 5);
+  std::printf("text: %.0f MB prose, %lld lines (%zu LF)\n", mb, (long long)index.Count(), lfCount);
   std::printf("memchr pass (count LF)        %8.1f ms  %6.2f GB/s\n", memchrSeconds * 1e3,
               mb / 1e3 / memchrSeconds);
-  std::printf("BuildLineIndex                %8.1f ms  %6.2f GB/s  %.2fx memchr\n",
+  std::printf("LineStarts::Assign            %8.1f ms  %6.2f GB/s  %.2fx memchr\n",
               indexSeconds * 1e3, mb / 1e3 / indexSeconds, indexSeconds / memchrSeconds);
-  std::printf("LineIndexBuilder, 4 MiB slices%8.1f ms  %6.2f GB/s  %.2fx memchr\n",
-              slicedSeconds * 1e3, mb / 1e3 / slicedSeconds, slicedSeconds / memchrSeconds);
 
   // A text of nothing but line breaks: the index's worst case (one entry per two bytes).
   {
     std::string breaks(kSize, '\n');
     for (size_t i = 0; i < kSize; i += 2) breaks[i] = '\r';
-    const double s = BestSeconds([&] { index = BuildLineIndex(breaks); }, 1);
-    std::printf("BuildLineIndex, CR LF only    %8.1f ms  %6.2f GB/s  (%d lines)\n", s * 1e3,
-                mb / 1e3 / s, index.LineCount);
+    const double s = BestSeconds([&] { index.Assign(breaks); }, 1);
+    std::printf("LineStarts::Assign, CR LF only%8.1f ms  %6.2f GB/s  (%lld lines)\n", s * 1e3,
+                mb / 1e3 / s, (long long)index.Count());
   }
 
   // FindNext with the only match at the far end in the direction of search.

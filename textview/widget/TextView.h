@@ -49,6 +49,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void MarkSaved(const kestrove::TextMark& mark) override;
   void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
   bool IsReadOnly() const { return readOnly_; }
+  std::int64_t LineCount() const override { return doc_.LineCount(); }
+  std::int64_t LineOf(std::int64_t pos) const override { return doc_.LineOf(pos); }
+  std::int64_t LineStart(std::int64_t line) const override { return doc_.LineStart(line); }
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
