@@ -312,6 +312,16 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Καθαρισμός &προχείρου μετά από"},
     /* 126 */ {u"%1 seconds",
              u"%1 δευτερόλεπτα"},
+    /* 127 */ {u"&Line Ends",
+             u"&Τέλη γραμμών"},
+    /* 128 */ {u"&Windows (CR LF)",
+             u"&Windows (CR LF)"},
+    /* 129 */ {u"&Unix (LF)",
+             u"&Unix (LF)"},
+    /* 130 */ {u"Classic &Mac (CR)",
+             u"Παλιό &Mac (CR)"},
+    /* 131 */ {u"Mixed line ends",
+             u"Μικτά τέλη γραμμών"},
 };
 
 struct Table {

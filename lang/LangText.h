@@ -20,8 +20,9 @@ inline constexpr int kGreek = 1;
 // to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
 // encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
 // opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
-// lock panel, and the times after which a document locks and the clipboard is cleared).
-inline constexpr int kLangRowCount = 127;
+// lock panel, and the times after which a document locks and the clipboard is cleared; 127 to
+// 131: Format > Line Ends, its three kinds and the note for a text that mixes them).
+inline constexpr int kLangRowCount = 132;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -152,8 +153,13 @@ enum class TextRow : int {
   kMinutes,
   kMenuClearClipboardAfter,
   kSeconds,
+  kMenuLineEnds,
+  kLineEndCrLf,
+  kLineEndLf,
+  kLineEndCr,
+  kLineEndsMixed,
 };
-static_assert(static_cast<int>(TextRow::kSeconds) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kLineEndsMixed) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

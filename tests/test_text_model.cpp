@@ -160,6 +160,35 @@ TEST(TextDocument, NewLinesTakeTheFirstBreakOfTheText) {
   }
 }
 
+// Converting writes every break as the kind chosen as one undo step over the stretch that
+// changes; the selection keeps its place in the text around it.
+TEST(TextDocument, ConvertLineBreaksIsOneStepAndKeepsTheSelection) {
+  TextDocument doc;
+  doc.Assign("ab\ncd\r\nef\rgh");
+  const auto lf = doc.ConvertLineBreaks(LineBreak::Lf, {7, 11});  // "ef\rg" selected
+  ASSERT_TRUE(lf.has_value());
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\nef\ngh");
+  EXPECT_EQ(lf->anchor, 6);
+  EXPECT_EQ(lf->caret, 10);
+  EXPECT_EQ(doc.Slice(lf->anchor, lf->caret), "ef\ng");
+  doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\r\nef\rgh");  // one step takes it all back
+  EXPECT_FALSE(doc.History().CanUndo());
+  doc.Redo();
+  EXPECT_FALSE(doc.ConvertLineBreaks(LineBreak::Lf, {}).has_value());  // nothing left to do
+  const auto crLf = doc.ConvertLineBreaks(LineBreak::CrLf, *lf);
+  ASSERT_TRUE(crLf.has_value());
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\r\ncd\r\nef\r\ngh");
+  EXPECT_EQ(doc.Slice(crLf->anchor, crLf->caret), "ef\r\ng");
+  EXPECT_EQ(doc.LineBreaks().crLf, 3);
+  const Selection back = doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\nef\ngh");
+  EXPECT_EQ(back.anchor, 6);
+  doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\r\nef\rgh");
+  EXPECT_TRUE(doc.LineBreaks().Mixed());
+}
+
 TEST(LineBreaks, WithLineBreaksRewritesEveryKind) {
   const std::string mixed = "a\r\nb\nc\rd\r\r\n\n\r";
   EXPECT_EQ(WithLineBreaks(mixed, LineBreak::Lf), "a\nb\nc\nd\n\n\n\n");

@@ -34,6 +34,7 @@
 #include "forms/windows/WindowLock.h"
 #include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
+#include "forms/windows/LineEndsMenu.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
@@ -258,8 +259,8 @@ void MainWindow::CreateMenus() {
   CreateViewMenu();
   CreateHelpMenu();
   // Popup menus are windows of their own and do not inherit the window's font by themselves.
-  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuView_, mnuViewZoom_, mnuHelp_,
-                      mnuHelpLanguage_, recent_->Menu()})
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, lineEnds_->Menu(), mnuView_, mnuViewZoom_,
+                      mnuHelp_, mnuHelpLanguage_, recent_->Menu()})
     menu->setFont(font());
   menuBar()->setFont(font());
   // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
@@ -325,6 +326,7 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
+  lineEnds_ = new LineEndsMenu(mnuFormat_, *textView_);
   // The action has already inverted its check mark; the view keeps its caret, selection and
   // first line shown.
   connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
@@ -581,6 +583,7 @@ void MainWindow::ApplyMoreLanguage() {
   mnuViewZoomOut_->setText(text(TextRow::kMenuZoomOut));
   mnuViewZoomReset_->setText(text(TextRow::kMenuZoomReset));
   mnuViewStatusBar_->setText(text(TextRow::kMenuStatusBar));
+  lineEnds_->ApplyLanguage(lang);
   status_->Refresh();
   lock_->ApplyLanguage(lang);
 }

@@ -18,6 +18,7 @@ class RecentFiles;
 class SearchCommands;
 class StatusBar;
 class TextZoom;
+class LineEndsMenu;
 class SettingsStore;
 class TextView;
 class WindowLock;
@@ -164,6 +165,7 @@ class MainWindow : public QMainWindow {
   QMenu* mnuFormat_ = nullptr;
   QAction* mnuFormatWrap_ = nullptr;
   QAction* mnuFormatFont_ = nullptr;
+  LineEndsMenu* lineEnds_ = nullptr;
   QMenu* mnuView_ = nullptr;
   QMenu* mnuViewZoom_ = nullptr;
   QAction* mnuViewZoomIn_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Secret.h"
+
 namespace kestrove {
 
 void TextDocument::Assign(std::string_view text) {
@@ -107,6 +109,30 @@ Selection TextDocument::Replace(std::int64_t pos, std::int64_t removed,
   const Selection result = edit.after;
   history_.Record(std::move(edit));
   return result;
+}
+
+std::optional<Selection> TextDocument::ConvertLineBreaks(LineBreak to, Selection sel) {
+  const std::string_view text = Contiguous();
+  const auto wanted = std::int64_t(LineBreakBytes(to).size());
+  std::int64_t first = -1, last = -1, anchorShift = 0, caretShift = 0;
+  ForEachBreak(text, true, [&](std::int64_t end) {
+    const bool pair = IsCrLfAt(end - 2);
+    const LineBreak kind = pair ? LineBreak::CrLf : text[size_t(end - 1)] == '\n' ? LineBreak::Lf
+                                                                                : LineBreak::Cr;
+    if (kind == to) return;
+    const std::int64_t length = pair ? 2 : 1;
+    if (first < 0) first = end - length;
+    last = end;
+    // A selection end never lies inside a pair, so a break lies wholly before it or after it.
+    if (end <= sel.anchor) anchorShift += wanted - length;
+    if (end <= sel.caret) caretShift += wanted - length;
+  });
+  if (first < 0) return std::nullopt;
+  Bytes converted = WithLineBreaks(text.substr(size_t(first), size_t(last - first)), to);
+  const Selection after = Replace(first, last - first, converted, Edit::Kind::Other, sel,
+                                  {sel.anchor + anchorShift, sel.caret + caretShift});
+  WipeBytes(converted);  // perhaps a decrypted text
+  return after;
 }
 
 Selection TextDocument::Undo() {

@@ -55,6 +55,10 @@ class TextDocument {
   // between them stands in front of them.
   Selection Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
                     Edit::Kind kind, Selection before, Selection after, bool withPrevious = false);
+  // Writes every line break as `to`, as one step of the undo history that replaces the stretch
+  // from the first break that changes to the end of the last one; `sel` moves with the text
+  // around it. Nothing (no step) when every break is `to` already.
+  std::optional<Selection> ConvertLineBreaks(LineBreak to, Selection sel);
   // Exchanges everything but the listener with `other`: the text, its line index, the undo
   // history and the changed mark, without copying a byte (a lock takes them away whole and gives
   // them back). This document's listener is told its whole text was replaced.

@@ -216,6 +216,12 @@ void TextView::Type(std::string_view bytes) {
   ReplaceRange(from, to, bytes, Edit::Kind::Typing);
 }
 
+void TextView::SetLineBreaks(LineBreak to) {
+  if (readOnly_) return;
+  doc_.History().CloseRun();
+  if (const std::optional<Selection> after = doc_.ConvertLineBreaks(to, sel_)) SelectAfterEdit(*after);
+}
+
 void TextView::Erase(std::int64_t from, std::int64_t to) {
   if (from == to) return;
   ReplaceRange(from, to, {}, Edit::Kind::Erasing);

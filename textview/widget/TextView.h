@@ -86,6 +86,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // selection itself changes nothing.
   void MoveSelectionTo(std::int64_t pos, bool copy);
 
+  // Writes every line break of the text as `to`, as one undo step; nothing when they all are.
+  void SetLineBreaks(kestrove::LineBreak to);
+
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
   bool Overwrite() const { return overwrite_; }
