@@ -46,6 +46,37 @@ std::string MakeProse(size_t size) {
   return out;
 }
 
+// ASCII-heavy UTF-8 prose: mostly English words, some Greek, accented Latin, CJK and emoji, LF
+// lines of about 80 bytes.
+std::string MakeUtf8Prose(size_t size) {
+  const std::vector<std::string> words = {
+      "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Kestrove", "editor",
+      "and", "search", "line", "text", "Find", "of", "a", "to", "in", "is", "that", "it",
+      "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1",  // καλημέρα
+      "caf\u00e9", "na\u00efve", "\u4e2d\u6587", "\U0001F600"};
+  std::mt19937 rng(43);
+  std::string out;
+  out.reserve(size + 100);
+  size_t lineLength = 0;
+  while (out.size() < size) {
+    const std::string& w = words[rng() % words.size()];
+    out += w;
+    lineLength += w.size();
+    if (lineLength > 75) {
+      out += "\n";
+      lineLength = 0;
+    } else {
+      out += ' ';
+      ++lineLength;
+    }
+  }
+  // Cut at a character boundary.
+  size_t end = size;
+  while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+  out.resize(end);
+  return out;
+}
+
 size_t MemchrCount(const std::string& text, char c) {
   size_t count = 0;
   const char* p = text.data();
@@ -118,6 +149,54 @@ int main() {
         std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
                     matchCase ? "match" : "any case", s * 1e3, mb / 1e3 / s,
                     found == expected ? "" : "  WRONG POSITION");
+      }
+    }
+  }
+
+  // The same over ASCII-heavy UTF-8 text, letters folded as Unicode folds them when case is
+  // ignored.
+  {
+    const std::string utf8 = MakeUtf8Prose(kSize);
+    const double umb = double(utf8.size()) / 1e6;
+    const Needle utf8Needles[] = {
+        {"word 'Sorrelwick'", "Sorrelwick"},
+        {"phrase 'the end of the story'", "the end of the story"},
+        {"Greek 'ΤΈΛΟΣ'", "\u03a4\u0388\u039b\u039f\u03a3"},
+        {"accented 'Crème'", "Cr\u00e8me"},
+    };
+    std::printf("\nFindNext over %.0f MB of UTF-8 (ASCII-heavy), match at the far end (best of 5)\n",
+                umb);
+    std::printf("%-32s %-6s %-10s %9s %9s\n", "search text", "dir", "case", "ms", "GB/s");
+    for (const Needle& n : utf8Needles) {
+      // The match is written in another case where it can be: "τέλος", "crème", ...
+      const std::string written = n.what == "Sorrelwick" ? "SORRELWICK"
+                                  : n.what.rfind("Cr", 0) == 0 ? "CR\u00c8ME"
+                                  : n.what.rfind("\u03a4", 0) == 0
+                                      ? "\u03c4\u03ad\u03bb\u03bf\u03c2"
+                                      : n.what;
+      const size_t far = utf8.size() - written.size() - 3;
+      std::string down = utf8;
+      down.replace(far, written.size(), written);
+      std::string up = utf8;
+      up.replace(3, written.size(), written);
+      for (int matchCase : {1, 0}) {
+        for (int dir : {1, 0}) {
+          const std::string& t = dir ? down : up;
+          std::int64_t found = 0;
+          const double sec = BestSeconds(
+              [&] {
+                found = FindNext(t, dir ? 0 : std::int64_t(t.size()), 0, n.what,
+                                 FindSettings{std::int16_t(dir), std::int16_t(matchCase)},
+                                 TextEncoding::Utf8);
+              },
+              5);
+          const std::int64_t expected = dir ? std::int64_t(far) + 1 : 4;
+          const bool sameCase = written == n.what;
+          const bool right = matchCase && !sameCase ? found != expected : found == expected;
+          std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
+                      matchCase ? "match" : "any case", sec * 1e3, umb / 1e3 / sec,
+                      right ? "" : "  WRONG POSITION");
+        }
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/Bytes.h"
+#include "core/TextEncoding.h"
 
 namespace kestrove {
 
@@ -50,6 +51,9 @@ class TextBox {
   virtual std::int64_t LineCount() const = 0;
   virtual std::int64_t LineOf(std::int64_t pos) const = 0;
   virtual std::int64_t LineStart(std::int64_t line) const = 0;
+
+  // How the bytes stand for characters; a search reads the text and its search text so.
+  virtual TextEncoding Encoding() const { return TextEncoding::Windows1253; }
 
   virtual std::int64_t SelStart() const = 0;
   virtual std::int64_t SelLength() const = 0;
