@@ -1189,3 +1189,23 @@ TEST(TextView, EnterAndPasteWriteTheTextsOwnLineBreak) {
     EXPECT_EQ(v.view.Text(), c.pasteOwn);
   }
 }
+
+// Each kind of break ends a row the caret moves over: Down goes from line to line, End stops
+// before the break, Right steps over it (a pair at once).
+TEST(TextView, EveryKindOfBreakEndsARow) {
+  ShownView v;
+  v.view.SetText("ab\rcd\r\nef\ngh");
+  v.view.SetSelection(0, 0);
+  for (const std::int64_t start : {3, 7, 10}) {
+    QTest::keyClick(&v.view, Qt::Key_Down);
+    EXPECT_EQ(v.view.SelStart(), start);
+  }
+  v.view.SetSelection(0, 0);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), 2);
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  EXPECT_EQ(v.view.SelStart(), 3);
+  v.view.SetSelection(5, 0);
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  EXPECT_EQ(v.view.SelStart(), 7);  // over the pair at once
+}
