@@ -1,5 +1,5 @@
-// Figures for the search engine and the line index on a 100 MB text: the index next to a plain
-// memchr pass over the same buffer, and FindNext with the only match at the far end of the
+// Figures for the search engine and the view's line index on a 100 MB text: the index next to a
+// plain memchr pass over the same buffer, and FindNext with the only match at the far end of the
 // text, both directions, with and without letter case. Prints figures; asserts nothing.
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "bench/BestOf.h"
 #include "core/FindEngine.h"
-#include "core/LineIndex.h"
+#include "textview/model/LineStarts.h"
 
 using namespace kestrove;
 using bench::BestSeconds;
@@ -46,6 +46,37 @@ std::string MakeProse(size_t size) {
   return out;
 }
 
+// ASCII-heavy UTF-8 prose: mostly English words, some Greek, accented Latin, CJK and emoji, LF
+// lines of about 80 bytes.
+std::string MakeUtf8Prose(size_t size) {
+  const std::vector<std::string> words = {
+      "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Kestrove", "editor",
+      "and", "search", "line", "text", "Find", "of", "a", "to", "in", "is", "that", "it",
+      "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1",  // καλημέρα
+      "caf\u00e9", "na\u00efve", "\u4e2d\u6587", "\U0001F600"};
+  std::mt19937 rng(43);
+  std::string out;
+  out.reserve(size + 100);
+  size_t lineLength = 0;
+  while (out.size() < size) {
+    const std::string& w = words[rng() % words.size()];
+    out += w;
+    lineLength += w.size();
+    if (lineLength > 75) {
+      out += "\n";
+      lineLength = 0;
+    } else {
+      out += ' ';
+      ++lineLength;
+    }
+  }
+  // Cut at a character boundary.
+  size_t end = size;
+  while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+  out.resize(end);
+  return out;
+}
+
 size_t MemchrCount(const std::string& text, char c) {
   size_t count = 0;
   const char* p = text.data();
@@ -67,31 +98,21 @@ int main() {
   // Line index.
   size_t lfCount = 0;
   const double memchrSeconds = BestSeconds([&] { lfCount = MemchrCount(text, '\n'); }, 5);
-  LineIndex index;
-  const double indexSeconds = BestSeconds([&] { index = BuildLineIndex(text); }, 5);
-  const double slicedSeconds = BestSeconds(
-      [&] {
-        LineIndexBuilder builder(text);
-        while (!builder.ScanTo(builder.Scanned() + (4u << 20))) {
-        }
-        index = builder.Take();
-      },
-      5);
-  std::printf("text: %.0f MB prose, %d lines (%zu LF)\n", mb, index.LineCount, lfCount);
+  LineStarts index;
+  const double indexSeconds = BestSeconds([&] { index.Assign(text); }, 5);
+  std::printf("text: %.0f MB prose, %lld lines (%zu LF)\n", mb, (long long)index.Count(), lfCount);
   std::printf("memchr pass (count LF)        %8.1f ms  %6.2f GB/s\n", memchrSeconds * 1e3,
               mb / 1e3 / memchrSeconds);
-  std::printf("BuildLineIndex                %8.1f ms  %6.2f GB/s  %.2fx memchr\n",
+  std::printf("LineStarts::Assign            %8.1f ms  %6.2f GB/s  %.2fx memchr\n",
               indexSeconds * 1e3, mb / 1e3 / indexSeconds, indexSeconds / memchrSeconds);
-  std::printf("LineIndexBuilder, 4 MiB slices%8.1f ms  %6.2f GB/s  %.2fx memchr\n",
-              slicedSeconds * 1e3, mb / 1e3 / slicedSeconds, slicedSeconds / memchrSeconds);
 
   // A text of nothing but line breaks: the index's worst case (one entry per two bytes).
   {
     std::string breaks(kSize, '\n');
     for (size_t i = 0; i < kSize; i += 2) breaks[i] = '\r';
-    const double s = BestSeconds([&] { index = BuildLineIndex(breaks); }, 1);
-    std::printf("BuildLineIndex, CR LF only    %8.1f ms  %6.2f GB/s  (%d lines)\n", s * 1e3,
-                mb / 1e3 / s, index.LineCount);
+    const double s = BestSeconds([&] { index.Assign(breaks); }, 1);
+    std::printf("LineStarts::Assign, CR LF only%8.1f ms  %6.2f GB/s  (%lld lines)\n", s * 1e3,
+                mb / 1e3 / s, (long long)index.Count());
   }
 
   // FindNext with the only match at the far end in the direction of search.
@@ -128,6 +149,54 @@ int main() {
         std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
                     matchCase ? "match" : "any case", s * 1e3, mb / 1e3 / s,
                     found == expected ? "" : "  WRONG POSITION");
+      }
+    }
+  }
+
+  // The same over ASCII-heavy UTF-8 text, letters folded as Unicode folds them when case is
+  // ignored.
+  {
+    const std::string utf8 = MakeUtf8Prose(kSize);
+    const double umb = double(utf8.size()) / 1e6;
+    const Needle utf8Needles[] = {
+        {"word 'Sorrelwick'", "Sorrelwick"},
+        {"phrase 'the end of the story'", "the end of the story"},
+        {"Greek 'ΤΈΛΟΣ'", "\u03a4\u0388\u039b\u039f\u03a3"},
+        {"accented 'Crème'", "Cr\u00e8me"},
+    };
+    std::printf("\nFindNext over %.0f MB of UTF-8 (ASCII-heavy), match at the far end (best of 5)\n",
+                umb);
+    std::printf("%-32s %-6s %-10s %9s %9s\n", "search text", "dir", "case", "ms", "GB/s");
+    for (const Needle& n : utf8Needles) {
+      // The match is written in another case where it can be: "τέλος", "crème", ...
+      const std::string written = n.what == "Sorrelwick" ? "SORRELWICK"
+                                  : n.what.rfind("Cr", 0) == 0 ? "CR\u00c8ME"
+                                  : n.what.rfind("\u03a4", 0) == 0
+                                      ? "\u03c4\u03ad\u03bb\u03bf\u03c2"
+                                      : n.what;
+      const size_t far = utf8.size() - written.size() - 3;
+      std::string down = utf8;
+      down.replace(far, written.size(), written);
+      std::string up = utf8;
+      up.replace(3, written.size(), written);
+      for (int matchCase : {1, 0}) {
+        for (int dir : {1, 0}) {
+          const std::string& t = dir ? down : up;
+          std::int64_t found = 0;
+          const double sec = BestSeconds(
+              [&] {
+                found = FindNext(t, dir ? 0 : std::int64_t(t.size()), 0, n.what,
+                                 FindSettings{std::int16_t(dir), std::int16_t(matchCase)},
+                                 TextEncoding::Utf8);
+              },
+              5);
+          const std::int64_t expected = dir ? std::int64_t(far) + 1 : 4;
+          const bool sameCase = written == n.what;
+          const bool right = matchCase && !sameCase ? found != expected : found == expected;
+          std::printf("%-32s %-6s %-10s %9.1f %9.2f%s\n", n.label, dir ? "down" : "up",
+                      matchCase ? "match" : "any case", sec * 1e3, umb / 1e3 / sec,
+                      right ? "" : "  WRONG POSITION");
+        }
       }
     }
   }

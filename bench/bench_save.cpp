@@ -37,6 +37,10 @@ class MemoryText : public TextBox {
   TextMark Mark() override { return {}; }
   void MarkSaved(const TextMark&) override {}
   void SetReadOnly(bool) override {}
+  // The save never asks for lines: the whole text is one.
+  std::int64_t LineCount() const override { return 1; }
+  std::int64_t LineOf(std::int64_t) const override { return 0; }
+  std::int64_t LineStart(std::int64_t) const override { return 0; }
   std::int64_t SelStart() const override { return 0; }
   std::int64_t SelLength() const override { return 0; }
   void SetSelection(std::int64_t, std::int64_t) override {}

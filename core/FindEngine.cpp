@@ -7,12 +7,13 @@
 namespace kestrove {
 
 std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t selLength,
-                      std::string_view findWhat, const FindSettings& settings) {
+                      std::string_view findWhat, const FindSettings& settings,
+                      TextEncoding encoding) {
   if (findWhat.empty()) return 0;
   const auto n = std::int64_t(text.size());
   const std::int64_t s = std::clamp<std::int64_t>(selStart, 0, n);
   const std::int64_t l = std::clamp<std::int64_t>(selLength, 0, n - s);
-  const Searcher searcher(findWhat, settings.MatchCase != 0);
+  const Searcher searcher(findWhat, settings.MatchCase != 0, encoding);
   constexpr size_t kNone = Searcher::kNone;
   size_t found = kNone;
   if (settings.FindDir == 0) {

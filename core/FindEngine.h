@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/TextEncoding.h"
+
 namespace kestrove {
 
 // The search settings of the find dialog (EditorState::Find).
@@ -11,7 +13,7 @@ struct FindSettings {
   bool WrapAround = false;     // past the end (or the start) the search goes on from the other
 };
 
-// Where the next search finds `findWhat` in `text` (code-page bytes), starting from a text
+// Where the next search finds `findWhat` in `text`, starting from a text
 // area's selection (`selStart` counts the characters before it from 0). The answer is the
 // 1-based position of the match, or 0 when there is none.
 //
@@ -26,7 +28,11 @@ struct FindSettings {
 //
 // An empty search text finds nothing. A selection outside the text is clamped to it. Runs in
 // time linear in the text, whichever the direction.
+//
+// In a UTF-8 text (`encoding`), `findWhat` is UTF-8 too, and ignoring case folds letters as
+// Unicode does (Utf8Fold.h); a match always has the length of `findWhat`.
 std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t selLength,
-                      std::string_view findWhat, const FindSettings& settings);
+                      std::string_view findWhat, const FindSettings& settings,
+                      TextEncoding encoding = TextEncoding::Windows1253);
 
 }  // namespace kestrove

@@ -5,8 +5,8 @@
 namespace kestrove {
 
 ReplaceAll::ReplaceAll(std::string_view text, std::string_view findWhat,
-                       std::string_view replaceWith, bool matchCase)
-    : text_(text), replaceWith_(replaceWith), searcher_(findWhat, matchCase) {
+                       std::string_view replaceWith, bool matchCase, TextEncoding encoding)
+    : text_(text), replaceWith_(replaceWith), searcher_(findWhat, matchCase, encoding) {
   // An empty search text finds nothing: done before the first step.
   if (searcher_.Length() == 0 || searcher_.Length() > text.size()) pos_ = text.size();
 }
@@ -45,8 +45,8 @@ double ReplaceAll::Progress() const {
 }
 
 ReplacedText ReplaceAllIn(std::string_view text, std::string_view findWhat,
-                          std::string_view replaceWith, bool matchCase) {
-  ReplaceAll job(text, findWhat, replaceWith, matchCase);
+                          std::string_view replaceWith, bool matchCase, TextEncoding encoding) {
+  ReplaceAll job(text, findWhat, replaceWith, matchCase, encoding);
   job.Step(text.size());
   ReplacedText result;
   result.count = job.Count();

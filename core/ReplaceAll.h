@@ -7,7 +7,7 @@
 
 namespace kestrove {
 
-// Replace All over code-page bytes: every occurrence of the search text, found from the start
+// Replace All over a text's bytes (code page or UTF-8, as Searcher reads them): every occurrence of the search text, found from the start
 // of the text to its end, becomes the replacement. Occurrences never overlap: the search goes on
 // after the end of the one just replaced ("aaa" with "aa" replaced by "b" gives "ba"), and a
 // replacement is never searched again. Letter case as Find ignores or matches it (CaseFold.h).
@@ -19,7 +19,7 @@ namespace kestrove {
 class ReplaceAll {
  public:
   ReplaceAll(std::string_view text, std::string_view findWhat, std::string_view replaceWith,
-             bool matchCase);
+             bool matchCase, TextEncoding encoding = TextEncoding::Windows1253);
 
   // Goes on through about `bytes` more of the text (to its end at most); true when done.
   bool Step(size_t bytes);
@@ -52,6 +52,7 @@ struct ReplacedText {
   std::int64_t count = 0;
 };
 ReplacedText ReplaceAllIn(std::string_view text, std::string_view findWhat,
-                          std::string_view replaceWith, bool matchCase);
+                          std::string_view replaceWith, bool matchCase,
+                          TextEncoding encoding = TextEncoding::Windows1253);
 
 }  // namespace kestrove

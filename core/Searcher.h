@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/CaseFold.h"
+#include "core/TextEncoding.h"
+#include "core/Utf8Fold.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,8 +39,9 @@ inline std::vector<size_t> Borders(const std::string& pattern) {
 }  // namespace searcher_detail
 
 // Finds one needle in texts, exactly or ignoring case. The text is never copied or mapped as a
-// whole: the needle is mapped once, and text bytes go through the 256-entry table only where
-// they are compared. The fast path looks for the needle's first and last byte (in any of their
+// whole: the needle is mapped once, and text bytes go through the 256-entry table (code page) or
+// are folded a character at a time (UTF-8, Utf8Fold.h) only where they are compared. A match
+// exactly as typed is a byte match in either encoding. The fast path looks for the needle's first and last byte (in any of their
 // case forms) sixteen positions at a time and checks the middle only where both fit. On input
 // that keeps that check busy (long runs of one letter) it hands over to Knuth-Morris-Pratt,
 // so no search is worse than linear.
@@ -46,14 +49,26 @@ class Searcher {
  public:
   static constexpr size_t kNone = std::string_view::npos;
 
-  Searcher(std::string_view needle, bool matchCase)
-      : map_(matchCase ? searcher_detail::IdentityTable() : CaseFold::Lower()) {
-    needle_.resize(needle.size());
-    for (size_t i = 0; i < needle.size(); ++i)
-      needle_[i] = char(map_[(unsigned char)needle[i]]);
+  Searcher(std::string_view needle, bool matchCase,
+           TextEncoding encoding = TextEncoding::Windows1253)
+      : map_(matchCase || encoding == TextEncoding::Utf8 ? searcher_detail::IdentityTable()
+                                                          : CaseFold::Lower()),
+        unicode_(!matchCase && encoding == TextEncoding::Utf8) {
+    if (unicode_) {
+      needle_ = Utf8Fold::FoldText(needle);
+    } else {
+      needle_.resize(needle.size());
+      for (size_t i = 0; i < needle.size(); ++i)
+        needle_[i] = char(map_[(unsigned char)needle[i]]);
+    }
     reversed_.assign(needle_.rbegin(), needle_.rend());
 #if defined(__SSE2__)
-    simd_ = !needle_.empty() && BuildSet(needle_.front(), first_) && BuildSet(needle_.back(), last_);
+    if (needle_.empty()) return;
+    if (unicode_)
+      simd_ = BuildSet(Utf8Fold::FirstBytes(needle_), first_) &&
+              BuildSet(Utf8Fold::LastBytes(needle_), last_);
+    else
+      simd_ = BuildSet(needle_.front(), first_) && BuildSet(needle_.back(), last_);
 #endif
   }
 
@@ -128,6 +143,7 @@ class Searcher {
   static size_t Budget(size_t scanned) { return 4 * scanned + 4096; }
 
   bool MatchesAt(const unsigned char* p) const {
+    if (unicode_) return Utf8Fold::FoldsTo(p, needle_);
     for (size_t k = 0; k < needle_.size(); ++k)
       if (map_[p[k]] != (unsigned char)needle_[k]) return false;
     return true;
@@ -136,6 +152,10 @@ class Searcher {
   // First and last byte already match; compares the rest and counts the bytes looked at.
   bool MiddleMatches(const unsigned char* p, size_t& work) const {
     const size_t m = needle_.size();
+    if (unicode_) {
+      work += m;
+      return Utf8Fold::FoldsTo(p, needle_);
+    }
     for (size_t k = 1; k + 1 < m; ++k) {
       ++work;
       if (map_[p[k]] != (unsigned char)needle_[k]) return false;
@@ -148,6 +168,21 @@ class Searcher {
     if (fail_.empty()) fail_ = searcher_detail::Borders(needle_);
     const size_t m = needle_.size();
     size_t k = 0;
+    if (unicode_) {
+      // The needle's bytes against the text folded a character at a time, which keeps its length.
+      const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+      for (size_t i = from; i < text.size();) {
+        unsigned char folded[4];
+        const int n = Utf8Fold::FoldAt(t + i, text.size() - i, folded);
+        for (int j = 0; j < n; ++j) {
+          const char c = char(folded[j]);
+          while (k > 0 && needle_[k] != c) k = fail_[k - 1];
+          if (needle_[k] == c && ++k == m) return i + size_t(j) + 1 - m;
+        }
+        i += size_t(n);
+      }
+      return kNone;
+    }
     for (size_t i = from; i < text.size(); ++i) {
       const char c = char(map_[(unsigned char)text[i]]);
       while (k > 0 && needle_[k] != c) k = fail_[k - 1];
@@ -161,6 +196,20 @@ class Searcher {
     if (reversedFail_.empty()) reversedFail_ = searcher_detail::Borders(reversed_);
     const size_t m = reversed_.size();
     size_t k = 0;
+    if (unicode_) {
+      const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+      for (size_t i = std::min(end, text.size()); i > 0;) {
+        unsigned char folded[4];
+        const int n = Utf8Fold::FoldBefore(t, t + i, folded);
+        i -= size_t(n);
+        for (int j = n; j-- > 0;) {
+          const char c = char(folded[j]);
+          while (k > 0 && reversed_[k] != c) k = reversedFail_[k - 1];
+          if (reversed_[k] == c && ++k == m) return i + size_t(j);
+        }
+      }
+      return kNone;
+    }
     for (size_t i = std::min(end, text.size()); i-- > 0;) {
       const char c = char(map_[(unsigned char)text[i]]);
       while (k > 0 && reversed_[k] != c) k = reversedFail_[k - 1];
@@ -185,6 +234,13 @@ class Searcher {
     return set.count > 0;
   }
 
+  // The bytes given; at most four.
+  static bool BuildSet(const std::vector<unsigned char>& bytes, ByteSet& set) {
+    if (bytes.empty() || bytes.size() > 4) return false;
+    for (const unsigned char b : bytes) set.forms[set.count++] = _mm_set1_epi8(char(b));
+    return true;
+  }
+
   static __m128i Equal(const ByteSet& set, __m128i bytes) {
     __m128i eq = _mm_cmpeq_epi8(bytes, set.forms[0]);
     for (int k = 1; k < set.count; ++k) eq = _mm_or_si128(eq, _mm_cmpeq_epi8(bytes, set.forms[k]));
@@ -203,6 +259,7 @@ class Searcher {
 #endif
 
   const CaseFold::Table& map_;
+  bool unicode_;  // UTF-8 ignoring case: the text is folded a character at a time
   std::string needle_, reversed_;
   mutable std::vector<size_t> fail_, reversedFail_;
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/Bytes.h"
+#include "core/TextEncoding.h"
 
 namespace kestrove {
 
@@ -43,6 +44,16 @@ class TextBox {
   // Refuses every edit, whatever it comes from (keys, commands, an accessibility client),
   // while true; a whole text set by SetText still goes in.
   virtual void SetReadOnly(bool readOnly) = 0;
+
+  // The lines as the area shows them, each ended by a line break (CR LF, LF or a lone CR), from
+  // the area's own index: no copy of the text is made. Lines count from 0; LineOf gives the line
+  // holding `pos` (a caret at the end of a line belongs to it) and LineStart its first position.
+  virtual std::int64_t LineCount() const = 0;
+  virtual std::int64_t LineOf(std::int64_t pos) const = 0;
+  virtual std::int64_t LineStart(std::int64_t line) const = 0;
+
+  // How the bytes stand for characters; a search reads the text and its search text so.
+  virtual TextEncoding Encoding() const { return TextEncoding::Windows1253; }
 
   virtual std::int64_t SelStart() const = 0;
   virtual std::int64_t SelLength() const = 0;

@@ -1,8 +1,13 @@
 // Find Next against the obvious search: every start position tried in order, bytes compared
-// through the case table one by one; and Replace All, in steps as the window runs it, against
-// the obvious left-to-right replacement. Input: direction and case bits, selection start and
+// through the case table one by one (in a UTF-8 text ignoring case: the characters there, decoded
+// by Qt, compared by their simple case folding); and Replace All, in steps as the window runs
+// it, against the obvious left-to-right replacement. Input: direction, case and encoding bits
+// (the top bit: UTF-8), selection start and
 // length (the length also picks Replace All's step), the search text, then the text (optionally
 // repeated, so long inputs that push the fast search into its fallback are reachable).
+#include <QList>
+#include <QString>
+
 #include "core/CaseFold.h"
 #include "core/FindEngine.h"
 #include "core/ReplaceAll.h"
@@ -14,7 +19,27 @@ namespace {
 
 constexpr size_t kMaxText = 64 * 1024;
 
+// A folding that changes a character's length in bytes is not made.
+bool SameIgnoringCaseUtf8(const std::string& piece, const std::string& what) {
+  const QString a = QString::fromUtf8(piece.data(), qsizetype(piece.size()));
+  if (a.toUtf8() != QByteArray::fromStdString(piece)) return false;
+  const QList<uint> x = a.toUcs4(), y = QString::fromUtf8(what.data(), qsizetype(what.size())).toUcs4();
+  if (x.size() != y.size()) return false;
+  const auto length = [](char32_t c) { return QString::fromUcs4(&c, 1).toUtf8().size(); };
+  for (qsizetype i = 0; i < x.size(); ++i) {
+    if (x[i] == y[i]) continue;
+    const char32_t f = QChar::toCaseFolded(char32_t(x[i]));
+    if (f != QChar::toCaseFolded(char32_t(y[i])) || length(f) != length(x[i]) ||
+        length(x[i]) != length(y[i]))
+      return false;
+  }
+  return true;
+}
+
+bool utf8 = false;  // the text of this input is UTF-8
+
 bool MatchesAt(const std::string& text, size_t at, const std::string& what, bool matchCase) {
+  if (utf8 && !matchCase) return SameIgnoringCaseUtf8(text.substr(at, what.size()), what);
   for (size_t k = 0; k < what.size(); ++k) {
     const unsigned char t = text[at + k], w = what[k];
     if (matchCase ? t != w : CaseFold::Fold(t) != CaseFold::Fold(w)) return false;
@@ -62,9 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = in.Byte();
   const std::int64_t selStart = in.Int16();
   const std::int64_t selLength = in.Int16();
-  const std::string what = in.Bytes(in.Byte() % 64);
+  std::string what = in.Bytes(in.Byte() % 64);
   std::string text = in.Rest();
-  const size_t repeats = flags >> 3;  // 0..31
+  const size_t repeats = (flags >> 3) & 15;  // 0..15
+  utf8 = (flags & 0x80) != 0;
+  const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1253;
+  // A search text in UTF-8 comes from the find box: always valid.
+  if (utf8) what = QString::fromUtf8(what.data(), qsizetype(what.size())).toStdString();
   if (repeats > 1 && !text.empty()) {
     const std::string unit = text;
     while (text.size() + unit.size() <= kMaxText && text.size() < unit.size() * repeats)
@@ -76,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FindSettings settings;
   settings.FindDir = (flags & 1) ? 1 : 0;
   settings.MatchCase = (flags & 2) ? 1 : 0;
-  const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings);
+  const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings, encoding);
   FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, settings.FindDir == 1,
                                 settings.MatchCase == 1));
 
-  ReplaceAll job(text, what, "<>", settings.MatchCase == 1);
+  ReplaceAll job(text, what, "<>", settings.MatchCase == 1, encoding);
   const size_t step = 1 + size_t(selLength & 0x3FF);
   while (!job.Step(step)) {
   }

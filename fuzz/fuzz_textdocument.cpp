@@ -1,5 +1,6 @@
 // The text view's document against a plain string: any sequence of replacements, undos and
-// redos leaves the same bytes, the same line starts (0 and after every LF), the same line ends
+// redos leaves the same bytes, the same line starts (0 and after every LF, and after every CR
+// that no LF follows), the same counts of each kind of line break, the same line ends
 // and caret positions, no caret inside a CR LF pair, and undoing everything gives back the first
 // text.
 #include <algorithm>
@@ -16,13 +17,23 @@ void Check(const TextDocument& doc, const std::string& text) {
   FUZZ_CHECK(doc.Size() == std::int64_t(text.size()));
   FUZZ_CHECK(doc.Slice(0, doc.Size()) == text);
   std::vector<std::int64_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+  LineBreakCounts counts;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool pairCr = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (text[i] == '\n' || (text[i] == '\r' && !pairCr)) starts.push_back(std::int64_t(i + 1));
+    if (text[i] == '\n') counts.Add(i > 0 && text[i - 1] == '\r' ? LineBreak::CrLf : LineBreak::Lf, 1);
+    if (text[i] == '\r' && !pairCr) counts.cr++;
+  }
+  FUZZ_CHECK(doc.LineBreaks().crLf == counts.crLf);
+  FUZZ_CHECK(doc.LineBreaks().lf == counts.lf);
+  FUZZ_CHECK(doc.LineBreaks().cr == counts.cr);
   FUZZ_CHECK(doc.LineCount() == std::int64_t(starts.size()));
   for (size_t k = 0; k < starts.size(); ++k) {
     FUZZ_CHECK(doc.LineStart(std::int64_t(k)) == starts[k]);
     std::int64_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : std::int64_t(text.size());
-    if (k + 1 < starts.size() && end > starts[k] && text[size_t(end - 1)] == '\r') --end;
+    if (k + 1 < starts.size() && text[size_t(end)] == '\n' && end > starts[k] &&
+        text[size_t(end - 1)] == '\r')
+      --end;
     FUZZ_CHECK(doc.LineEnd(std::int64_t(k)) == end);
   }
   for (std::int64_t p = 0; p <= std::int64_t(text.size()); ++p) {

@@ -339,6 +339,16 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"&Μετατροπή σε UTF-8"},
     /* 135 */ {u"&Keep Windows-1253",
              u"&Διατήρηση Windows-1253"},
+    /* 136 */ {u"&Line Ends",
+             u"&Τέλη γραμμών"},
+    /* 137 */ {u"&1 Windows (CR LF)",
+             u"&1 Windows (CR LF)"},
+    /* 138 */ {u"&2 Unix (LF)",
+             u"&2 Unix (LF)"},
+    /* 139 */ {u"&3 Classic Mac (CR)",
+             u"&3 Παλιό Mac (CR)"},
+    /* 140 */ {u"Mixed line ends",
+             u"Μικτά τέλη γραμμών"},
 };
 
 struct Table {

@@ -21,8 +21,9 @@ inline constexpr int kGreek = 1;
 // encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
 // opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
 // lock panel, and the times after which a document locks and the clipboard is cleared; 127 to
-// 135: Format > Encoding, its messages and the offer to switch a document to UTF-8).
-inline constexpr int kLangRowCount = 136;
+// 135: Format > Encoding, its messages and the offer to switch a document to UTF-8; 136 to 140:
+// Format > Line Ends, its three kinds and the note for a text that mixes them).
+inline constexpr int kLangRowCount = 141;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -162,8 +163,13 @@ enum class TextRow : int {
   kCannotHoldOffer,
   kSwitchToUtf8,
   kKeepEncoding,
+  kMenuLineEnds,
+  kLineEndCrLf,
+  kLineEndLf,
+  kLineEndCr,
+  kLineEndsMixed,
 };
-static_assert(static_cast<int>(TextRow::kKeepEncoding) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kLineEndsMixed) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

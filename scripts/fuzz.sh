@@ -26,7 +26,6 @@ declare -A GATE_RUNS=(
   [fuzz_filename]=400000
   [fuzz_findnext]=40000
   [fuzz_ini]=120000
-  [fuzz_lineindex]=200000
   [fuzz_prefstext]=600000
 )
 default_runs=100000

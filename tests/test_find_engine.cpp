@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QChar>
+#include <QList>
+#include <QString>
 #include <random>
 #include <string>
 
@@ -347,4 +349,138 @@ TEST(ReplaceAll, AgreesWithTheObviousReplaceOnRandomTexts) {
         << "text " << text << " what " << what << " step " << step;
     ASSERT_EQ(count, refCount);
   }
+}
+
+// ---- UTF-8 ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto kUtf8 = TextEncoding::Utf8;
+
+std::string U8(const char* text) { return text; }
+
+// The obvious UTF-8 search ignoring case: at every start, the bytes there must be valid UTF-8
+// (decoded by Qt) and, character by character, equal to the search text's or with the same
+// simple case folding, taking as many bytes.
+bool SameIgnoringCase(const std::string& piece, const std::string& what) {
+  const QString a = QString::fromUtf8(piece.data(), qsizetype(piece.size()));
+  if (a.toUtf8() != QByteArray::fromStdString(piece)) return false;  // not valid UTF-8
+  const QList<uint> x = a.toUcs4(), y = QString::fromUtf8(what.data(), qsizetype(what.size())).toUcs4();
+  if (x.size() != y.size()) return false;
+  const auto length = [](char32_t c) { return QString::fromUcs4(&c, 1).toUtf8().size(); };
+  for (qsizetype i = 0; i < x.size(); ++i) {
+    if (x[i] == y[i]) continue;
+    const char32_t f = QChar::toCaseFolded(char32_t(x[i]));
+    if (f != QChar::toCaseFolded(char32_t(y[i])) || length(f) != length(x[i]) ||
+        length(x[i]) != length(y[i]))
+      return false;
+  }
+  return true;
+}
+
+std::int64_t ReferenceFindUtf8(const std::string& text, std::int64_t s, std::int64_t l,
+                               const std::string& what, const FindSettings& settings) {
+  const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
+  if (m == 0) return 0;
+  const auto at = [&](std::int64_t i) {
+    const std::string piece = text.substr(size_t(i), size_t(m));
+    return settings.MatchCase ? piece == what : SameIgnoringCase(piece, what);
+  };
+  if (settings.FindDir == 1) {
+    for (std::int64_t i = s + l; i + m <= n; ++i)
+      if (at(i)) return i + 1;
+  } else {
+    for (std::int64_t i = s - m; i >= 0; --i)
+      if (at(i)) return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Letter case in UTF-8 follows Unicode: the three sigmas are one letter, accents stay (ά is not
+// α), Latin and other scripts fold too, a character beyond the BMP as well. A folding that would
+// change a character's length in bytes is not made (the Kelvin sign is not k, ẞ is not ß), and
+// ß is never "ss".
+TEST(FindEngine, Utf8LetterCaseFollowsUnicode) {
+  struct Case {
+    const char* what;
+    std::string text, find;
+    std::int64_t anyCase, exact;  // 1-based position found down from the start; 0 none
+  };
+  const Case cases[] = {
+      {"final sigma", U8("ΚΑΛΗΣ καλης"), U8("καλησ"), 1, 0},
+      {"σ finds the ς at a word's end", U8("λέξεις"), U8("Σ"), 11, 0},
+      {"accented capital", U8("αλφα Άλφα"), U8("άλφα"), 10, 0},
+      {"accents are kept", U8("Άλφα"), U8("αλφα"), 0, 0},
+      {"Latin with accents", U8("LE CAFÉ"), U8("café"), 4, 0},
+      {"exact case", U8("Café café"), U8("café"), 1, 7},
+      {"ß is not ss", U8("STRASSE"), U8("straße"), 0, 0},
+      {"ß finds ß", U8("STRASSE straße"), U8("STRAßE"), 9, 0},
+      {"capital ẞ changes length", U8("ẞ"), U8("ß"), 0, 0},
+      {"Kelvin sign changes length", U8("\u212A"), U8("k"), 0, 0},
+      {"beyond the BMP", U8("x\U00010400"), U8("\U00010428"), 2, 0},
+      {"CJK and emoji as they are", U8("中文😀"), U8("😀"), 7, 7},
+      {"past invalid bytes", std::string("\xE2\x82 \xCE") + U8("σ"), U8("Σ"), 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FindNext(c.text, 0, 0, c.find, kDownAnyCase, kUtf8), c.anyCase);
+    EXPECT_EQ(FindNext(c.text, 0, 0, c.find, kDown, kUtf8), c.exact);
+    // Up from the end finds the same when there is one occurrence.
+    const std::int64_t end = std::int64_t(c.text.size());
+    EXPECT_EQ(FindNext(c.text, end, 0, c.find, kUpAnyCase, kUtf8) > 0, c.anyCase > 0);
+    EXPECT_EQ(ReplaceAllIn(c.text, c.find, "#", false, kUtf8).count > 0, c.anyCase > 0);
+  }
+}
+
+TEST(FindEngine, Utf8AgreesWithTheObviousSearchOnRandomTexts) {
+  // Pieces with every length of character, case pairs and bytes that are not UTF-8.
+  const std::vector<std::string> pieces = {
+      "a", "A", "\xCF\x83", "\xCE\xA3", "\xCF\x82", "\xCE\xAC", "\xCE\x86", "\xCE\xB1",
+      "\xC3\xA9", "\xC3\x89", "\xE4\xB8\xAD", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", " ",
+      "\xCE", "\x83", "\xE2\x84\xAA", "k"};
+  std::mt19937 rng(23);
+  for (int round = 0; round < 2000; ++round) {
+    const size_t kinds = 2 + rng() % (pieces.size() - 1);
+    const auto make = [&](size_t count) {
+      std::string s;
+      for (size_t i = 0; i < count; ++i) s += pieces[rng() % kinds];
+      return s;
+    };
+    const std::string text = make(rng() % (round < 1500 ? 20 : 120));
+    std::string what = make(1 + rng() % 4);
+    if (rng() % 3 == 0 && !text.empty()) {
+      const size_t at = rng() % text.size();
+      what = text.substr(at, 1 + rng() % std::min<size_t>(text.size() - at, 12));
+    }
+    // A search text comes from the find box: always valid UTF-8.
+    if (QString::fromUtf8(what.data(), qsizetype(what.size())).toUtf8() != QByteArray::fromStdString(what))
+      continue;
+    const auto n = std::int64_t(text.size());
+    const std::int64_t s = n ? std::int64_t(rng() % size_t(n + 1)) : 0;
+    const std::int64_t l = std::int64_t(rng() % size_t(n - s + 1));
+    for (const FindSettings& settings : {kDown, kUp, kDownAnyCase, kUpAnyCase}) {
+      ASSERT_EQ(FindNext(text, s, l, what, settings, kUtf8),
+                ReferenceFindUtf8(text, s, l, what, settings))
+          << "text " << text << " what " << what << " s " << s << " l " << l << " dir "
+          << settings.FindDir << " case " << settings.MatchCase;
+    }
+  }
+}
+
+TEST(FindEngine, Utf8LongRunsOfOneLetterStayCorrect) {
+  // Every position is a candidate: the search goes over to its linear fallback, which must fold
+  // the text as the fast path does.
+  std::string run;
+  for (int i = 0; i < 50000; ++i) run += "\xCE\x91";  // Α
+  std::string what;
+  for (int i = 0; i < 30; ++i) what += "\xCE\xB1";  // α
+  const std::string withMatch = run + "\xCF\x82" + run;  // ς in the middle
+  const std::string needle = what + "\xCE\xA3" + what;  // Σ in the middle
+  EXPECT_EQ(FindNext(run, 0, 0, needle, kDownAnyCase, kUtf8), 0);
+  EXPECT_EQ(FindNext(withMatch, 0, 0, needle, kDownAnyCase, kUtf8), 100000 - 60 + 1);
+  EXPECT_EQ(FindNext(withMatch, std::int64_t(withMatch.size()), 0, needle, kUpAnyCase, kUtf8),
+            100000 - 60 + 1);
+  EXPECT_EQ(FindNext(withMatch, 0, 0, needle, kDown, kUtf8), 0);
 }

@@ -133,9 +133,10 @@ TEST_F(NotepadTest, AccessKeysAreUniqueWithinEveryMenuInBothLanguages) {
   for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
                            "mnuEditDelete", "mnuEditSelectAll", "mnuEditReplace", "mnuViewZoomIn",
                            "mnuViewZoomOut", "mnuViewZoomReset", "mnuViewStatusBar",
-                           "mnuFileRecentClear", "mnuFileRecentRemember"})
+                           "mnuFileRecentClear", "mnuFileRecentRemember", "mnuFormatLineEndsCrLf",
+                           "mnuFormatLineEndsLf", "mnuFormatLineEndsCr"})
     EXPECT_FALSE(QKeySequence::mnemonic(Action(*window, name)->text()).isEmpty()) << name;
-  for (const char* name : {"mnuView", "mnuViewZoom", "mnuFileRecent"})
+  for (const char* name : {"mnuView", "mnuViewZoom", "mnuFileRecent", "mnuFormatLineEnds"})
     EXPECT_FALSE(QKeySequence::mnemonic(Menu(*window, name)->title()).isEmpty()) << name;
 }
 
@@ -367,8 +368,9 @@ TEST_F(NotepadTest, StatusBarShowsCaretSelectionLineEndFormatAndEncryption) {
     const char* text;
     const char* lineEnd;
   };
-  for (const Ends& e : {Ends{"a\r\nb\nc", "CR LF"}, Ends{"a\nb\r\n", "LF"}, Ends{"a\rb\r\n", "CR"},
-                        Ends{"one line", "CR LF"}, Ends{"", "CR LF"}, Ends{"x\r", "CR"}}) {
+  for (const Ends& e : {Ends{"a\r\nb\r\nc", "CR LF"}, Ends{"a\nb\n", "LF"}, Ends{"a\rb\r", "CR"},
+                        Ends{"one line", "CR LF"}, Ends{"", "CR LF"}, Ends{"x\r", "CR"},
+                        Ends{"a\nb\r\n", "Mixed line ends"}, Ends{"a\rb\n", "Mixed line ends"}}) {
     Type(e.text);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar.lblLineEnd()->text(), e.lineEnd) << e.text;
@@ -395,6 +397,66 @@ TEST_F(NotepadTest, StatusBarShowsCaretSelectionLineEndFormatAndEncryption) {
 
   Trigger("mnuViewStatusBar");
   EXPECT_FALSE(bar.isVisible());
+}
+
+// Format > Line Ends checks the kind the text uses (none, and a note, for a mixed text), as the
+// status bar names it; choosing a kind rewrites every break as one undo step, keeping the caret
+// on its line and column.
+TEST_F(NotepadTest, FormatLineEndsShowsAndConvertsAsOneUndoStep) {
+  Trigger("mnuViewStatusBar");
+  StatusBar& bar = window->Status();
+  QMenu* menu = Menu(*window, "mnuFormatLineEnds");
+  const auto shown = [&] {
+    emit menu->aboutToShow();
+    QCoreApplication::processEvents();
+    std::string checked;
+    for (const char* name : {"mnuFormatLineEndsCrLf", "mnuFormatLineEndsLf", "mnuFormatLineEndsCr"})
+      if (Action(*window, name)->isChecked()) checked += name;
+    if (Action(*window, "mnuFormatLineEndsMixed")->isVisible()) checked += "+mixed";
+    return checked + " / " + bar.lblLineEnd()->text().toStdString();
+  };
+  struct Case {
+    const char* what;
+    Bytes text;
+    const char* before;  // what the menu and the status bar show
+    const char* choose;
+    Bytes after;
+  };
+  const Case cases[] = {
+      {"LF to CR LF", "ab\ncd\n", "mnuFormatLineEndsLf / LF", "mnuFormatLineEndsCrLf", "ab\r\ncd\r\n"},
+      {"CR LF to LF", "ab\r\ncd", "mnuFormatLineEndsCrLf / CR LF", "mnuFormatLineEndsLf", "ab\ncd"},
+      {"CR to LF", "ab\rcd\r", "mnuFormatLineEndsCr / CR", "mnuFormatLineEndsLf", "ab\ncd\n"},
+      {"mixed to CR", "ab\r\ncd\nef\rgh", "+mixed / Mixed line ends", "mnuFormatLineEndsCr",
+       "ab\rcd\ref\rgh"},
+      {"no breaks", "abcd", "mnuFormatLineEndsCrLf / CR LF", "mnuFormatLineEndsLf", "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type(c.text);
+    Active()->SetSelection(Active()->LineStart(1 % Active()->LineCount()) + 1, 0);
+    const std::int64_t line = Active()->LineOf(Active()->SelStart());
+    const bool couldUndo = Active()->CanUndo();
+    EXPECT_EQ(shown(), c.before);
+    Trigger(c.choose);
+    EXPECT_EQ(Active()->Text(), c.after);
+    EXPECT_EQ(Active()->LineOf(Active()->SelStart()), line);
+    EXPECT_EQ(Active()->SelStart() - Active()->LineStart(line), 1);
+    if (c.after == c.text) {
+      EXPECT_EQ(Active()->CanUndo(), couldUndo);  // nothing to convert: no step
+      continue;
+    }
+    EXPECT_EQ(shown(), std::string(c.choose) + " / " +
+                           (c.after.find("\r\n") != Bytes::npos ? "CR LF"
+                            : c.after.find('\n') != Bytes::npos ? "LF"
+                                                                  : "CR"));
+    Trigger("mnuEditUndo");
+    EXPECT_EQ(Active()->Text(), c.text);
+    EXPECT_EQ(shown(), c.before);
+  }
+  window->SelectLanguage(kGreek);
+  EXPECT_EQ(menu->title(), LangText(TextRow::kMenuLineEnds, kGreek));
+  Type("a\nb\r");
+  EXPECT_EQ(shown(), "+mixed / " + LangText(TextRow::kLineEndsMixed, kGreek).toStdString());
 }
 
 TEST_F(NotepadTest, ATransientMessageShowsEvenWithTheBarHidden) {

@@ -342,11 +342,10 @@ TEST_F(SearchTest, MatchUnderTheDialogIsScrolledClearOfIt) {
 
 class GoToTest : public SearchTest {
  protected:
-  // Opens the dialog without a nested loop of its own and waits for the count.
+  // Opens the dialog without a nested loop of its own.
   std::unique_ptr<GoToDialog> Open() {
     auto dialog = std::make_unique<GoToDialog>(state, platform, &window);
     dialog->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->CountDone(); }, 5000));
     return dialog;
   }
 
@@ -356,20 +355,16 @@ class GoToTest : public SearchTest {
   }
 };
 
-TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
+TEST_F(GoToTest, ProposesAndMovesTheCaret) {
   SetText("ab\r\ncd\r\nef", 4);
   auto dialog = Open();
   EXPECT_EQ(platform.busyDepth, 0);
-  EXPECT_EQ(dialog->Lines().LineCount, 3);
-  EXPECT_EQ(dialog->Lines().LineStarts, (std::vector<std::int32_t>{0, 3, 7}));
   EXPECT_EQ(dialog->windowTitle(), "GoTo Line");
   EXPECT_EQ(dialog->txtLine()->text(), "2");
   EXPECT_EQ(dialog->txtLine()->selectedText(), "2");
   for (QWidget* w : std::initializer_list<QWidget*>{dialog->lblLineNumber(), dialog->txtLine(),
                                                     dialog->cmdOK(), dialog->cmdCancel()})
     EXPECT_TRUE(w->isVisible());
-  EXPECT_FALSE(dialog->lblWait()->isVisible());
-  EXPECT_FALSE(dialog->WaitNoticeShown());
   EnterAndOK(*dialog, "3");
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(Selection(), Sel(8, 0));
@@ -385,6 +380,37 @@ TEST_F(GoToTest, CountsProposesAndMovesTheCaret) {
 
 // The caption of the line box ends clear of the box in both languages ("Αριθ. γραμμής:" is
 // the wider one).
+// Lines as the view shows them, whichever break ends them: the proposal is the caret's line and
+// every line from 1 to the last is reached, the one past it refused.
+TEST_F(GoToTest, ReachesEveryLineShownWhateverBreaksEndThem) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    std::vector<std::int64_t> starts;  // where each line shown begins
+  };
+  const Case cases[] = {
+      {"LF", "ab\ncd\n\nef", {0, 3, 6, 7}},
+      {"CR LF", "ab\r\ncd\r\n\r\nef", {0, 4, 8, 10}},
+      {"CR", "ab\rcd\r\ref", {0, 3, 6, 7}},
+      {"mixed", "ab\ncd\r\ne\rf\r", {0, 3, 7, 9, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t line = 0; line < c.starts.size(); ++line) {
+      SetText(c.text, c.starts[line]);
+      auto dialog = Open();
+      EXPECT_EQ(dialog->txtLine()->text(), QString::number(line + 1));
+      const size_t target = c.starts.size() - 1 - line;  // from the other end
+      EnterAndOK(*dialog, QString::number(target + 1));
+      EXPECT_EQ(Selection(), Sel(c.starts[target], 0));
+    }
+    platform.msgBoxes.clear();
+    auto dialog = Open();
+    EnterAndOK(*dialog, QString::number(c.starts.size() + 1));
+    EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  }
+}
+
 TEST_F(GoToTest, LineNumberCaptionKeepsClearOfTheBox) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
@@ -418,7 +444,6 @@ TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
 TEST_F(GoToTest, EmptyTextHasOneLine) {
   SetText("");
   auto dialog = Open();
-  EXPECT_EQ(dialog->Lines().LineCount, 1);
   EXPECT_EQ(dialog->txtLine()->text(), "1");
   EnterAndOK(*dialog, "2");
   EXPECT_EQ(platform.msgBoxes.size(), 1u);
@@ -492,51 +517,6 @@ TEST_F(GoToTest, DeleteAsX11DeliversItEdits) {
   EXPECT_TRUE(refused[0]->isVisible());
 }
 
-TEST_F(GoToTest, CountingNoticeFromTheFourThousandthCharacter) {
-  // The last size takes more than one slice after the first.
-  for (const size_t length : {size_t(3999), size_t(4000), GoToDialog::kSliceSize + 5000}) {
-    SCOPED_TRACE(length);
-    Bytes text;
-    while (text.size() < length) text += std::string(78, 'x') + "\r\n";
-    text.resize(length);
-    const auto breaks = std::int32_t(std::count(text.begin(), text.end(), '\n'));
-    SetText(text, std::int64_t(text.size()));
-    auto dialog = Open();
-    EXPECT_EQ(dialog->WaitNoticeShown(), length >= 4000);
-    EXPECT_FALSE(dialog->lblWait()->isVisible());
-    EXPECT_EQ(dialog->Lines().LineCount, breaks + 1);
-    EXPECT_EQ(dialog->txtLine()->text(), QString::number(breaks + 1));
-    EXPECT_EQ(platform.busyDepth, 0);
-  }
-}
-
-TEST_F(GoToTest, ClosingWhileCountingStopsTheCountAndRestoresThePointer) {
-  SetText(Bytes(5000, 'x'));
-  {
-    GoToDialog dialog(state, platform, &window);
-    EXPECT_EQ(platform.busyDepth, 1);
-    dialog.show();
-    // Runs while the count lets events run, after its first slice.
-    QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
-    QTest::qWait(20);
-    EXPECT_TRUE(dialog.WaitNoticeShown());
-    EXPECT_FALSE(dialog.CountDone());
-    EXPECT_FALSE(dialog.Counting());
-    EXPECT_FALSE(dialog.txtLine()->isVisibleTo(&dialog));
-    EXPECT_EQ(platform.busyDepth, 0);
-  }
-  EXPECT_EQ(platform.busyDepth, 0);
-
-  // Even a dialog destroyed in the middle of its count is left alone.
-  QPointer<GoToDialog> dialog = new GoToDialog(state, platform, &window);
-  dialog->show();
-  QTimer::singleShot(0, dialog, [&] { delete dialog.data(); });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
-  QTest::qWait(20);
-  EXPECT_EQ(platform.busyDepth, 0);
-}
-
 TEST_F(GoToTest, MenuOpensTheDialogModally) {
   SetText("ab\r\ncd\r\nef");
   bool seen = false;
@@ -545,7 +525,6 @@ TEST_F(GoToTest, MenuOpensTheDialogModally) {
     ASSERT_NE(dialog, nullptr);
     seen = true;
     EXPECT_TRUE(dialog->isModal());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->CountDone(); }, 5000));
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     dialog->txtLine()->setText("3");
     QTest::keyClick(dialog->txtLine(), Qt::Key_Return);

@@ -14,16 +14,32 @@ using namespace kestrove;
 
 namespace {
 
-// Every line start of `text` by a plain scan: 0 and the position after each LF.
+// Every line start of `text` by a plain scan: 0 and the position after each LF, and after each
+// CR that no LF follows.
 std::vector<std::int64_t> ReferenceStarts(const std::string& text) {
   std::vector<std::int64_t> starts{0};
   for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      starts.push_back(std::int64_t(i + 1));
   return starts;
+}
+
+// The breaks of each kind by the same plain scan.
+LineBreakCounts ReferenceCounts(const std::string& text) {
+  LineBreakCounts counts;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') counts.Add(i > 0 && text[i - 1] == '\r' ? LineBreak::CrLf : LineBreak::Lf, 1);
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) counts.cr++;
+  }
+  return counts;
 }
 
 void ExpectIndexMatches(const TextDocument& doc, const std::string& text) {
   ASSERT_EQ(doc.Slice(0, doc.Size()), text);
+  const LineBreakCounts counts = ReferenceCounts(text), kept = doc.LineBreaks();
+  ASSERT_EQ(kept.crLf, counts.crLf);
+  ASSERT_EQ(kept.lf, counts.lf);
+  ASSERT_EQ(kept.cr, counts.cr);
   const auto starts = ReferenceStarts(text);
   ASSERT_EQ(doc.LineCount(), std::int64_t(starts.size()));
   for (size_t i = 0; i < starts.size(); ++i)
@@ -90,8 +106,11 @@ TEST(LineStarts, FollowsEditsAcrossTheMoveToWideEntries) {
     const std::int64_t removed =
         std::int64_t(rng() % 3) % std::int64_t(text.size() - size_t(pos) + 1);
     const std::string inserted = RandomPiece(rng) + RandomPiece(rng);
-    index.Replace(pos, removed, inserted);
     text.replace(size_t(pos), size_t(removed), inserted);
+    // Any range, a CR LF pair split or joined included: the index holds whatever the text is.
+    const size_t behind = size_t(pos) + inserted.size();
+    index.Replace(pos, removed, inserted, pos > 0 ? (unsigned char)text[size_t(pos) - 1] : -1,
+                  behind < text.size() ? (unsigned char)text[behind] : -1);
     sawNarrowEdit |= !index.Wide();
     ASSERT_EQ(index.Wide(), std::int64_t(text.size()) > kLimit);
     const auto starts = ReferenceStarts(text);
@@ -108,15 +127,79 @@ TEST(LineStarts, FollowsEditsAcrossTheMoveToWideEntries) {
   EXPECT_EQ(index.Count(), std::int64_t(ReferenceStarts(text).size()));
 }
 
-TEST(TextDocument, LineEndStopsBeforeCrLfOrLoneLf) {
+TEST(TextDocument, LineEndStopsBeforeEachKindOfBreak) {
   TextDocument doc;
-  doc.Assign("ab\r\ncd\nef\r\rg");
-  ASSERT_EQ(doc.LineCount(), 3);
-  EXPECT_EQ(doc.LineEnd(0), 2);        // before CR LF
-  EXPECT_EQ(doc.LineEnd(1), 6);        // before the lone LF
-  EXPECT_EQ(doc.LineEnd(2), 12);       // the lone CRs are characters of the line
+  doc.Assign("ab\r\ncd\nef\r\rg\r");
+  ASSERT_EQ(doc.LineCount(), 6);
+  EXPECT_EQ(doc.LineEnd(0), 2);   // before CR LF
+  EXPECT_EQ(doc.LineEnd(1), 6);   // before the lone LF
+  EXPECT_EQ(doc.LineEnd(2), 9);   // before a lone CR
+  EXPECT_EQ(doc.LineEnd(3), 10);  // an empty line between two CRs
+  EXPECT_EQ(doc.LineEnd(4), 12);  // a CR ending the text ends a line
+  EXPECT_EQ(doc.LineStart(5), 13);
+  EXPECT_EQ(doc.LineEnd(5), 13);
   EXPECT_EQ(doc.CaretPosition(3), 2);  // between CR and LF
   EXPECT_EQ(doc.CaretPosition(10), 10);
+}
+
+// What Enter and a paste write: the text's first break, CR LF where it has none.
+TEST(TextDocument, NewLinesTakeTheFirstBreakOfTheText) {
+  const struct {
+    const char* text;
+    LineBreak expected;
+  } cases[] = {
+      {"", LineBreak::CrLf},          {"one line", LineBreak::CrLf},
+      {"a\nb\r\nc", LineBreak::Lf},   {"a\r\nb\nc", LineBreak::CrLf},
+      {"a\rb\nc", LineBreak::Cr},     {"a\r", LineBreak::Cr},
+      {"\n", LineBreak::Lf},
+  };
+  for (const auto& c : cases) {
+    TextDocument doc;
+    doc.Assign(c.text);
+    EXPECT_EQ(doc.NewLineBreak(), c.expected) << c.text;
+  }
+}
+
+// Converting writes every break as the kind chosen as one undo step over the stretch that
+// changes; the selection keeps its place in the text around it.
+TEST(TextDocument, ConvertLineBreaksIsOneStepAndKeepsTheSelection) {
+  TextDocument doc;
+  doc.Assign("ab\ncd\r\nef\rgh");
+  const auto lf = doc.ConvertLineBreaks(LineBreak::Lf, {7, 11});  // "ef\rg" selected
+  ASSERT_TRUE(lf.has_value());
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\nef\ngh");
+  EXPECT_EQ(lf->anchor, 6);
+  EXPECT_EQ(lf->caret, 10);
+  EXPECT_EQ(doc.Slice(lf->anchor, lf->caret), "ef\ng");
+  doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\r\nef\rgh");  // one step takes it all back
+  EXPECT_FALSE(doc.History().CanUndo());
+  doc.Redo();
+  EXPECT_FALSE(doc.ConvertLineBreaks(LineBreak::Lf, {}).has_value());  // nothing left to do
+  const auto crLf = doc.ConvertLineBreaks(LineBreak::CrLf, *lf);
+  ASSERT_TRUE(crLf.has_value());
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\r\ncd\r\nef\r\ngh");
+  EXPECT_EQ(doc.Slice(crLf->anchor, crLf->caret), "ef\r\ng");
+  EXPECT_EQ(doc.LineBreaks().crLf, 3);
+  const Selection back = doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\nef\ngh");
+  EXPECT_EQ(back.anchor, 6);
+  doc.Undo();
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "ab\ncd\r\nef\rgh");
+  EXPECT_TRUE(doc.LineBreaks().Mixed());
+}
+
+TEST(LineBreaks, WithLineBreaksRewritesEveryKind) {
+  const std::string mixed = "a\r\nb\nc\rd\r\r\n\n\r";
+  EXPECT_EQ(WithLineBreaks(mixed, LineBreak::Lf), "a\nb\nc\nd\n\n\n\n");
+  EXPECT_EQ(WithLineBreaks(mixed, LineBreak::Cr), "a\rb\rc\rd\r\r\r\r");
+  EXPECT_EQ(WithLineBreaks(mixed, LineBreak::CrLf),
+            "a\r\nb\r\nc\r\nd\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(WithLineBreaks("no breaks", LineBreak::Lf), "no breaks");
+  // Longer than one 16-byte block of the scan.
+  const std::string longer = std::string(40, 'x') + "\r" + std::string(20, 'y') + "\n";
+  EXPECT_EQ(WithLineBreaks(longer, LineBreak::CrLf),
+            std::string(40, 'x') + "\r\n" + std::string(20, 'y') + "\r\n");
 }
 
 // A whole text set anew frees the old storage first, unless the new text lies in it.
@@ -153,7 +236,10 @@ TEST(TextDocument, EditsNeverSplitACrLfPairNorLeaveTheCaretInsideOne) {
       {"a range replaced from inside a pair", "a\r\nbc", 2, 2, "Z", "aZc", 2},
       {"the characters between a CR and an LF removed", "a\rX\nb", 2, 1, "", "a\r\nb", 1},
       {"an LF put after a lone CR", "x\ry", 2, 0, "\nZ", "x\r\nZy", 4},
-      {"a lone CR before a pair stays a character", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+      {"text put after a lone CR before a pair", "a\r\r\nb", 2, 0, "Z", "a\rZ\r\nb", 3},
+      {"a lone CR put before a lone CR", "a\rb", 1, 0, "\r", "a\r\rb", 2},
+      {"a CR put at the end of a text", "ab", 2, 0, "\r", "ab\r", 3},
+      {"an LF put after a CR ending the text", "ab\r", 3, 0, "\n", "ab\r\n", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -90,6 +90,18 @@ TEST(TextView, TakesOverTheBytesOfAFileReadWhole) {
   EXPECT_TRUE(view.Text() == original);
 }
 
+// `text` with every line break written as CR LF, by a plain scan.
+std::string AsCrLf(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += text[i] == '\r' || text[i] == '\n' ? std::string("\r\n") : std::string(1, text[i]);
+  }
+  return out;
+}
+
+// Every byte comes back from the clipboard; line breaks take those of the text pasted into
+// (CR LF in one that has none).
 TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
   const std::string all = AllBytes();
   const std::string cases[] = {"",
@@ -113,7 +125,7 @@ TEST(TextView, EveryByteSurvivesSetTextAndCopyPaste) {
     v.view.SetText("[]");
     v.view.SetSelection(1, 0);
     v.view.paste();
-    EXPECT_EQ(v.view.Text(), "[" + text + "]");
+    EXPECT_EQ(v.view.Text(), "[" + AsCrLf(text) + "]");
   }
 }
 
@@ -1243,4 +1255,68 @@ TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {
   EXPECT_EQ(v.view.SelLength(), 3);
   EXPECT_FALSE(v.view.CharacterRect(line200).isEmpty());
   EXPECT_TRUE(v.view.CharacterRect(2).isEmpty());
+}
+
+// Enter, a paste from another program and a paste of the view's own bytes write the line break
+// the text already uses (its first), CR LF in a text that has none; a lone CR is a line of its
+// own, so the caret row follows it.
+TEST(TextView, EnterAndPasteWriteTheTextsOwnLineBreak) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string enter, paste, pasteOwn;  // the text after each, caret at position 1
+  };
+  const Case cases[] = {
+      {"LF", "ab\ncd", "a\nb\ncd", "ap\nq\nrb\ncd", "ax\ny\nz\nb\ncd"},
+      {"CR LF", "ab\r\ncd", "a\r\nb\r\ncd", "ap\r\nq\r\nrb\r\ncd", "ax\r\ny\r\nz\r\nb\r\ncd"},
+      {"CR", "ab\rcd", "a\rb\rcd", "ap\rq\rrb\rcd", "ax\ry\rz\rb\rcd"},
+      {"mixed, LF first", "ab\ncd\r\ne\rf", "a\nb\ncd\r\ne\rf", "ap\nq\nrb\ncd\r\ne\rf",
+       "ax\ny\nz\nb\ncd\r\ne\rf"},
+      {"none", "abcd", "a\r\nbcd", "ap\r\nq\r\nrbcd", "ax\r\ny\r\nz\r\nbcd"},
+  };
+  ShownView v;
+  // The view's own bytes on the clipboard: copied from a text with every kind of break.
+  const auto copyOwn = [&v] {
+    v.view.SetText("x\ry\r\nz\n");
+    v.view.selectAll();
+    v.view.copy();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.view.SetText(c.text);
+    v.view.SetSelection(1, 0);
+    QTest::keyClick(&v.view, Qt::Key_Return);
+    EXPECT_EQ(v.view.Text(), c.enter);
+    EXPECT_EQ(v.view.Document().LineOf(v.view.SelStart()), 1);
+    QApplication::clipboard()->setText(QStringLiteral("p\rq\r\nr"));
+    v.view.SetText(c.text);
+    v.view.SetSelection(1, 0);
+    v.view.paste();
+    EXPECT_EQ(v.view.Text(), c.paste);
+    copyOwn();
+    v.view.SetText(c.text);
+    v.view.SetSelection(1, 0);
+    v.view.paste();
+    EXPECT_EQ(v.view.Text(), c.pasteOwn);
+  }
+}
+
+// Each kind of break ends a row the caret moves over: Down goes from line to line, End stops
+// before the break, Right steps over it (a pair at once).
+TEST(TextView, EveryKindOfBreakEndsARow) {
+  ShownView v;
+  v.view.SetText("ab\rcd\r\nef\ngh");
+  v.view.SetSelection(0, 0);
+  for (const std::int64_t start : {3, 7, 10}) {
+    QTest::keyClick(&v.view, Qt::Key_Down);
+    EXPECT_EQ(v.view.SelStart(), start);
+  }
+  v.view.SetSelection(0, 0);
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), 2);
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  EXPECT_EQ(v.view.SelStart(), 3);
+  v.view.SetSelection(5, 0);
+  QTest::keyClick(&v.view, Qt::Key_Right);
+  EXPECT_EQ(v.view.SelStart(), 7);  // over the pair at once
 }

@@ -5,8 +5,8 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "core/CodePage.h"
 #include "core/ReplaceAll.h"
+#include "core/SearchBytes.h"
 #include "core/Searcher.h"
 #include "textview/widget/InputBytes.h"
 #include "lang/LangText.h"
@@ -14,27 +14,15 @@
 
 namespace kestrove {
 
-namespace {
-
-// The search text as the text's bytes; nothing when it holds a character the code page lacks,
-// which therefore cannot occur in the text.
-std::optional<Bytes> SearchBytes(const QString& what) {
-  for (QChar c : what)
-    if (!CodePage::Contains(c.unicode())) return std::nullopt;
-  return CodePage::Encode(what);
-}
-
-}  // namespace
-
 ReplaceCommands::ReplaceCommands(EditorState& state, Platform& platform)
     : state_(state), platform_(platform) {}
 
 bool ReplaceCommands::ReplaceSelection() {
   TextBox* text = state_.ActiveText;
-  const std::optional<Bytes> what = SearchBytes(state_.FindWhat);
-  if (!text || !what || what->empty() || text->SelLength() != std::int64_t(what->size()))
-    return false;
-  const Searcher searcher(*what, state_.Find.MatchCase != 0);
+  if (!text) return false;
+  const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
+  if (!what || what->empty() || text->SelLength() != std::int64_t(what->size())) return false;
+  const Searcher searcher(*what, state_.Find.MatchCase != 0, text->Encoding());
   const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
   if (!searcher.Matches(selected)) return false;
   // The replacement goes in as typed text would: line breaks as CR LF, "?" for what the code
@@ -45,11 +33,13 @@ bool ReplaceCommands::ReplaceSelection() {
 
 std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   TextBox* text = state_.ActiveText;
-  const std::optional<Bytes> what = SearchBytes(state_.FindWhat);
-  if (!text || !what || what->empty()) return 0;
+  if (!text) return 0;
+  const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
+  if (!what || what->empty()) return 0;
   const Bytes with = InputBytes(state_.ReplaceWith);
   BusyPointer busy(platform_);
-  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase != 0);
+  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase != 0,
+                           text->Encoding());
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<QProgressDialog> progress;

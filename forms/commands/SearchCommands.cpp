@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "core/SearchBytes.h"
 #include "forms/windows/ClearOfDialog.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
@@ -14,16 +14,6 @@
 #include "platform/Platform.h"
 
 namespace kestrove {
-
-namespace {
-
-bool InCodePage(const QString& text) {
-  for (QChar c : text)
-    if (!CodePage::Contains(c.unicode())) return false;
-  return true;
-}
-
-}  // namespace
 
 SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow)
     : QObject(mainWindow),
@@ -71,15 +61,14 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   const QString what = state_.FindWhat;
   FindSettings settings = state_.Find;
   if (down) settings.FindDir = 1;
-  // A character the code page lacks cannot be in the text, which holds code-page bytes only;
-  // encoding it would turn it into "?" and find question marks instead.
+  const std::optional<Bytes> bytes = SearchBytes(what, active->Encoding());
   std::int64_t found = 0;
-  if (InCodePage(what)) {
-    found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(),
-                               CodePage::Encode(what), settings);
+  if (bytes) {
+    found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(), *bytes,
+                               settings, active->Encoding());
   }
   if (found > 0) {
-    active->SetSelection(found - 1, what.size());
+    active->SetSelection(found - 1, std::int64_t(bytes->size()));
     // The open search dialog must not hide the match it found.
     TakeRoomAway();
     QWidget* dialog = find_ ? static_cast<QWidget*>(find_) : static_cast<QWidget*>(replace_);

@@ -1,18 +1,14 @@
 #include "forms/windows/GoToDialog.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
-#include "core/Secret.h"
-
-#include "core/LineIndex.h"
+#include "core/LineNumberEntry.h"
+#include "core/TextBox.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/windows/DialogPlacement.h"
 #include "forms/windows/FitText.h"
@@ -48,17 +44,14 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
       platform_(platform) {
-  platform_.SetBusy(true);
-  busy_ = true;
   setModal(true);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kGoToCaption, state_.Language));
   setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
   CreateControls();
+  ProposeLine();
   PlaceDialog(this, owner);
 }
-
-GoToDialog::~GoToDialog() { EndBusy(); }
 
 void GoToDialog::CreateControls() {
   const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
@@ -69,78 +62,32 @@ void GoToDialog::CreateControls() {
   cmdOK_->setDefault(true);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 1755, 825, 1125, 345);
   cmdCancel_->setAutoDefault(false);
-  lblWait_ = Place(new QLabel(text(TextRow::kCounting), this), 120, 555, 3795, 255);
-  lblWait_->setAlignment(Qt::AlignCenter);
-  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_, lblWait_})
+  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_})
     FitCaption(control);
-  // Every control is hidden until the count is done.
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{lblLineNumber_, txtLine_, cmdOK_, cmdCancel_, lblWait_})
-    control->hide();
-
+  txtLine_->setFocus();
   txtLine_->installEventFilter(this);
   connect(cmdOK_, &QPushButton::clicked, this, &GoToDialog::OnOK);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void GoToDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (countStarted_) return;
-  countStarted_ = true;
-  // After the show, so the dialog is on screen with its caption while it counts.
-  QTimer::singleShot(0, this, &GoToDialog::CountLines);
-}
-
-void GoToDialog::CountLines() {
-  if (closed_) return;
-  counting_ = true;
-  // The view's text as the dialog opened; the count lets events run, so it works on its own copy.
-  Bytes text = state_.ActiveText ? state_.ActiveText->Text() : Bytes();
-  const WipedOnExit wipe(text);  // perhaps a decrypted text
-  LineIndexBuilder builder(text);
-  builder.ScanTo(kNoticeFrom - 1);
-  QPointer<GoToDialog> self(this);
-  while (!builder.Done()) {
-    lblWait_->show();
-    waitNoticeShown_ = true;
-    QCoreApplication::processEvents();
-    // Closed meanwhile (done() has put the pointer back): stop without touching the dialog's
-    // controls, which may be on their way out.
-    if (!self) return;
-    if (closed_) {
-      counting_ = false;
-      return;
-    }
-    builder.ScanTo(builder.Scanned() + kSliceSize);
-  }
-  lines_ = builder.Take();
-  const std::int64_t selStart = state_.ActiveText ? state_.ActiveText->SelStart() : 0;
-  txtLine_->setText(QString::number(ProposeLine(lines_.LineStarts, selStart)));
+void GoToDialog::ProposeLine() {
+  const TextBox* text = state_.ActiveText;
+  const std::int64_t line = text ? text->LineOf(text->SelStart()) + 1 : 1;
+  txtLine_->setText(QString::number(line));
   txtLine_->selectAll();
-  ShowControls();
-  counting_ = false;
-  countDone_ = true;
-  EndBusy();
-  emit ready();
-}
-
-void GoToDialog::ShowControls() {
-  lblWait_->hide();
-  for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, txtLine_, cmdOK_, cmdCancel_})
-    control->show();
-  txtLine_->setFocus();
 }
 
 void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
-  if (line < 1 || line > lines_.LineCount) {
+  const std::int64_t count = state_.ActiveText ? state_.ActiveText->LineCount() : 1;
+  if (line < 1 || line > count) {
     platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.Language), MsgBoxStyle::kOKOnly,
                      LangText(TextRow::kGoToCaption, state_.Language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;
   }
-  if (state_.ActiveText) state_.ActiveText->SetSelection(LineStartPosition(lines_.LineStarts, line), 0);
+  if (state_.ActiveText) state_.ActiveText->SetSelection(state_.ActiveText->LineStart(line - 1), 0);
   accept();
 }
 
@@ -179,18 +126,6 @@ bool GoToDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void GoToDialog::done(int result) {
-  closed_ = true;
-  EndBusy();
-  QDialog::done(result);
-}
-
-void GoToDialog::EndBusy() {
-  if (!busy_) return;
-  busy_ = false;
-  platform_.SetBusy(false);
 }
 
 }  // namespace kestrove

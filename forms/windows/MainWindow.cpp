@@ -41,6 +41,7 @@
 #include "forms/windows/WindowLock.h"
 #include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
+#include "forms/windows/LineEndsMenu.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
@@ -292,9 +293,9 @@ void MainWindow::CreateMenus() {
   CreateViewMenu();
   CreateHelpMenu();
   // Popup menus are windows of their own and do not inherit the window's font by themselves.
-  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, mnuView_, mnuViewZoom_, mnuHelp_,
-                      mnuHelpLanguage_, recent_->Menu(), mnuFormatEncoding_, mnuFormatReopenAs_,
-                      mnuFormatConvertTo_, mnuFormatNewDocuments_})
+  for (QMenu* menu : {mnuFile_, mnuEdit_, mnuFormat_, lineEnds_->Menu(), mnuView_, mnuViewZoom_,
+                      mnuHelp_, mnuHelpLanguage_, recent_->Menu(), mnuFormatEncoding_,
+                      mnuFormatReopenAs_, mnuFormatConvertTo_, mnuFormatNewDocuments_})
     menu->setFont(font());
   menuBar()->setFont(font());
   // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
@@ -362,6 +363,7 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
+  lineEnds_ = new LineEndsMenu(mnuFormat_, *textView_);
   // The action has already inverted its check mark; the view keeps its caret, selection and
   // first line shown.
   connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
@@ -697,6 +699,7 @@ void MainWindow::ApplyMoreLanguage() {
   mnuFormatConvertTo_->setTitle(text(TextRow::kMenuConvertTo));
   mnuFormatNewDocuments_->setTitle(text(TextRow::kMenuNewDocuments));
   encodingOffer_->ApplyLanguage(lang);
+  lineEnds_->ApplyLanguage(lang);
   status_->Refresh();
   lock_->ApplyLanguage(lang);
 }

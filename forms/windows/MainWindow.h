@@ -20,6 +20,7 @@ class RecentFiles;
 class SearchCommands;
 class StatusBar;
 class TextZoom;
+class LineEndsMenu;
 class SettingsStore;
 class TextView;
 class WindowLock;
@@ -186,6 +187,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 2> mnuFormatReopenAsItems_{};
   std::array<QAction*, 2> mnuFormatConvertToItems_{};
   std::array<QAction*, 2> mnuFormatNewDocumentsItems_{};
+  LineEndsMenu* lineEnds_ = nullptr;
   QMenu* mnuView_ = nullptr;
   QMenu* mnuViewZoom_ = nullptr;
   QAction* mnuViewZoomIn_ = nullptr;

@@ -100,7 +100,7 @@ void StatusBar::Refresh() {
                                             .arg(QString::number(selected))
                                       : QString());
   lblSelection_->setVisible(selected > 0);
-  lblLineEnd_->setText(StatusFields::FirstLineEnd(text));
+  lblLineEnd_->setText(StatusFields::LineEndName(text, lang));
 }
 
 }  // namespace kestrove

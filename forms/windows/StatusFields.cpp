@@ -1,29 +1,11 @@
 #include "forms/windows/StatusFields.h"
 
-#include <cstring>
-
 #include "core/Document.h"
 #include "core/TextRecoding.h"
 #include "textview/model/TextDocument.h"
 #include "lang/LangText.h"
 
 namespace kestrove::StatusFields {
-
-namespace {
-
-// The first CR in [from, to), or -1.
-std::int64_t FindCr(const TextDocument& text, std::int64_t from, std::int64_t to) {
-  while (from < to) {
-    const std::string_view run = text.Run(from, to - from);
-    if (run.empty()) break;
-    if (const void* hit = std::memchr(run.data(), '\r', run.size()))
-      return from + (static_cast<const char*>(hit) - run.data());
-    from += std::int64_t(run.size());
-  }
-  return -1;
-}
-
-}  // namespace
 
 std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos) {
   std::int64_t at = text.LineStart(text.LineOf(pos));
@@ -46,13 +28,17 @@ std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos) {
   return column + 1;
 }
 
-QString FirstLineEnd(const TextDocument& text) {
-  const bool hasLf = text.LineCount() > 1;
-  // The first line's LF, or the end of a text without one.
-  const std::int64_t lf = hasLf ? text.LineStart(1) - 1 : text.Size();
-  const std::int64_t cr = FindCr(text, 0, lf);
-  if (cr >= 0) return hasLf && cr == lf - 1 ? QStringLiteral("CR LF") : QStringLiteral("CR");
-  return hasLf ? QStringLiteral("LF") : QStringLiteral("CR LF");
+QString LineEndName(const TextDocument& text, int language) {
+  if (text.LineBreaks().Mixed()) return LangText(TextRow::kLineEndsMixed, language);
+  switch (text.NewLineBreak()) {
+    case LineBreak::Lf:
+      return QStringLiteral("LF");
+    case LineBreak::Cr:
+      return QStringLiteral("CR");
+    case LineBreak::CrLf:
+      break;
+  }
+  return QStringLiteral("CR LF");
 }
 
 QString EncodingName(const Document& document) { return TextRecoding::Name(document.Encoding()); }

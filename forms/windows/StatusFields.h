@@ -17,10 +17,10 @@ inline constexpr std::int64_t kTabColumns = 8;
 // the next tab stop. Costs a pass over the line up to `pos`.
 std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos);
 
-// The document's line end as its first line ends: "CR LF", "LF" or "CR"; "CR LF" (what Enter
-// writes) when the text has no line end at all. Found through the view's line index: only the
-// first line is looked at.
-QString FirstLineEnd(const TextDocument& text);
+// The document's line end, as Format > Line Ends shows it: "CR LF", "LF" or "CR" for the break
+// Enter writes (the first line's; "CR LF" when the text has none), the note for mixed line ends
+// when the text holds more than one kind.
+QString LineEndName(const TextDocument& text, int language);
 
 // The document's encoding: "Windows-1253" or "UTF-8".
 QString EncodingName(const Document& document);

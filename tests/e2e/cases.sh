@@ -366,3 +366,32 @@ case_age_lock_unlock_and_save() {
   sleep 2
   append_save_and_expect "$win" "secret text typed and more"
 }
+
+# An LF file by keyboard: Go To (Ctrl+G) reaches the third line shown, Enter there writes LF, and
+# Format > Line Ends > CR LF (Alt+O, L, 1) writes every break as CR LF; Ctrl+Z takes that back.
+case_line_ends_by_keyboard() {
+  printf 'one\ntwo\nthree\n' >"$WORK/lf.txt"
+  start_editor "$WORK/lf.txt"
+  local win; win=$(wait_window '^lf\.txt - Kestrove$')
+  focus "$win"
+  keys ctrl+g
+  local dialog; dialog=$(wait_window '^GoTo Line$')
+  focus "$dialog"
+  type_text 3
+  keys Return
+  wait_window_gone '^GoTo Line$'
+  focus "$win"
+  type_text X
+  keys Return
+  save_and_wait "$win" "$WORK/lf.txt"
+  [ "$(od -An -c "$WORK/lf.txt" | tr -s ' ')" = "$(printf 'one\ntwo\nX\nthree\n' | od -An -c | tr -s ' ')" ] ||
+    fail "Enter after Go To: lf.txt holds '$(od -An -c "$WORK/lf.txt")'"
+  keys alt+o l 1
+  save_and_wait "$win" "$WORK/lf.txt"
+  [ "$(od -An -c "$WORK/lf.txt" | tr -s ' ')" = "$(printf 'one\r\ntwo\r\nX\r\nthree\r\n' | od -An -c | tr -s ' ')" ] ||
+    fail "after Line Ends > CR LF: lf.txt holds '$(od -An -c "$WORK/lf.txt")'"
+  keys ctrl+z
+  save_and_wait "$win" "$WORK/lf.txt"
+  [ "$(od -An -c "$WORK/lf.txt" | tr -s ' ')" = "$(printf 'one\ntwo\nX\nthree\n' | od -An -c | tr -s ' ')" ] ||
+    fail "after undo: lf.txt holds '$(od -An -c "$WORK/lf.txt")'"
+}

@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textview/model/LineBreaks.h"
+
 namespace kestrove {
 
 namespace {
-
-// Calls `f` with the offset after every LF of `text`; memchr finds them at memory speed.
-template <typename F>
-void ForEachLineFeed(std::string_view text, F f) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  for (const char* p = begin; p < end;) {
-    const void* hit = std::memchr(p, '\n', size_t(end - p));
-    if (!hit) break;
-    p = static_cast<const char*>(hit) + 1;
-    f(std::int64_t(p - begin));
-  }
-}
 
 // Makes `grow` free entries at `gapEnd`, moving the entries behind the gap up.
 template <typename T>
@@ -36,18 +25,18 @@ void LineStarts::Assign(std::string_view text) {
   // Counted first, so the index is allocated once at its final size: growing it as the lines
   // are found would hold up to three times its size for a moment.
   size_t count = 1;
-  ForEachLineFeed(text, [&](std::int64_t) { ++count; });
+  ForEachBreak(text, true, [&](std::int64_t) { ++count; });
   std::vector<std::uint32_t>().swap(narrow_);
   std::vector<std::int64_t>().swap(wide_);
   length_ = std::int64_t(text.size());
   if (length_ > narrowLimit_) {
     wide_.reserve(count);
     wide_.push_back(0);
-    ForEachLineFeed(text, [&](std::int64_t s) { wide_.push_back(s); });
+    ForEachBreak(text, true, [&](std::int64_t s) { wide_.push_back(s); });
   } else {
     narrow_.reserve(count);
     narrow_.push_back(0);
-    ForEachLineFeed(text, [&](std::int64_t s) { narrow_.push_back(std::uint32_t(s)); });
+    ForEachBreak(text, true, [&](std::int64_t s) { narrow_.push_back(std::uint32_t(s)); });
   }
   slots_ = count;
   gapStart_ = gapEnd_ = slots_;
@@ -99,15 +88,21 @@ std::int64_t LineStarts::LineOf(std::int64_t pos) const {
   return lo;
 }
 
-void LineStarts::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted) {
-  // Starts up to pos stay in front of the gap; starts inside the removed bytes (after one of
-  // its LFs) go; the inserted LFs add theirs; the rest, behind the gap, keep their distance to
-  // the end.
-  MoveGap(size_t(LineOf(pos) + 1));
+void LineStarts::Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
+                         int before, int after) {
+  // Starts before pos stay in front of the gap. A start at pos depends on the bytes on both
+  // sides of pos, and one right behind the removed bytes on the last of them: both go with the
+  // starts inside the removed bytes and are found again in the new bytes. The rest, behind the
+  // gap, keep their distance to the end.
+  const std::int64_t line = LineOf(pos);
+  MoveGap(size_t(pos > 0 && Start(line) == pos ? line : line + 1));
   while (gapEnd_ < slots_ && length_ - Slot(gapEnd_) <= pos + removed) ++gapEnd_;
   length_ += std::int64_t(inserted.size()) - removed;
   if (!Wide() && length_ > narrowLimit_) Widen();
-  ForEachLineFeed(inserted, [&](std::int64_t s) { Insert(pos + s); });
+  // The byte before pos ends a line if it is an LF, or a CR that no LF follows now.
+  const int next = inserted.empty() ? after : static_cast<unsigned char>(inserted.front());
+  if (pos > 0 && (before == '\n' || (before == '\r' && next != '\n'))) Insert(pos);
+  ForEachBreak(inserted, after != '\n', [&](std::int64_t s) { Insert(pos + s); });
 }
 
 }  // namespace kestrove

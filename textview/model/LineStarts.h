@@ -6,8 +6,9 @@
 
 namespace kestrove {
 
-// Where the view's lines begin: at 0 and after every LF, whether the LF ends a CR LF pair or
-// stands alone. The entries sit in an array with a gap at the last edit; entries after the gap
+// Where the view's lines begin: at 0 and after every line break. A line break is the pair CR LF,
+// a lone LF or a lone CR; a CR right before an LF is the first half of a pair, never a break of
+// its own. The entries sit in an array with a gap at the last edit; entries after the gap
 // are kept as distances from the end of the text, so an edit changes none of them and typing
 // costs the distance moved since the previous edit.
 //
@@ -19,8 +20,12 @@ class LineStarts {
   explicit LineStarts(std::int64_t narrowLimit = std::numeric_limits<std::uint32_t>::max());
 
   void Assign(std::string_view text);
-  // Follows the replacement of `removed` bytes at `pos` by `inserted`.
-  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted);
+  // Follows the replacement of `removed` bytes at `pos` by `inserted`. A CR at either edge may
+  // change between a lone CR and the first half of a pair, so the index is told the bytes
+  // around the edit as they are after it: `before` at pos - 1 and `after` right behind the
+  // inserted bytes (-1 where the text ends).
+  void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, int before,
+               int after);
 
   std::int64_t Count() const { return std::int64_t(slots_ - gapLength()); }
   std::int64_t Start(std::int64_t line) const {

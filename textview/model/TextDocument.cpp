@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Secret.h"
+
 namespace kestrove {
 
 void TextDocument::Assign(std::string_view text) {
@@ -20,6 +22,7 @@ void TextDocument::Adopt(Bytes&& text) {
 
 void TextDocument::Reindex(std::int64_t oldSize) {
   lines_.Assign(bytes_.Contiguous());  // the gap is at the end after a whole text is set
+  lineBreaks_.reset();
   history_.Clear();
   modifiedBeyondHistory_ = true;
   ++era_;
@@ -30,6 +33,7 @@ void TextDocument::SwapContents(TextDocument& other) {
   const std::int64_t old = Size();
   bytes_.Swap(other.bytes_);
   std::swap(lines_, other.lines_);
+  std::swap(lineBreaks_, other.lineBreaks_);
   std::swap(history_, other.history_);
   std::swap(cleanState_, other.cleanState_);
   std::swap(modifiedBeyondHistory_, other.modifiedBeyondHistory_);
@@ -64,9 +68,22 @@ void TextDocument::SetModified(bool modified) {
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {
   if (onBeforeChange) onBeforeChange();
   const std::int64_t n = std::int64_t(removed.size());
+  const std::int64_t lineCount = LineCount();
   bytes_.Replace(pos, n, inserted);
-  lines_.Replace(pos, n, inserted);
-  const bool breaks = removed.find('\n') != removed.npos || inserted.find('\n') != inserted.npos;
+  const std::int64_t behind = pos + std::int64_t(inserted.size());
+  const int before = pos > 0 ? At(pos - 1) : -1;
+  const int after = behind < Size() ? At(behind) : -1;
+  lines_.Replace(pos, n, inserted, before, after);
+  if (lineBreaks_) {
+    const LineBreakCounts gone = BreaksAround(removed, before, after);
+    const LineBreakCounts come = BreaksAround(inserted, before, after);
+    lineBreaks_->crLf += come.crLf - gone.crLf;
+    lineBreaks_->lf += come.lf - gone.lf;
+    lineBreaks_->cr += come.cr - gone.cr;
+  }
+  // Taking out the bytes between a CR and an LF joins two breaks without touching either.
+  const auto hasBreak = [](std::string_view b) { return b.find_first_of("\r\n") != b.npos; };
+  const bool breaks = hasBreak(removed) || hasBreak(inserted) || LineCount() != lineCount;
   if (onChange) onChange({pos, n, std::int64_t(inserted.size()), breaks, removed});
 }
 
@@ -92,6 +109,30 @@ Selection TextDocument::Replace(std::int64_t pos, std::int64_t removed,
   const Selection result = edit.after;
   history_.Record(std::move(edit));
   return result;
+}
+
+std::optional<Selection> TextDocument::ConvertLineBreaks(LineBreak to, Selection sel) {
+  const std::string_view text = Contiguous();
+  const auto wanted = std::int64_t(LineBreakBytes(to).size());
+  std::int64_t first = -1, last = -1, anchorShift = 0, caretShift = 0;
+  ForEachBreak(text, true, [&](std::int64_t end) {
+    const bool pair = IsCrLfAt(end - 2);
+    const LineBreak kind = pair ? LineBreak::CrLf : text[size_t(end - 1)] == '\n' ? LineBreak::Lf
+                                                                                : LineBreak::Cr;
+    if (kind == to) return;
+    const std::int64_t length = pair ? 2 : 1;
+    if (first < 0) first = end - length;
+    last = end;
+    // A selection end never lies inside a pair, so a break lies wholly before it or after it.
+    if (end <= sel.anchor) anchorShift += wanted - length;
+    if (end <= sel.caret) caretShift += wanted - length;
+  });
+  if (first < 0) return std::nullopt;
+  Bytes converted = WithLineBreaks(text.substr(size_t(first), size_t(last - first)), to);
+  const Selection after = Replace(first, last - first, converted, Edit::Kind::Other, sel,
+                                  {sel.anchor + anchorShift, sel.caret + caretShift});
+  WipeBytes(converted);  // perhaps a decrypted text
+  return after;
 }
 
 Selection TextDocument::Undo() {
@@ -120,8 +161,30 @@ std::int64_t TextDocument::LineNext(std::int64_t line) const {
 
 std::int64_t TextDocument::LineEnd(std::int64_t line) const {
   if (line + 1 >= LineCount()) return Size();
-  const std::int64_t lf = LineStart(line + 1) - 1;
-  return lf > LineStart(line) && At(lf - 1) == '\r' ? lf - 1 : lf;
+  const std::int64_t next = LineStart(line + 1);
+  return IsCrLfAt(next - 2) ? next - 2 : next - 1;
+}
+
+std::optional<LineBreak> TextDocument::FirstLineBreak() const {
+  if (LineCount() < 2) return std::nullopt;
+  const std::int64_t next = LineStart(1);
+  if (At(next - 1) == '\r') return LineBreak::Cr;
+  return IsCrLfAt(next - 2) ? LineBreak::CrLf : LineBreak::Lf;
+}
+
+const LineBreakCounts& TextDocument::LineBreaks() const {
+  if (!lineBreaks_) {
+    LineBreakCounts counts;
+    for (std::int64_t line = 1; line < LineCount(); ++line) {
+      const std::int64_t next = LineStart(line);
+      counts.Add(At(next - 1) == '\r' ? LineBreak::Cr
+                 : IsCrLfAt(next - 2) ? LineBreak::CrLf
+                                      : LineBreak::Lf,
+                 1);
+    }
+    lineBreaks_ = counts;
+  }
+  return *lineBreaks_;
 }
 
 std::int64_t TextDocument::CaretPosition(std::int64_t pos) const {

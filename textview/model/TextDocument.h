@@ -1,26 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/Bytes.h"
 #include "core/TextBox.h"
 #include "textview/model/EditHistory.h"
 #include "textview/model/GapBuffer.h"
+#include "textview/model/LineBreaks.h"
 #include "textview/model/LineStarts.h"
 
 namespace kestrove {
 
-// The text of a view: code-page bytes, one per character, with the index of its lines and its
-// undo history. A line of the view ends after an LF; a CR right before that LF belongs to the
-// line break (the pair CR LF), any other CR and NUL are characters like the rest.
+// The text of a view: its bytes, with the index of its lines and its undo history. A line of the
+// view ends at a line break: the pair CR LF, a lone LF or a lone CR (LineBreaks.h).
 class TextDocument {
  public:
   struct Change {
     std::int64_t pos;
     std::int64_t removed;
     std::int64_t inserted;
-    bool lineBreaks;  // an LF was removed or inserted: lines were added, dropped or joined
+    bool lineBreaks;  // a line break was removed or inserted: lines were added, dropped or joined
     // The bytes removed, valid during the call; empty when a whole text was replaced.
     std::string_view removedBytes = {};
   };
@@ -54,6 +55,10 @@ class TextDocument {
   // between them stands in front of them.
   Selection Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted,
                     Edit::Kind kind, Selection before, Selection after, bool withPrevious = false);
+  // Writes every line break as `to`, as one step of the undo history that replaces the stretch
+  // from the first break that changes to the end of the last one; `sel` moves with the text
+  // around it. Nothing (no step) when every break is `to` already.
+  std::optional<Selection> ConvertLineBreaks(LineBreak to, Selection sel);
   // Exchanges everything but the listener with `other`: the text, its line index, the undo
   // history and the changed mark, without copying a byte (a lock takes them away whole and gives
   // them back). This document's listener is told its whole text was replaced.
@@ -95,11 +100,20 @@ class TextDocument {
 
   std::int64_t LineCount() const { return lines_.Count(); }
   std::int64_t LineStart(std::int64_t line) const { return lines_.Start(line); }
-  // Where the line's characters end: before its LF, or before its CR LF pair.
+  // Where the line's characters end: before its line break.
   std::int64_t LineEnd(std::int64_t line) const;
   // Where the next line starts (the text length for the last line).
   std::int64_t LineNext(std::int64_t line) const;
   std::int64_t LineOf(std::int64_t pos) const { return lines_.LineOf(pos); }
+
+  // The break that ends the first line; none in a text of one line.
+  std::optional<LineBreak> FirstLineBreak() const;
+  // The break a new line takes (Enter, a paste): the one the text already uses, its first one;
+  // CR LF in a text without any.
+  LineBreak NewLineBreak() const { return FirstLineBreak().value_or(LineBreak::CrLf); }
+  // How many breaks of each kind the text holds. The first call after a whole text is set goes
+  // through the line index once; edits keep the counts from then on.
+  const LineBreakCounts& LineBreaks() const;
 
   // A caret can stand anywhere but between the CR and the LF of a pair; such a position moves
   // in front of the pair.
@@ -121,6 +135,7 @@ class TextDocument {
   std::uint64_t cleanState_ = 0;
   bool modifiedBeyondHistory_ = false;  // set by Assign and SetModified(true)
   std::uint64_t era_ = 0;               // counts Assign and SetModified(true), for Mark
+  mutable std::optional<LineBreakCounts> lineBreaks_;  // none until asked for after a whole text
 };
 
 }  // namespace kestrove

@@ -13,11 +13,8 @@ namespace kestrove {
 
 namespace {
 
-constexpr char16_t kReturnArrow = 0x21B5;  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-
 QChar ShownCharacter(int byte) {
   if (byte == 0) return QChar(u' ');
-  if (byte == '\r') return QChar(kReturnArrow);
   return QChar(CodePage::ToUnicode(static_cast<unsigned char>(byte)));
 }
 
@@ -41,7 +38,9 @@ GlyphTable::GlyphTable(const QFont& font) : font_(font) {
   fonts_.push_back(QRawFont::fromFont(font));
   for (int b = 0; b < 256; ++b) Measure(b, ShownCharacter(b));
   tabStop_ = 8 * advance_[' '];
+  // Line breaks end rows; they take no room of their own.
   advance_['\n'] = 0;
+  advance_['\r'] = 0;
   advance_['\t'] = 0;
   maxAdvance_ = std::max(tabStop_, *std::max_element(advance_.begin(), advance_.end()));
 }

@@ -12,9 +12,8 @@ namespace kestrove {
 // font the system falls back to) and its advance. One byte is one character, so a line is
 // measured by adding up table entries, never by shaping text.
 //
-// NUL is drawn as a blank, a lone CR as the return arrow; a tab advances to the next stop, every
-// eight blanks (in a fixed-pitch font every eight characters, as in a terminal). LF is never
-// drawn: it ends a line.
+// NUL is drawn as a blank, CR and LF not at all (they end lines); a tab advances to the next stop, every
+// eight blanks (in a fixed-pitch font every eight characters, as in a terminal).
 class GlyphTable {
  public:
   static std::shared_ptr<const GlyphTable> For(const QFont& font);
@@ -34,7 +33,7 @@ class GlyphTable {
   // The font a byte's glyph comes from (an index into Fonts()) and the glyph in it.
   int FontIndex(unsigned char byte) const { return fontIndex_[byte]; }
   quint32 Glyph(unsigned char byte) const { return glyph_[byte]; }
-  bool Drawn(unsigned char byte) const { return byte != '\t' && byte != '\n'; }
+  bool Drawn(unsigned char byte) const { return byte != '\t' && byte != '\n' && byte != '\r'; }
   const std::vector<QRawFont>& Fonts() const { return fonts_; }
 
   qreal Ascent() const { return ascent_; }

@@ -162,7 +162,11 @@ void TextView::AnnounceSelection(Selection old, bool edited) {
   TextViewAccessible::NotifySelection(this, old, edited);
 }
 
-void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(InputBytes(text)); }
+void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(Incoming(text)); }
+
+Bytes TextView::Incoming(QStringView text) const {
+  return WithLineBreaks(InputBytes(text), doc_.NewLineBreak());
+}
 
 void TextView::ReplaceSelectionBytes(std::string_view bytes) {
   doc_.History().CloseRun();
@@ -204,12 +208,18 @@ void TextView::MoveSelectionTo(std::int64_t pos, bool copy) {
 
 void TextView::Type(std::string_view bytes) {
   std::int64_t from = sel_.Start(), to = sel_.End();
-  if (overwrite_ && from == to && bytes.find('\n') == bytes.npos) {
+  if (overwrite_ && from == to && bytes.find_first_of("\r\n") == bytes.npos) {
     // Typing over: as many characters as typed, never the line break.
     const std::int64_t lineEnd = doc_.LineEnd(doc_.LineOf(from));
     to = std::min(lineEnd, from + std::int64_t(bytes.size()));
   }
   ReplaceRange(from, to, bytes, Edit::Kind::Typing);
+}
+
+void TextView::SetLineBreaks(LineBreak to) {
+  if (readOnly_) return;
+  doc_.History().CloseRun();
+  if (const std::optional<Selection> after = doc_.ConvertLineBreaks(to, sel_)) SelectAfterEdit(*after);
 }
 
 void TextView::Erase(std::int64_t from, std::int64_t to) {
@@ -272,8 +282,11 @@ void TextView::cut() {
 void TextView::InsertFrom(const QMimeData* mime) {
   std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime);
   if (!bytes) return;
-  ReplaceSelectionBytes(*bytes);
+  // Whatever breaks it came with, pasted text takes this text's.
+  Bytes pasted = WithLineBreaks(*bytes, doc_.NewLineBreak());
   WipeBytes(*bytes);  // perhaps a decrypted text copied before
+  ReplaceSelectionBytes(pasted);
+  WipeBytes(pasted);
 }
 
 void TextView::paste() { InsertFrom(QApplication::clipboard()->mimeData()); }

@@ -22,9 +22,8 @@ namespace kestrove {
 // code page) and lays out only the rows on screen, so a line of any length is one line and a
 // document of tens of megabytes shows at once.
 //
-// Positions count every byte from 0; the pair CR LF is a line break (two positions, the caret
-// never between them). A lone LF also starts a new row but stays one character; a lone CR is
-// drawn as the return arrow and NUL as a blank. Word wrap is a mode of the view: switching it
+// Positions count every byte from 0; the pair CR LF, a lone LF and a lone CR each end a line
+// (the pair is two positions, the caret never between them). NUL is drawn as a blank. Word wrap is a mode of the view: switching it
 // keeps the text, the caret, the selection and the undo history.
 class PrimaryOffer;
 
@@ -50,6 +49,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void MarkSaved(const kestrove::TextMark& mark) override;
   void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
   bool IsReadOnly() const { return readOnly_; }
+  std::int64_t LineCount() const override { return doc_.LineCount(); }
+  std::int64_t LineOf(std::int64_t pos) const override { return doc_.LineOf(pos); }
+  std::int64_t LineStart(std::int64_t line) const override { return doc_.LineStart(line); }
   std::int64_t SelStart() const override { return sel_.Start(); }
   std::int64_t SelLength() const override { return sel_.End() - sel_.Start(); }
   void SetSelection(std::int64_t start, std::int64_t length) override;
@@ -58,7 +60,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   // How the bytes are read as characters; the bytes stay as they are.
   void SetEncoding(kestrove::TextEncoding encoding);
-  kestrove::TextEncoding Encoding() const { return encoding_; }
+  kestrove::TextEncoding Encoding() const override { return encoding_; }
 
   // Where the caret, the selection and the scroll stand in the text.
   struct Place {
@@ -73,7 +75,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   const Selection& CurrentSelection() const { return sel_; }
 
   // Replaces the selection with `text` as if it were typed or pasted from another program
-  // (line breaks become CR LF, characters outside the code page "?"), as one undo step.
+  // (line breaks become the text's own, NewLineBreak; characters outside the code page "?"), as
+  // one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
   void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) override;
@@ -82,6 +85,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // copies it there, as one undo step; the text is selected at its new place. A move onto the
   // selection itself changes nothing.
   void MoveSelectionTo(std::int64_t pos, bool copy);
+
+  // Writes every line break of the text as `to`, as one undo step; nothing when they all are.
+  void SetLineBreaks(kestrove::LineBreak to);
 
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
@@ -180,6 +186,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
   void Type(std::string_view bytes);
   void Erase(std::int64_t from, std::int64_t to);
+  // Text from outside (keys, input methods, other programs, assistive technology) as the bytes
+  // to insert, its line breaks those the text already uses.
+  kestrove::Bytes Incoming(QStringView text) const;
   void OnDocumentChange(const TextDocument::Change& change);
   // The selection after an edit, told to everyone who follows it.
   void SelectAfterEdit(Selection sel);

@@ -263,7 +263,7 @@ void TextViewAccessible::replaceText(int start, int end, const QString& t) {
   const std::int64_t a = std::clamp<std::int64_t>(std::min(start, end), 0, size);
   const std::int64_t b = std::clamp<std::int64_t>(std::max(start, end), 0, size);
   view->doc_.History().CloseRun();
-  view->ReplaceRange(a, b, InputBytes(t), Edit::Kind::Other);
+  view->ReplaceRange(a, b, view->Incoming(t), Edit::Kind::Other);
 }
 
 }  // namespace kestrove

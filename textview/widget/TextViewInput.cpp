@@ -225,7 +225,7 @@ bool TextView::HandleEdit(QKeyEvent* e) {
     overwrite_ = !overwrite_;
     viewport()->update();
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    Type("\r\n");
+    Type(LineBreakBytes(doc_.NewLineBreak()));
   } else if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier)) {
     Type("\t");
   } else if (IsTypedText(e)) {
@@ -256,7 +256,7 @@ void TextView::inputMethodEvent(QInputMethodEvent* e) {
       const std::int64_t to = std::min<std::int64_t>(from + e->replacementLength(), doc_.Size());
       Select({from, to});
     }
-    Type(InputBytes(e->commitString()));
+    Type(Incoming(e->commitString()));
   }
   if (hadPreedit || !preedit_.isEmpty()) viewport()->update();
   e->accept();
