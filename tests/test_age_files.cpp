@@ -14,6 +14,7 @@
 #include "core/AgeFormat.h"
 #include "core/CodePage.h"
 #include "forms/commands/AgeFiles.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/FakePlatform.h"
@@ -39,7 +40,9 @@ Bytes AgeFile(const Bytes& text, const QString& password, bool armored = false) 
 
 class AgeFilesTest : public ::testing::Test {
  protected:
-  AgeFilesTest() : files(state, platform) { files.SetWorkFactor(kTestWorkFactor); }
+  AgeFilesTest() : asker(state), files(state, platform, asker) {
+    files.SetWorkFactor(kTestWorkFactor);
+  }
 
   // The messages shown, as row texts (the path and a blank line come before each).
   std::vector<QString> Messages() const {
@@ -54,6 +57,7 @@ class AgeFilesTest : public ::testing::Test {
 
   EditorState state;
   FakePlatform platform;
+  DialogPasswordAsker asker;
   AgeFiles files;
   QWidget owner;
 };
@@ -232,7 +236,7 @@ TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
   Bytes untouched = "old";
   EXPECT_FALSE(files.Encrypt(kText, Secret(), false, untouched));
   EXPECT_EQ(untouched, "old");
-  EXPECT_EQ(AgeFiles(state, platform).WorkFactor(), AgeFormat::kDefaultWorkFactor);
+  EXPECT_EQ(AgeFiles(state, platform, asker).WorkFactor(), AgeFormat::kDefaultWorkFactor);
 }
 
 // scrypt cannot be interrupted: once it takes a while a progress window offers Cancel, which

@@ -1,6 +1,5 @@
 #include "forms/commands/AgeFiles.h"
 
-#include "forms/windows/PasswordDialog.h"
 #include "platform/MsgBoxStyle.h"
 
 namespace kestrove {
@@ -32,8 +31,8 @@ struct DecryptWork {
 
 }  // namespace
 
-AgeFiles::AgeFiles(EditorState& state, Platform& platform)
-    : state_(state), platform_(platform), job_(platform) {}
+AgeFiles::AgeFiles(EditorState& state, Platform& platform, PasswordAsker& asker)
+    : state_(state), platform_(platform), asker_(asker), job_(platform) {}
 
 std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& path,
                                                std::string_view file, const Secret& given) {
@@ -49,10 +48,9 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
   bool wrong = false;
   for (;;) {
     if (password.empty() || wrong) {
-      PasswordDialog dialog(state_, owner, PasswordPurpose::kOpenAge);
-      if (wrong) dialog.OfferAgain();  // empty: a refused password is not shown again
-      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-      password = dialog.TypedPassword();
+      std::optional<Secret> typed = asker_.PasswordToOpen(owner, wrong);
+      if (!typed) return std::nullopt;
+      password = *typed;
     }
     std::optional<AgeDecryption> result =
         Decrypt(owner, fileCopy, AgeFormat::PasswordFromCodePage(password));
@@ -103,9 +101,7 @@ std::optional<AgeDecryption> AgeFiles::Decrypt(QWidget* owner, std::shared_ptr<c
 }
 
 std::optional<Secret> AgeFiles::AskNewPassword(QWidget* owner) {
-  PasswordDialog dialog(state_, owner, PasswordPurpose::kNewAge);
-  if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return std::nullopt;
-  return dialog.TypedPassword();
+  return asker_.NewPassword(owner, FileFormat::kAge);
 }
 
 bool AgeFiles::Encrypt(std::string_view text, const Secret& password, bool armored, Bytes& out) {

@@ -10,7 +10,6 @@
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
 #include "core/WipingAllocator.h"
-#include "forms/windows/PasswordDialog.h"
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -54,12 +53,14 @@ constexpr int kEncrOverAgeStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExcl
 
 }  // namespace
 
-FileCommands::FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner)
+FileCommands::FileCommands(EditorState& state, Platform& platform, PasswordAsker& asker,
+                           QWidget* dialogOwner)
     : state_(state),
       document_(state.document),
       platform_(platform),
+      asker_(asker),
       dialogOwner_(dialogOwner),
-      age_(state, platform) {}
+      age_(state, platform, asker) {}
 
 QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
 
@@ -102,9 +103,7 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   }
   // The file's bytes are not kept: the text is decrypted once, here, and the document's
   // passwords open nothing else.
-  document_.Load(path);
-  document_.SetFormat(FileFormat::kAge, opened->armored);
-  document_.DecryptionPassword() = opened->password;
+  document_.LoadDecrypted(path, opened->armored, opened->password);
   disk_.Remember(path);
   return true;
 }
@@ -197,7 +196,6 @@ bool FileCommands::SaveFile(bool asNew) {
   disk_.Remember(path);
   // Undoing back to the text written is no change from the file.
   text->MarkSaved(saved);
-  document_.SetChanged(text->IsModified());
   return true;
 }
 
@@ -238,9 +236,9 @@ bool FileCommands::ChooseEncrPasswordOverAge(const QString& path, Secret& passwo
     case MsgBoxAnswer::kYes: break;
     default: return false;
   }
-  PasswordDialog dialog(state_, dialogOwner_, PasswordPurpose::kNewEncr);
-  if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return false;
-  password = dialog.TypedPassword();
+  std::optional<Secret> typed = asker_.NewPassword(dialogOwner_, FileFormat::kEncr);
+  if (!typed) return false;
+  password = *typed;
   return true;
 }
 
@@ -294,7 +292,7 @@ void FileCommands::ShowSaveError(const FileError& error) {
 bool FileCommands::QuerySave() {
   if (document_.IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
     return true;
-  if (!document_.IsChanged()) return true;
+  if (!TextChanged()) return true;
   const QString prompt = Row(TextRow::kSaveChangesBefore) + Title() +
                          Row(TextRow::kSaveChangesAfter) + QStringLiteral("\r\r") +
                          Row(TextRow::kSaveChangesQuestion);
@@ -324,7 +322,7 @@ bool FileCommands::MayOverwriteChangedFile(const QString& path) {
 }
 
 bool FileCommands::OfferReloadIfChangedOnDisk() {
-  if (document_.IsUntitled() || document_.IsChanged() || !disk_.ChangedSinceLastTold())
+  if (document_.IsUntitled() || TextChanged() || !disk_.ChangedSinceLastTold())
     return false;
   if (AskAboutDiskChange(TextRow::kReloadChangedFileQuestion, kReloadStyle) != MsgBoxAnswer::kYes)
     return false;
@@ -348,14 +346,27 @@ bool FileCommands::ReloadFromDisk() {
   const bool wasAge = format == FileFormat::kAge;
   if (!LoadFile(path, wasAge ? decryption : Secret{})) return false;
   const bool isAge = document_.Format() == FileFormat::kAge;
-  TextBox* text = state_.ActiveText;
-  if (!wasAge && !isAge && !decryption.empty() && text) {
-    document_.DecryptionPassword() = decryption;
-    text->SetText(document_.DecryptShownText(text->Text()));
-    text->SetModified(false);
-  }
-  if (document_.Format() == format) document_.EncryptionPassword() = encryption;
+  if (!wasAge && !isAge && !decryption.empty()) DecryptShownText(decryption);
+  if (document_.Format() == format) document_.ChooseEncryptionPassword(encryption);
   return true;
+}
+
+bool FileCommands::DecryptShownText(const Secret& password) {
+  TextBox* text = state_.ActiveText;
+  if (!text || !document_.CanDecryptShownText(*text)) return false;
+  BusyPointer busy(platform_);
+  return document_.DecryptShownText(*text, password);
+}
+
+void FileCommands::SetChosenPasswords(const PasswordChoice& chosen) {
+  if (!chosen.encryption.empty())
+    document_.ChooseEncryptionPassword(chosen.encryption);
+  else if (!chosen.decryption.empty())
+    DecryptShownText(chosen.decryption);
+}
+
+bool FileCommands::TextChanged() const {
+  return state_.ActiveText && state_.ActiveText->IsModified();
 }
 
 std::optional<QString> FileCommands::AskOpenPath() {

@@ -70,7 +70,8 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       state_(state),
       platform_(platform),
       settings_(settings),
-      files_(state, platform, this) {
+      passwords_(state),
+      files_(state, platform, passwords_, this) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
   setWindowIcon(WindowIcon());
@@ -82,10 +83,6 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   textView_->setObjectName(QStringLiteral("textView"));
   textView_->setFont(DefaultTextFont());
   connect(textView_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
-  // The document's changed mark follows the view's: set by edits, cleared where the text is
-  // marked as the file's (load, save, New, a decryption).
-  connect(textView_, &TextView::modificationChanged, this,
-          [this](bool modified) { state_.document.SetChanged(modified); });
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   // The text of an encrypted document (or one given a password) is never offered to other
   // programs as the primary selection; copying it stays the user's explicit choice.
@@ -150,7 +147,7 @@ bool MainWindow::saveFile(bool asNew) {
   bool saved = files_.SaveFile(asNew);
   while (saved && saveAgain_) {
     saveAgain_ = false;
-    if (state_.document.IsChanged()) saved = files_.SaveFile(false);
+    if (files_.TextChanged()) saved = files_.SaveFile(false);
   }
   saveAgain_ = false;
   if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
@@ -399,11 +396,8 @@ void MainWindow::UpdateModifiedMark() {
   if (ShowsModified() != isWindowModified()) SetCaption();
 }
 
-bool MainWindow::ShowsModified() const {
-  // While locked the view holds no text; the document keeps its changed mark.
-  if (lock_ && lock_->TextAway()) return state_.document.IsChanged();
-  return textView_->IsModified();
-}
+// While locked the view holds no text, but keeps the changed mark of the text locked away.
+bool MainWindow::ShowsModified() const { return textView_->IsModified(); }
 
 void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
   bool ok = false;
@@ -446,7 +440,7 @@ void MainWindow::showPasswordDialog() {
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
   PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted) files_.SetChosenPasswords(dialog.Chosen());
   lock_->UpdateLockItem();
 }
 
@@ -487,8 +481,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   Document& document = state_.document;
   if (!FileExists(parsed.filePath)) {
     // A new document that keeps the name and the password it was given.
-    document.NameMissingFile(parsed.filePath);
-    document.DecryptionPassword() = password;
+    document.NameMissingFile(parsed.filePath, password);
     const int lang = state_.Language;
     const QString quoted = u'"' + parsed.filePath + u'"';
     const QString message = IsFolder(parsed.filePath)
@@ -504,21 +497,16 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   if (!loadFile(parsed.filePath, password)) return;
   // An age file was opened with the password (or another the user gave): it is decrypted.
   if (document.Format() == FileFormat::kAge) return;
-  document.DecryptionPassword() = password;
-  if (!password.empty()) {
-    // Whatever the name, the password given decrypts the file as read, which the view holds.
-    BusyPointer busy(platform_);
-    textView_->SetText(document.DecryptShownText(textView_->Text()));
-  }
+  // Whatever the name, the password given decrypts the file as read, which the view holds.
+  if (!password.empty()) files_.DecryptShownText(password);
 }
 
 // Word wrap switches the view's mode only: the text and its undo history stay.
 void MainWindow::ApplyWordWrap() { textView_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
-  // While locked the view shows no text; the document keeps its changed mark.
+  // While locked the view shows no text; the items stay as the lock left them.
   if (lock_->TextAway()) return;
-  state_.document.SetChanged(textView_->IsModified());
   const bool hasText = !textView_->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.

@@ -5,6 +5,7 @@
 
 #include "core/EditorState.h"
 #include "forms/commands/FileCommands.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "prefs/StoredPreferences.h"
 
 class QAction;
@@ -135,6 +136,7 @@ class MainWindow : public QMainWindow {
   EditorState& state_;
   Platform& platform_;
   SettingsStore& settings_;
+  DialogPasswordAsker passwords_;
   FileCommands files_;
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;

@@ -231,14 +231,15 @@ double PasswordDialog::ConfirmationShift() const {
   return ConfirmationShown() ? 615 + 105 : 0;
 }
 
-// Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
-// loaded: only then is the raw text on screen the file's cipher text. An age file is decrypted
-// before it is shown, so it is offered only while one is being opened.
+// Decryption is offered for an ".encr" file while the document can decrypt the text shown (it
+// is the file's cipher text as loaded). An age file is decrypted before it is shown, so it is
+// offered only while one is being opened.
 bool PasswordDialog::DecryptionLocked() const {
   if (purpose_ == PasswordPurpose::kOpenAge) return false;
   if (AsksOnePassword()) return true;
   const Document& document = state_.document;
-  return document.Format() != FileFormat::kEncr || document.IsChanged() || document.IsSaved();
+  const TextBox* shown = state_.ActiveText;
+  return document.Format() != FileFormat::kEncr || !shown || !document.CanDecryptShownText(*shown);
 }
 
 // The explanation below the buttons takes more lines in Greek: its height, the place of the
@@ -285,17 +286,13 @@ void PasswordDialog::ApplyHideChoice() {
 void PasswordDialog::OnOK() {
   if (!txtEPassword_->text().isEmpty() && !FitsTheCodePage()) return;
   // The passwords pass through temporary copies; none may linger in freed memory.
-  // A new encryption password is all that OK takes when one is typed: the text shown stays as
-  // it is, to be saved with it.
   Bytes encryption = BoxBytes(*txtEPassword_);
-  const bool newEncryption = !encryption.empty();
-  if (newEncryption) state_.document.EncryptionPassword().Assign(encryption);
+  chosen_.encryption.Assign(encryption);
   WipeBytes(encryption);
-  if (!newEncryption && !DecryptionLocked() && !txtDPassword_->text().isEmpty()) {
+  if (chosen_.encryption.empty() && !DecryptionLocked()) {
     Bytes decryption = BoxBytes(*txtDPassword_);
-    state_.document.DecryptionPassword().Assign(decryption);
+    chosen_.decryption.Assign(decryption);
     WipeBytes(decryption);
-    ShowDecryptedText();
   }
   accept();
 }
@@ -315,7 +312,7 @@ void PasswordDialog::OnAgeOK() {
   Bytes bytes = BoxBytes(*txtEPassword_);
   if (AsksNewPassword()) typed_.Assign(bytes);
   // kEditAge: both boxes left empty keep the password the document has.
-  else if (!bytes.empty()) state_.document.EncryptionPassword().Assign(bytes);
+  else chosen_.encryption.Assign(bytes);
   WipeBytes(bytes);
   accept();
 }
@@ -376,16 +373,6 @@ Bytes PasswordDialog::BoxBytes(const QLineEdit& box) {
   Bytes bytes = CodePage::Encode(text);
   WipeText(text);
   return bytes;
-}
-
-// Decryption always starts from the file's bytes, had back from the text shown, so a wrong
-// password can be followed by the right one. Filling the text area counts as an edit; the text
-// is as loaded, so it is not one.
-void PasswordDialog::ShowDecryptedText() {
-  if (TextBox* text = state_.ActiveText) {
-    text->SetText(state_.document.DecryptShownText(text->Text()));
-    text->SetModified(false);
-  }
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
