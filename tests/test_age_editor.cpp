@@ -407,7 +407,7 @@ TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
 TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
   struct Case {
     const char* what;
-    int answer;
+    MsgBoxAnswer answer;
     std::deque<Answer> dialogs;
     const char* writtenWith;  // nothing: no file
   };

@@ -197,7 +197,7 @@ TEST_F(AgeFilesTest, ADamagedCutOrUnsupportedFileHasItsOwnMessage) {
 }
 
 TEST_F(AgeFilesTest, MessagesFollowTheLanguage) {
-  state.Language = kGreek;
+  state.ui.language = kGreek;
   PasswordDialogScript script{{"wrong"}, PasswordDialogScript::Answer::Cancel()};
   EXPECT_FALSE(files.Open(&owner, kPath, AgeFile(kText, kPassword)));
   EXPECT_EQ(Messages(), std::vector<QString>{LangText(TextRow::kWrongPassword, kGreek)});
@@ -252,7 +252,7 @@ TEST_F(AgeFilesTest, OpeningOffersCancelOnceScryptTakesAWhile) {
   } cases[] = {{kEnglish, Cancel::kButton}, {kGreek, Cancel::kEsc}, {kEnglish, Cancel::kNot}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "language " << c.language << " cancel " << int(c.cancel));
-    state.Language = c.language;
+    state.ui.language = Language(c.language);
     auto gate = std::make_shared<JobGate>();
     files.Job().SetWorkerHook(JobGate::HookFor(gate));
     bool shownAtOnce = true;
@@ -303,9 +303,10 @@ TEST_F(AgeFilesTest, AFileThatNeedsMoreThan4GBAsksFirst) {
   ASSERT_NE(factor, Bytes::npos);
   costly.replace(factor, 3, " 22\n");
   for (const int language : {kEnglish, kGreek}) {
-    state.Language = language;
-    for (const int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
-      SCOPED_TRACE(testing::Message() << "language " << language << " answer " << answer);
+    state.ui.language = Language(language);
+    for (const MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      SCOPED_TRACE(testing::Message() << "language " << language << " answer "
+                                    << (answer == MsgBoxAnswer::kYes ? "Yes" : "No"));
       platform.msgBoxes.clear();
       platform.msgBoxAnswers.push_back(answer);
       // After Yes the password dialog comes; it is cancelled here, sparing the test 4 GiB.

@@ -109,7 +109,7 @@ TEST(SaveChangesPromptOnScreen, ShowsTheLineBreaksAndYesNoCancel) {
     buttons = int(box->buttons().size());
     box->button(QMessageBox::Cancel)->click();
   });
-  const int answer = qt.MsgBox(nullptr, SaveChangesPrompt("Untitled"), kSaveChangesStyle,
+  const MsgBoxAnswer answer = qt.MsgBox(nullptr, SaveChangesPrompt("Untitled"), kSaveChangesStyle,
                                "Sorrelwick");
   EXPECT_EQ(answer, MsgBoxAnswer::kCancel);
   EXPECT_EQ(shown, "The text in the Untitled file has changed.\n\nDo you want to save the changes?");
@@ -122,7 +122,7 @@ TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
   struct Case {
     const char* what;
     bool loaded;           // a loaded doc.txt rather than an untitled document
-    int answer;            // to the save-changes prompt
+    MsgBoxAnswer answer;            // to the save-changes prompt
     std::function<void()> beforeSave;
     bool newHappens;
     Bytes docOnDiskAfter;  // doc.txt afterwards ("" when it was never there)
@@ -296,7 +296,7 @@ TEST_F(FileCommandsTest, DroppedFileAsksFirst) {
 TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
   struct Case {
     const char* what;
-    int answer;
+    MsgBoxAnswer answer;
     bool saveDialogChoosesFile;
     bool closes;
   } const cases[] = {
@@ -316,7 +316,7 @@ TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
                                          : std::nullopt);
     Action(*window, "mnuFileExit")->trigger();
     EXPECT_EQ(window->isVisible(), !c.closes) << c.what;
-    EXPECT_EQ(state->Closing, c.closes) << c.what;
+    EXPECT_EQ(window->Closed(), c.closes) << c.what;
     EXPECT_EQ(Active()->Text(), "unsaved text") << c.what;
     if (c.saveDialogChoosesFile) {
       EXPECT_EQ(ReadFileBytes(Path("closing.txt")), "unsaved text");
@@ -345,13 +345,13 @@ TEST_F(FileCommandsTest, CloseHidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
   ::Trigger(closing, "mnuFileExit");
-  EXPECT_FALSE(state.Closing);
+  EXPECT_FALSE(closing.Closed());
   EXPECT_TRUE(closing.isVisible());
   EXPECT_TRUE(recording.visibleAtWrite.empty());
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
   ::Trigger(closing, "mnuFileExit");
-  EXPECT_TRUE(state.Closing);
+  EXPECT_TRUE(closing.Closed());
   EXPECT_FALSE(closing.isVisible());
   ASSERT_FALSE(recording.visibleAtWrite.empty());
   EXPECT_EQ(std::count(recording.visibleAtWrite.begin(), recording.visibleAtWrite.end(), true), 0);

@@ -106,7 +106,7 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
   WriteFileBytes(dir.filePath("existing.encr"), "cipher");
   for (int language : {kEnglish, kGreek}) {
     EditorState state;
-    state.Language = std::int16_t(language);
+    state.ui.language = Language(language);
     QtPlatform platform;
     TextView area;
     state.ActiveText = &area;

@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
   for (int language : {1, 0, 1}) {
     SCOPED_TRACE(language);
     LanguageItem(window, language)->trigger();
-    EXPECT_EQ(state.Language, language);
+    EXPECT_EQ(state.ui.language, language);
     EXPECT_TRUE(LanguageItem(window, language)->isChecked());
     EXPECT_FALSE(LanguageItem(window, 1 - language)->isChecked());
     for (size_t i = 0; i < std::size(items); ++i) {
@@ -495,7 +495,7 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   EXPECT_TRUE(state.document.IsUntitled());
   EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
   EXPECT_EQ(state.document.Path(), missing);
-  EXPECT_EQ(state.Language, 1);
+  EXPECT_EQ(state.ui.language, 1);
   EXPECT_TRUE(LanguageItem(window, 1)->isChecked());
   EXPECT_FALSE(LanguageItem(window, 0)->isChecked());
   EXPECT_EQ(Menu(window, "mnuEdit")->title(), "Επεξεργασία");
@@ -619,7 +619,8 @@ TEST_F(MainWindowTest, ResizeKeepsTheVisibleAreaFillingTheClientAreaAndRecordsBo
     EXPECT_EQ(b.left, double(std::lround(PixelsToTwipsX(window.x(), &window))));
   }
   const BoundsTwips kept = window.NormalBounds();
-  state.Closing = true;
+  ASSERT_TRUE(window.close());  // nothing to save: the close goes ahead
+  ASSERT_TRUE(window.Closed());
   window.resize(500, 400);
   QCoreApplication::processEvents();
   EXPECT_EQ(window.NormalBounds(), kept);

@@ -127,7 +127,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
   };
   for (const Expected& e : {Expected{kEnglish, 675, 4380, 5820}, Expected{kGreek, 855, 4560, 6015}}) {
     SCOPED_TRACE(e.language);
-    state.Language = std::int16_t(e.language);
+    state.ui.language = Language(e.language);
     PasswordDialog dialog(state, nullptr);
     const double px = OnePixel(&dialog);
 
@@ -167,7 +167,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
 }
 
 TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
-  state.HidePass = true;
+  state.ui.hidePasswords = true;
   {
     PasswordDialog dialog(state, nullptr);
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
@@ -185,11 +185,11 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
     EXPECT_EQ(d->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(d->displayText(), "old");
-    EXPECT_FALSE(state.HidePass);  // at once, before OK or Cancel
+    EXPECT_FALSE(state.ui.hidePasswords);  // at once, before OK or Cancel
     Control<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
-  EXPECT_FALSE(state.HidePass);
+  EXPECT_FALSE(state.ui.hidePasswords);
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");  // Cancel changed nothing else
   EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
 
@@ -197,7 +197,7 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
   EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
   Control<QCheckBox>(again, "chkHide")->click();
-  EXPECT_TRUE(state.HidePass);
+  EXPECT_TRUE(state.ui.hidePasswords);
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
 }
 
@@ -216,7 +216,7 @@ TEST_F(PasswordDialogTest, BoxesOpenEmptyAndAnEmptyBoxKeepsThePassword) {
       {"new age password", PasswordPurpose::kNewAge, false, false},
       {"new .encr password", PasswordPurpose::kNewEncr, false, false},
   };
-  state.HidePass = false;
+  state.ui.hidePasswords = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PasswordDialog dialog(state, nullptr, c.purpose);
@@ -481,8 +481,8 @@ TEST_F(AgePasswordDialogTest, ANewPasswordOutsideTheCodePageIsRefused) {
 TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
-    state.Language = std::int16_t(language);
-    state.HidePass = true;
+    state.ui.language = Language(language);
+    state.ui.hidePasswords = true;
     PasswordDialog plain(state, nullptr, PasswordPurpose::kEdit);
     PasswordDialog age(state, nullptr, PasswordPurpose::kNewAge);
     EXPECT_TRUE(Control(plain, "fraConfirmPass")->isHidden());

@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {
   Start(WriteFile("letter.encr", cipher));
-  EXPECT_TRUE(state.HidePass);  // nothing stored: hidden
+  EXPECT_TRUE(state.ui.hidePasswords);  // nothing stored: hidden
   UsePasswordDialog(
       [&](PasswordDialog& d) {
         auto* hide = d.findChild<QCheckBox*>(QStringLiteral("chkHide"));
@@ -494,7 +494,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
         Type(d, "txtDPassword", key);
       },
       "cmdCancel");
-  EXPECT_FALSE(state.HidePass);
+  EXPECT_FALSE(state.ui.hidePasswords);
   EXPECT_TRUE(state.document.DecryptionPassword().empty());  // Cancel took nothing else
   EXPECT_EQ(Shown(), cipher);
 
@@ -510,5 +510,5 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   EditorState nextState;
   MainWindow next(nextState, platform, settings);
   next.Load({});
-  EXPECT_FALSE(nextState.HidePass);
+  EXPECT_FALSE(nextState.ui.hidePasswords);
 }

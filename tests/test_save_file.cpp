@@ -355,7 +355,7 @@ TEST_F(SaveFileTest, ANameWithTheTypesExtensionAsksBeforeReplacingThatFile) {
   EXPECT_FALSE(QFile::exists(Path("existing.txt")));
 
   WriteFileBytes(Path("taken.txt"), "old");
-  for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+  for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
     MakeWindow();
     Type("new");
     platform.msgBoxes.clear();
@@ -373,8 +373,8 @@ TEST_F(SaveFileTest, ANameWithTheTypesExtensionAsksBeforeReplacingThatFile) {
 TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
   const Bytes text = "my secret";
   for (int language : {kEnglish, kGreek}) {
-    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
-      const QString path = Path(QStringLiteral("w%1-%2.encr").arg(language).arg(answer));
+    for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      const QString path = Path(QStringLiteral("w%1-%2.encr").arg(language).arg(int(answer)));
       MakeWindow(language);
       Type(text);
       const DocumentSnapshot before = Snapshot(*state, *window);
@@ -423,7 +423,7 @@ TEST_F(SaveFileTest, PlainNameWithPasswordAsksAndWritesPlainOnlyOnYes) {
   };
   const Bytes text = "my secret";
   for (const Case& c : cases) {
-    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+    for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
       SCOPED_TRACE(std::string(c.name) + (answer == MsgBoxAnswer::kYes ? " yes" : " no"));
       const QString path = Path(c.name);
       QFile::remove(path);

@@ -106,7 +106,7 @@ TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
     EXPECT_EQ(box.prompt, LangText(48, language) + u'"' + path + u'"' + LangText(49, language));
     EXPECT_EQ(box.title, LangText(50, language));
     EXPECT_EQ(box.style, 48);  // warning icon, OK button
-    EXPECT_EQ(state_.Language, language);
+    EXPECT_EQ(state_.ui.language, language);
     EXPECT_TRUE(state_.document.IsUntitled());
     EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
     EXPECT_EQ(window_->windowTitle(), LangText(0, language) + QStringLiteral(" - Kestrove"));
@@ -136,7 +136,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(state_.Find.FindDir, 1);
+  EXPECT_EQ(state_.Find.direction, SearchDirection::kDown);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
 

@@ -83,7 +83,7 @@ bool AgeFiles::MayUseMuchMemory(QWidget* owner, const QString& path, std::string
   if (workFactor < AgeFormat::kMuchMemoryWorkFactor || workFactor > AgeFormat::kMaxWorkFactor)
     return true;
   const QString prompt =
-      path + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, state_.Language);
+      path + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, state_.ui.language);
   return platform_.MsgBox(owner, prompt, kMuchMemoryStyle, kProgramTitle) == MsgBoxAnswer::kYes;
 }
 
@@ -94,8 +94,8 @@ std::optional<AgeDecryption> AgeFiles::Decrypt(QWidget* owner, std::shared_ptr<c
   work->password = passwordUtf8;
   const JobEnd end = job_.RunCancellable(
       [work] { work->result = AgeFormat::Decrypt(*work->file, work->password); },
-      state_.ActiveText, owner, LangText(TextRow::kDecrypting, state_.Language),
-      LangText(TextRow::kCancel, state_.Language));
+      state_.ActiveText, owner, LangText(TextRow::kDecrypting, state_.ui.language),
+      LangText(TextRow::kCancel, state_.ui.language));
   if (end != JobEnd::kDone) return std::nullopt;
   return std::move(work->result);
 }
@@ -109,7 +109,7 @@ bool AgeFiles::Encrypt(std::string_view text, const Secret& password, bool armor
   const Secret utf8 = AgeFormat::PasswordFromCodePage(password);
   Bytes sealed;
   bool ok = false;
-  ShowStatus(LangText(TextRow::kEncrypting, state_.Language));
+  ShowStatus(LangText(TextRow::kEncrypting, state_.ui.language));
   const JobEnd end = job_.RunWhileEditing(
       [&] { ok = AgeFormat::Encrypt(text, utf8, armored, sealed, workFactor_); });
   ShowStatus({});
@@ -123,7 +123,7 @@ void AgeFiles::ShowStatus(const QString& text) {
 }
 
 void AgeFiles::ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon) {
-  platform_.MsgBox(owner, path + QStringLiteral("\n\n") + LangText(row, state_.Language),
+  platform_.MsgBox(owner, path + QStringLiteral("\n\n") + LangText(row, state_.ui.language),
                    icon | MsgBoxStyle::kOKOnly, kProgramTitle);
 }
 

@@ -62,7 +62,7 @@ FileCommands::FileCommands(EditorState& state, Platform& platform, PasswordAsker
       dialogOwner_(dialogOwner),
       age_(state, platform, asker) {}
 
-QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
+QString FileCommands::Row(TextRow row) const { return LangText(row, state_.ui.language); }
 
 QString FileCommands::Title() const { return document_.Title(Row(TextRow::kUntitled)); }
 
@@ -256,7 +256,7 @@ bool FileCommands::WaitUntilWritable(const QString& path) {
       readOnly = true;  // a test that fails counts as read-only
     }
     if (!readOnly) return true;
-    const int answer =
+    const MsgBoxAnswer answer =
         platform_.MsgBox(dialogOwner_, path + QStringLiteral("\n\n") + Row(TextRow::kReadOnlyFile),
                          kReadOnlyStyle, kProgramTitle);
     if (answer != MsgBoxAnswer::kRetry) return false;
@@ -329,7 +329,7 @@ bool FileCommands::OfferReloadIfChangedOnDisk() {
   return ReloadFromDisk();
 }
 
-int FileCommands::AskAboutDiskChange(TextRow question, int style) {
+MsgBoxAnswer FileCommands::AskAboutDiskChange(TextRow question, int style) {
   const QString prompt = document_.Path() + QStringLiteral("\n\n") +
                          Row(TextRow::kFileChangedOnDisk) + QStringLiteral("\n\n") + Row(question);
   return platform_.MsgBox(dialogOwner_, prompt, style, kProgramTitle);

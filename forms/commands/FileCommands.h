@@ -122,7 +122,7 @@ class FileCommands {
   bool MayOverwriteChangedFile(const QString& path);
   // Reads the document's file again, decrypted with the passwords it has.
   bool ReloadFromDisk();
-  int AskAboutDiskChange(TextRow question, int style);
+  MsgBoxAnswer AskAboutDiskChange(TextRow question, int style);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;

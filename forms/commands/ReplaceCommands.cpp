@@ -34,7 +34,7 @@ bool ReplaceCommands::ReplaceSelection() {
   const std::optional<Bytes> what = SearchBytes(state_.FindWhat);
   if (!text || !what || what->empty() || text->SelLength() != std::int64_t(what->size()))
     return false;
-  const Searcher searcher(*what, state_.Find.MatchCase != 0);
+  const Searcher searcher(*what, state_.Find.MatchCase());
   const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
   if (!searcher.Matches(selected)) return false;
   // The replacement goes in as typed text would: line breaks as CR LF, "?" for what the code
@@ -49,7 +49,7 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   if (!text || !what || what->empty()) return 0;
   const Bytes with = InputBytes(state_.ReplaceWith);
   BusyPointer busy(platform_);
-  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase != 0);
+  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase());
   QElapsedTimer clock;
   clock.start();
   std::unique_ptr<QProgressDialog> progress;
@@ -57,7 +57,7 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
     if (!progress && clock.elapsed() >= progressDelayMs) {
       // Window-modal: while it shows, nothing can change the text under the job.
       progress = std::make_unique<QProgressDialog>(
-          LangText(TextRow::kReplacing, state_.Language), LangText(TextRow::kCancel, state_.Language),
+          LangText(TextRow::kReplacing, state_.ui.language), LangText(TextRow::kCancel, state_.ui.language),
           0, 1000, owner);
       progress->setWindowTitle(QStringLiteral("Kestrove"));
       progress->setWindowModality(Qt::WindowModal);

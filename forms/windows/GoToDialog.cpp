@@ -52,7 +52,7 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
   busy_ = true;
   setModal(true);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kGoToCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kGoToCaption, state_.ui.language));
   setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
   CreateControls();
   PlaceDialog(this, owner);
@@ -61,7 +61,7 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
 GoToDialog::~GoToDialog() { EndBusy(); }
 
 void GoToDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblLineNumber_ = Place(new QLabel(text(TextRow::kLineNumberLabel), this), 165, 225, 1140, 255);
   txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
@@ -134,8 +134,8 @@ void GoToDialog::ShowControls() {
 void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
   if (line < 1 || line > lines_.LineCount) {
-    platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.Language), MsgBoxStyle::kOKOnly,
-                     LangText(TextRow::kGoToCaption, state_.Language));
+    platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.ui.language), MsgBoxStyle::kOKOnly,
+                     LangText(TextRow::kGoToCaption, state_.ui.language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;
@@ -145,7 +145,7 @@ void GoToDialog::OnOK() {
 }
 
 void GoToDialog::RefuseCharacter() {
-  ShowBalloonTip(txtLine_, LangText(TextRow::kOnlyNumbers, state_.Language), LangText(TextRow::kUnacceptableCharacter, state_.Language),
+  ShowBalloonTip(txtLine_, LangText(TextRow::kOnlyNumbers, state_.ui.language), LangText(TextRow::kUnacceptableCharacter, state_.ui.language),
                  BalloonIcon::kError);
 }
 

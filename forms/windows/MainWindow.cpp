@@ -26,7 +26,7 @@
 #include "forms/commands/EditCommands.h"
 #include "forms/commands/ExtraCommands.h"
 #include "forms/commands/RecentFiles.h"
-#include "forms/commands/SearchCommands.h"
+#include "forms/windows/SearchCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "textview/widget/DroppedFiles.h"
 #include "textview/widget/TextView.h"
@@ -214,9 +214,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  state_.Closing = maybeSave();
+  closed_ = maybeSave();
   closing_ = false;
-  if (!state_.Closing) {
+  if (!closed_) {
     event->ignore();
     return;
   }
@@ -235,7 +235,7 @@ bool MainWindow::event(QEvent* event) {
 // Back in the window: the file may have been changed by another program meanwhile. Not while a
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
-  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
+  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || closed_) return;
   if (files_.OfferReloadIfChangedOnDisk()) SetCaption();
 }
 
@@ -371,14 +371,14 @@ void MainWindow::CreateHelpMenu() {
     connect(item, &QAction::triggered, this, [this, i] { SelectLanguage(i); });
   }
   connect(mnuHelpAbout_, &QAction::triggered, this,
-          [this] { ShowAboutBox(platform_, this, state_.Language); });
+          [this] { ShowAboutBox(platform_, this, state_.ui.language); });
 }
 
 bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 
 void MainWindow::SetCaption() {
   const QString caption =
-      state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) + kCaptionSuffix;
+      state_.document.Title(LangText(TextRow::kUntitled, state_.ui.language)) + kCaptionSuffix;
   // Qt shows "*" where "[*]" stands while the window is marked modified. The placeholder is
   // there only then, so the caption of a text as saved is the title and suffix alone.
   if (ShowsModified()) {
@@ -406,11 +406,11 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
                             QStringLiteral("0"))
           .trimmed()
           .toInt(&ok);
-  if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
+  if (ok && (language == kEnglish || language == kGreek)) state_.ui.language = Language(language);
 
   // The hide choice comes before any password box: the command line's file may ask at once.
   const StoredPreferences stored(settings_);
-  state_.HidePass = stored.HidePass() == 1;
+  state_.ui.hidePasswords = stored.HidePass() == 1;
 
   state_.document.Reset();
   if (!commandLine.trimmed().isEmpty() || password) LoadFromCommandLine(commandLine, password);
@@ -429,9 +429,9 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   textView_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
-  state_.Find.FindDir = 1;
+  state_.Find.direction = SearchDirection::kDown;
   lock_->ApplyTimes(ReadLockTimes(settings_));
-  SelectLanguage(state_.Language);
+  SelectLanguage(state_.ui.language);
 }
 
 void MainWindow::showPasswordDialog() {
@@ -482,7 +482,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   if (!FileExists(parsed.filePath)) {
     // A new document that keeps the name and the password it was given.
     document.NameMissingFile(parsed.filePath, password);
-    const int lang = state_.Language;
+    const int lang = state_.ui.language;
     const QString quoted = u'"' + parsed.filePath + u'"';
     const QString message = IsFolder(parsed.filePath)
                                 ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
@@ -520,14 +520,14 @@ void MainWindow::EnableTextItems(bool hasText) {
 }
 
 void MainWindow::SelectLanguage(int index) {
-  state_.Language = std::int16_t(index);
+  state_.ui.language = Language(index);
   mnuHelpLanguageSelect_[size_t(1 - index)]->setChecked(false);
   mnuHelpLanguageSelect_[size_t(index)]->setChecked(true);
   ApplyLanguage();
 }
 
 void MainWindow::ApplyLanguage() {
-  const int lang = state_.Language;
+  const int lang = state_.ui.language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
   SetCaption();
@@ -558,7 +558,7 @@ void MainWindow::ApplyLanguage() {
 
 // The items added since the first menus.
 void MainWindow::ApplyMoreLanguage() {
-  const int lang = state_.Language;
+  const int lang = state_.ui.language;
   const auto text = [lang](TextRow row) { return LangText(row, lang); };
   editCommands_->ApplyLanguage(lang);
   recent_->ApplyLanguage(lang);
@@ -598,7 +598,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (state_.Closing) return;
+  if (closed_) return;
   // The text view is the central widget: the main window gives it the whole client area.
   RememberBounds();
 }

@@ -97,14 +97,14 @@ PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner, PasswordPurpo
   setObjectName(QStringLiteral("PasswordDialog"));
   setModal(true);
   setFont(DialogFont());
-  setWindowTitle(LangText(TextRow::kPasswordCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kPasswordCaption, state_.ui.language));
   CreateControls();
   Load();
 }
 
 // Every control at its place and size, with its text in the interface language.
 void PasswordDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   imgLockKeys_ = NewPicture(this, "imgLockKeys", QStringLiteral(":/password/lock-keys.png"));
   Place(imgLockKeys_, 30, 180, 480, 480);
   lblNote1_ = NewLabel(this, "lblNote1", text(TextRow::kPasswordIntro));
@@ -195,14 +195,14 @@ void PasswordDialog::CreateControls() {
 }
 
 void PasswordDialog::Load() {
-  chkHide_->setChecked(state_.HidePass);
+  chkHide_->setChecked(state_.ui.hidePasswords);
   LayOutForLanguage();
   ApplyHideChoice();
 
   // The boxes open empty: a password the document has stays off the screen (the hide choice
   // may be off, and a box's text can be read by other programs). An empty box keeps it.
   const Document& document = state_.document;
-  const QString unchanged = LangText(TextRow::kPasswordUnchanged, state_.Language);
+  const QString unchanged = LangText(TextRow::kPasswordUnchanged, state_.ui.language);
   const bool editing =
       purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge;
   if (editing && !document.DecryptionPassword().empty())
@@ -245,7 +245,7 @@ bool PasswordDialog::DecryptionLocked() const {
 // The explanation below the buttons takes more lines in Greek: its height, the place of the
 // example under it and the window's height for each language.
 void PasswordDialog::LayOutForLanguage() {
-  const LanguageLayout& layout = LayoutFor(state_.Language);
+  const LanguageLayout& layout = LayoutFor(state_.ui.language);
   const double infoHeight = layout.infoHeight;
   const double exampleTop = layout.exampleTop + ConfirmationShift();
   outerHeightTwips_ = layout.outerHeight + int(ConfirmationShift());
@@ -277,7 +277,7 @@ void PasswordDialog::ApplyHideChoice() {
   txtDPassword_->setEchoMode(mode);
   txtEPassword_->setEchoMode(mode);
   txtCPassword_->setEchoMode(mode);
-  state_.HidePass = hide;
+  state_.ui.hidePasswords = hide;
 }
 
 // An empty box changes nothing: the document keeps the password the box did not show. (A
@@ -332,8 +332,8 @@ bool PasswordDialog::FitsTheCodePage() {
   txtEPassword_->setFocus(Qt::OtherFocusReason);
   const bool age = purpose_ == PasswordPurpose::kNewAge || purpose_ == PasswordPurpose::kEditAge;
   const TextRow why = age ? TextRow::kAgePasswordCharacters : TextRow::kPasswordCharacters;
-  ShowBalloonTip(txtEPassword_, LangText(why, state_.Language),
-                 LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
+  ShowBalloonTip(txtEPassword_, LangText(why, state_.ui.language),
+                 LangText(TextRow::kUnacceptableCharacter, state_.ui.language), BalloonIcon::kError);
   return false;
 }
 
@@ -346,8 +346,8 @@ bool PasswordDialog::ConfirmationMatches() {
   if (same) return true;
   txtCPassword_->setFocus(Qt::OtherFocusReason);
   txtCPassword_->selectAll();
-  ShowBalloonTip(txtCPassword_, LangText(TextRow::kPasswordsDoNotMatch, state_.Language),
-                 LangText(TextRow::kConfirmPassword, state_.Language), BalloonIcon::kError);
+  ShowBalloonTip(txtCPassword_, LangText(TextRow::kPasswordsDoNotMatch, state_.ui.language),
+                 LangText(TextRow::kConfirmPassword, state_.ui.language), BalloonIcon::kError);
   return false;
 }
 

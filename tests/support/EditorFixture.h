@@ -39,7 +39,8 @@ class NoSettings : public kestrove::SettingsStore {
 class ScriptedPlatform : public kestrove::FakePlatform {
  public:
   std::function<void(int call)> duringMsgBox;
-  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override {
+  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                                const QString& title) override {
     if (duringMsgBox) duringMsgBox(int(msgBoxes.size()));
     return FakePlatform::MsgBox(owner, prompt, style, title);
   }

@@ -1,4 +1,4 @@
-#include "forms/commands/SearchCommands.h"
+#include "forms/windows/SearchCommands.h"
 
 #include <QLineEdit>
 
@@ -70,7 +70,7 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   if (!active) return;
   const QString what = state_.FindWhat;
   FindSettings settings = state_.Find;
-  if (down) settings.FindDir = 1;
+  if (down) settings.direction = SearchDirection::kDown;
   // A character the code page lacks cannot be in the text, which holds code-page bytes only;
   // encoding it would turn it into "?" and find question marks instead.
   std::int64_t found = 0;
@@ -121,13 +121,13 @@ void SearchCommands::ReplaceAll() {
   TakeRoomAway();
   if (replace_)
     replace_->ShowStatus(
-        LangText(TextRow::kReplacedCount, state_.Language).arg(QString::number(*count)));
+        LangText(TextRow::kReplacedCount, state_.ui.language).arg(QString::number(*count)));
 }
 
 void SearchCommands::ShowNotFound(QWidget* messageOwner) {
   const QString what = state_.FindWhat;
   platform_.MsgBox(messageOwner,
-                   LangText(TextRow::kCannotFind, state_.Language) + QStringLiteral(" \"") + what + u'"',
+                   LangText(TextRow::kCannotFind, state_.ui.language) + QStringLiteral(" \"") + what + u'"',
                    MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
 }
 
