@@ -17,10 +17,10 @@ namespace kestrove {
 class Document {
  public:
   // A document with no file of its own (at start, after New): no path, nothing loaded, no
-  // passwords, not changed, not saved.
+  // passwords, not saved.
   void Reset();
   // The file at `path` was just read whole into the view: the document is that file now, as
-  // read, not changed, not saved since, without passwords. Its format follows the name.
+  // read, not saved since, without passwords. Its format follows the name.
   void Load(const QString& path);
   // An age file just read and decrypted with `password` into the view: the document is that
   // file, in its form (binary or armored), as Load makes it, holding the password it opened with.

@@ -38,7 +38,8 @@ class Platform {
   virtual ~Platform() = default;
 
   // Shows a message box of `style` (MsgBoxStyle: buttons + icon + default button).
-  virtual MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) = 0;
+  virtual MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                              const QString& title) = 0;
   // The chosen file, or nothing when the dialog was cancelled.
   virtual std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                                    const FileDialogRequest& request) = 0;
