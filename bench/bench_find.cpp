@@ -88,6 +88,14 @@ size_t MemchrCount(const std::string& text, char c) {
   return count;
 }
 
+// Down (`down` 1) or up, letter case compared (`matchCase` 1) or not.
+FindSettings Settings(int down, int matchCase) {
+  FindSettings settings;
+  settings.direction = down ? SearchDirection::kDown : SearchDirection::kUp;
+  settings.options.setFlag(SearchOption::kMatchCase, matchCase != 0);
+  return settings;
+}
+
 }  // namespace
 
 int main() {
@@ -141,7 +149,7 @@ int main() {
         const double s = BestSeconds(
             [&] {
               found = FindNext(t, dir ? 0 : std::int64_t(kSize), 0, n.what,
-                               FindSettings{std::int16_t(dir), std::int16_t(matchCase)});
+                               Settings(dir, matchCase));
             },
             5);
         const std::int64_t expected =
@@ -208,7 +216,7 @@ int main() {
     for (int dir : {1, 0}) {
       const double s = BestSeconds(
           [&] {
-            FindNext(as, dir ? 0 : std::int64_t(kSize), 0, what, FindSettings{std::int16_t(dir), 1});
+            FindNext(as, dir ? 0 : std::int64_t(kSize), 0, what, Settings(dir, true));
           },
           3);
       std::printf("%-32s %-6s %-10s %9.1f %9.2f\n", "aaaa... / a{30}ba{30} (none)",

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       state.ActiveText = &view;
       state.FindWhat = QString::fromLatin1(c.what);
       state.ReplaceWith = QString::fromLatin1(c.with);
-      state.Find.MatchCase = c.matchCase ? 1 : 0;
+      state.Find.options.setFlag(SearchOption::kMatchCase, c.matchCase);
       ReplaceCommands commands(state, platform);
       t.restart();
       commands.ReplaceAll(nullptr);

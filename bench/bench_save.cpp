@@ -15,6 +15,7 @@
 #include "core/SafeWrite.h"
 #include "forms/commands/FileCommands.h"
 #include "support/FakePlatform.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 using Clock = std::chrono::steady_clock;
@@ -48,6 +49,13 @@ class MemoryText : public TextBox {
 
  private:
   Bytes text_;
+};
+
+// A benchmark asks no one: every password it saves with is the document's.
+class NoPasswordAsker : public PasswordAsker {
+ public:
+  std::optional<Secret> PasswordToOpen(QWidget*, bool) override { return std::nullopt; }
+  std::optional<Secret> NewPassword(QWidget*, FileFormat) override { return std::nullopt; }
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -106,8 +114,9 @@ int main() {
   MemoryText area(text);
   state.ActiveText = &area;
   state.document.Load(docPath);
-  state.document.DecryptionPassword().Assign("a password of some length");
-  FileCommands commands(state, platform, nullptr);
+  SetDecryptionPassword(state.document, "a password of some length");
+  NoPasswordAsker asker;
+  FileCommands commands(state, platform, asker, nullptr);
 
   double bestCopy = 1e9, bestEncrypt = 1e9, bestWrite = 1e9, bestSave = 1e9;
   for (int r = 0; r < kRounds; ++r) {
@@ -120,7 +129,7 @@ int main() {
     auto t1 = Clock::now();
     bestCopy = std::min(bestCopy, Seconds(t0, t1));
 
-    state.document.EncryptionPassword().Assign("a password of some length");
+    SetEncryptionPassword(state.document, "a password of some length");
     t0 = Clock::now();
     const Bytes written = Document::BytesToWrite(area.Text(), FileFormat::kEncr,
                                                  state.document.EncryptionPassword());
@@ -133,7 +142,6 @@ int main() {
     bestEncrypt = std::min(bestEncrypt, Seconds(t0, t1));
     bestWrite = std::min(bestWrite, Seconds(t1, t2));
 
-    state.document.SetChanged(true);
     t0 = Clock::now();
     const bool saved = commands.SaveFile(false);
     t1 = Clock::now();

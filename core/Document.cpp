@@ -14,7 +14,6 @@ void Document::Reset() {
   decryptionPassword_.Clear();
   shownPassword_.Clear();
   encryptionPassword_.Clear();
-  changed_ = false;
   saved_ = false;
 }
 
@@ -25,10 +24,17 @@ void Document::Load(const QString& path) {
   SetFormat(FormatOfPath(path));
 }
 
-void Document::NameMissingFile(const QString& path) {
+void Document::LoadDecrypted(const QString& path, bool armored, const Secret& password) {
+  Load(path);
+  SetFormat(FileFormat::kAge, armored);
+  decryptionPassword_ = password;
+}
+
+void Document::NameMissingFile(const QString& path, const Secret& password) {
   Reset();
   path_ = path;
   SetFormat(FormatOfPath(path));
+  decryptionPassword_ = password;
 }
 
 QString Document::Title(const QString& untitledName) const {
@@ -40,12 +46,41 @@ void Document::SetFormat(FileFormat format, bool armored) {
   armored_ = armored;
 }
 
-Bytes Document::DecryptShownText(Bytes shown) {
-  if (!shownPassword_.empty()) AddKeyStream(shown, shownPassword_.bytes(), shown);
-  SubtractKeyStream(shown, decryptionPassword_.bytes(), shown);
-  shownPassword_ = decryptionPassword_;
-  encoding_ = Utf8Text::Detect(shown);
-  return shown;
+void Document::ChooseEncryptionPassword(const Secret& password) {
+  if (!password.empty()) encryptionPassword_ = password;
+}
+
+Document::PasswordSet Document::TakePasswords() {
+  PasswordSet taken{decryptionPassword_, shownPassword_, encryptionPassword_};
+  decryptionPassword_.Clear();
+  shownPassword_.Clear();
+  encryptionPassword_.Clear();
+  return taken;
+}
+
+void Document::GivePasswordsBack(const PasswordSet& passwords) {
+  decryptionPassword_ = passwords[0];
+  shownPassword_ = passwords[1];
+  encryptionPassword_ = passwords[2];
+}
+
+bool Document::CanDecryptShownText(const TextBox& shown) const {
+  return !untitled_ && !saved_ && format_ != FileFormat::kAge && !shown.IsModified();
+}
+
+bool Document::DecryptShownText(TextBox& shown, const Secret& password) {
+  if (!CanDecryptShownText(shown)) return false;
+  Bytes text = shown.Text();
+  // Back to the file's bytes first, then decrypted with the new password.
+  if (!shownPassword_.empty()) AddKeyStream(text, shownPassword_.bytes(), text);
+  SubtractKeyStream(text, password.bytes(), text);
+  decryptionPassword_ = password;
+  shownPassword_ = password;
+  encoding_ = Utf8Text::Detect(text);
+  shown.SetText(std::move(text));
+  // Filling the view counts as an edit; the text is the file's, decrypted, so it is not one.
+  shown.SetModified(false);
+  return true;
 }
 
 Secret Document::PasswordToWrite(FileFormat format) const {
@@ -76,7 +111,6 @@ void Document::Saved(const QString& path, FileFormat format, const Secret& passw
   encryptionPassword_ = password;
   if (format == FileFormat::kPlain) decryptionPassword_.Clear();
   shownPassword_.Clear();
-  changed_ = false;
   saved_ = true;
 }
 

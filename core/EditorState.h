@@ -1,12 +1,19 @@
 #pragma once
 #include <QString>
-#include <cstdint>
 
 #include "core/Document.h"
 #include "core/FindEngine.h"
+#include "core/Language.h"
 #include "core/TextBox.h"
 
 namespace kestrove {
+
+// The interface choices every window follows: the language of its texts, and whether password
+// boxes show dots.
+struct InterfacePreferences {
+  Language language = kEnglish;
+  bool hidePasswords = false;
+};
 
 // What the windows of one editor share: the document, the text view that shows it, the search
 // and the interface choices. Created with the program and handed to the windows that need it.
@@ -19,9 +26,7 @@ class EditorState {
   FindSettings Find;  // its direction, case and wrap-around
   QString ReplaceWith;  // the replacement, as typed in the replace dialog
 
-  std::int16_t Language = 0;  // 0 English, 1 Greek
-  bool HidePass = false;      // the password dialog shows dots
-  bool Closing = false;       // the main window is closing: its bounds are no longer recorded
+  InterfacePreferences ui;
 };
 
 }  // namespace kestrove

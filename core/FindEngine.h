@@ -1,4 +1,5 @@
 #pragma once
+#include <QFlags>
 #include <cstdint>
 #include <string_view>
 
@@ -6,11 +7,19 @@
 
 namespace kestrove {
 
+enum class SearchDirection { kUp, kDown };
+enum class SearchOption {
+  kMatchCase = 1,   // compares byte for byte; without it letter case is ignored (CaseFold.h)
+  kWrapAround = 2,  // past the end (or the start) the search goes on from the other
+};
+Q_DECLARE_FLAGS(SearchOptions, SearchOption)
+
 // The search settings of the find dialog (EditorState::Find).
 struct FindSettings {
-  std::int16_t FindDir = 1;    // 0 up, 1 down
-  std::int16_t MatchCase = 0;  // 1 compares byte for byte; 0 ignores letter case (CaseFold.h)
-  bool WrapAround = false;     // past the end (or the start) the search goes on from the other
+  SearchDirection direction = SearchDirection::kDown;
+  SearchOptions options;
+  bool MatchCase() const { return options.testFlag(SearchOption::kMatchCase); }
+  bool WrapAround() const { return options.testFlag(SearchOption::kWrapAround); }
 };
 
 // Where the next search finds `findWhat` in `text`, starting from a text
@@ -22,7 +31,7 @@ struct FindSettings {
 // Up: the last occurrence that lies wholly within the first selStart characters, that is, ends
 // at or before the selection start; the selection length plays no part, and from selStart 0
 // nothing is found.
-// With WrapAround, a search that finds nothing that way goes on from the other end of the text:
+// With kWrapAround, a search that finds nothing that way goes on from the other end of the text:
 // down from its start, up from its end, so any occurrence is found (the selected one too, when
 // it is the only one).
 //
@@ -36,3 +45,5 @@ std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t
                       TextEncoding encoding = TextEncoding::Windows1253);
 
 }  // namespace kestrove
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(kestrove::SearchOptions)

@@ -103,18 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t scale = (flags & 4) ? 97 : 1;
 
   FindSettings settings;
-  settings.FindDir = (flags & 1) ? 1 : 0;
-  settings.MatchCase = (flags & 2) ? 1 : 0;
+  const bool down = (flags & 1) != 0;
+  settings.direction = down ? SearchDirection::kDown : SearchDirection::kUp;
+  settings.options.setFlag(SearchOption::kMatchCase, (flags & 2) != 0);
   const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings, encoding);
-  FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, settings.FindDir == 1,
-                                settings.MatchCase == 1));
+  FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, down,
+                                settings.MatchCase()));
 
-  ReplaceAll job(text, what, "<>", settings.MatchCase == 1, encoding);
+  ReplaceAll job(text, what, "<>", settings.MatchCase(), encoding);
   const size_t step = 1 + size_t(selLength & 0x3FF);
   while (!job.Step(step)) {
   }
   std::int64_t count = 0;
-  const std::string expected = ReferenceReplace(text, what, settings.MatchCase == 1, count);
+  const std::string expected = ReferenceReplace(text, what, settings.MatchCase(), count);
   FUZZ_CHECK(job.Count() == count);
   const auto from = size_t(job.SpanStart()), to = size_t(job.SpanEnd());
   FUZZ_CHECK(from <= to && to <= text.size());

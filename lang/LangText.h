@@ -1,11 +1,9 @@
 #pragma once
 #include <QString>
 
-namespace kestrove {
+#include "core/Language.h"
 
-// Columns of the string table.
-inline constexpr int kEnglish = 0;
-inline constexpr int kGreek = 1;
+namespace kestrove {
 
 // Number of rows in the string table: the interface's 60 rows (0 to 59) and, after them, the
 // rows added since (60 and 61: the warning before an ".encr" name is saved without a password;

@@ -24,14 +24,8 @@ inline constexpr int kDefaultButton3 = 512;
 inline constexpr int kDefaultMask = 768;
 }  // namespace MsgBoxStyle
 
-namespace MsgBoxAnswer {
-inline constexpr int kOK = 1;
-inline constexpr int kCancel = 2;
-inline constexpr int kAbort = 3;
-inline constexpr int kRetry = 4;
-inline constexpr int kIgnore = 5;
-inline constexpr int kYes = 6;
-inline constexpr int kNo = 7;
-}  // namespace MsgBoxAnswer
+// The button a message box was answered with (the close box and Esc answer Cancel where there is
+// one).
+enum class MsgBoxAnswer { kOK = 1, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };
 
 }  // namespace kestrove

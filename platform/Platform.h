@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/FontChoice.h"
+#include "platform/MsgBoxStyle.h"
 
 class QWidget;
 
@@ -36,8 +37,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Shows a message box; answers one of MsgBoxAnswer.
-  virtual int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) = 0;
+  // Shows a message box of `style` (MsgBoxStyle: buttons + icon + default button).
+  virtual MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                              const QString& title) = 0;
   // The chosen file, or nothing when the dialog was cancelled.
   virtual std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                                    const FileDialogRequest& request) = 0;

@@ -20,12 +20,12 @@ namespace {
 
 struct ButtonChoice {
   QMessageBox::StandardButton button;
-  int answer;
+  MsgBoxAnswer answer;
 };
 
 std::vector<ButtonChoice> ButtonsFor(int style) {
   using QMB = QMessageBox;
-  using namespace MsgBoxAnswer;
+  using enum MsgBoxAnswer;
   switch (style & MsgBoxStyle::kButtonsMask) {
     case MsgBoxStyle::kOKCancel: return {{QMB::Ok, kOK}, {QMB::Cancel, kCancel}};
     case MsgBoxStyle::kAbortRetryIgnore:
@@ -83,7 +83,8 @@ int SelectedFilterIndex(const QStringList& filters, const QString& selected) {
 
 }  // namespace
 
-int QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+MsgBoxAnswer QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style,
+                                const QString& title) {
   FittedMessageBox box(IconFor(style), title, MessageText(prompt), owner);
   const std::vector<ButtonChoice> choices = ButtonsFor(style);
   std::vector<QPushButton*> buttons;

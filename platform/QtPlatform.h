@@ -7,7 +7,8 @@ namespace kestrove {
 // driven in tests).
 class QtPlatform : public Platform {
  public:
-  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override;
+  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                      const QString& title) override;
   std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                            const FileDialogRequest& request) override;
   std::optional<FileDialogResult> ShowSave(QWidget* owner,

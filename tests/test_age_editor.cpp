@@ -62,7 +62,7 @@ class AgeEditorTest : public EditorFixture {
     EXPECT_EQ(Doc().Path(), Path("previous.txt"));
     EXPECT_EQ(Doc().Format(), FileFormat::kPlain);
     EXPECT_EQ(Title(), "previous.txt");
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
     EXPECT_FALSE(Doc().HasPassword());
   }
   // A fresh window started with `commandLine`.
@@ -120,7 +120,7 @@ TEST_F(AgeEditorTest, OpenAndDropAskForThePasswordAtOnceAndShowTheText) {
     EXPECT_EQ(Title(), QString::fromLatin1(c.name));
     EXPECT_EQ(Doc().Format(), FileFormat::kAge);
     EXPECT_EQ(Doc().IsArmored(), c.armored);
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
     EXPECT_EQ(Doc().DecryptionPassword().bytes(), Utf8(kPassword).bytes());
     EXPECT_TRUE(platform.msgBoxes.empty());
     EXPECT_EQ(platform.busyDepth, 0);
@@ -209,7 +209,7 @@ TEST_F(AgeEditorTest, CommandLine) {
       EXPECT_EQ(Title(), "Untitled");
       EXPECT_FALSE(Doc().HasPassword());
     }
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
     EXPECT_EQ(back.plaintext, edited);
     EXPECT_EQ(back.armored, armored);
     EXPECT_EQ(back.workFactor, kTestWorkFactor);
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
     EXPECT_EQ(Doc().IsArmored(), armored);
     EXPECT_EQ(platform.busyDepth, 0);
   }
@@ -279,7 +279,7 @@ TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
   EXPECT_FALSE(window->statusBar()->isVisible());
   EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit");
   EXPECT_EQ(Active()->Text(), kText + "edit typed");
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(Title(), "notes.age");
   // Undoing the keys typed meanwhile (" typed": the blank and the word are two steps) comes
   // back to the text written: no change from the file.
@@ -298,7 +298,7 @@ TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
   });
   Trigger("mnuFileSave");
   EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
 
   // A close during the save: the window stays until the file is written, then asks as usual.
   bool closed = true;
@@ -313,7 +313,7 @@ TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(ReadAge("notes.age").plaintext, kText + "edit typed more");
   EXPECT_EQ(Active()->Text(), kText + "edit typed more last");
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
 }
 
 TEST_F(AgeEditorTest, SaveAsANewAgeFileAsksForAPasswordTypedTwice) {
@@ -329,7 +329,7 @@ TEST_F(AgeEditorTest, SaveAsANewAgeFileAsksForAPasswordTypedTwice) {
   EXPECT_FALSE(back.armored);
   EXPECT_EQ(Title(), "new.age");
   EXPECT_EQ(Doc().Format(), FileFormat::kAge);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   // The Save As dialog offered age among the types.
   ASSERT_EQ(platform.saveRequests.size(), 1u);
   EXPECT_EQ(platform.saveRequests[0].filter, "Text files|*.txt|age files|*.age");
@@ -360,12 +360,12 @@ TEST_F(AgeEditorTest, CancelInThePasswordDialogCancelsTheSaveAndTheClose) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(QFile::exists(Path("new.age")));
   EXPECT_TRUE(Doc().IsUntitled());
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
   // Two passwords that differ are no password either (the script then cancels).
   SaveAs("new.age");
   EXPECT_FALSE(QFile::exists(Path("new.age")));
   EXPECT_EQ(script.seen.size(), 2u);
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
 }
 
 TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
@@ -407,7 +407,7 @@ TEST_F(AgeEditorTest, EncrToAgeAndBackByteForByte) {
 TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
   struct Case {
     const char* what;
-    int answer;
+    MsgBoxAnswer answer;
     std::deque<Answer> dialogs;
     const char* writtenWith;  // nothing: no file
   };
@@ -525,7 +525,7 @@ TEST_F(AgeEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(platform.msgBoxes.size(), 1u);  // the save error
   EXPECT_EQ(platform.msgBoxes[0].style & MsgBoxStyle::kIconMask, MsgBoxStyle::kCritical);
   EXPECT_EQ(ReadFileBytes(path), before);
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(Title(), "notes.age");
   // The next attempt writes it.
   Trigger("mnuFileSave");

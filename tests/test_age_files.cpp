@@ -14,6 +14,7 @@
 #include "core/AgeFormat.h"
 #include "core/CodePage.h"
 #include "forms/commands/AgeFiles.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/FakePlatform.h"
@@ -39,7 +40,9 @@ Bytes AgeFile(const Bytes& text, const QString& password, bool armored = false) 
 
 class AgeFilesTest : public ::testing::Test {
  protected:
-  AgeFilesTest() : files(state, platform) { files.SetWorkFactor(kTestWorkFactor); }
+  AgeFilesTest() : asker(state), files(state, platform, asker) {
+    files.SetWorkFactor(kTestWorkFactor);
+  }
 
   // The messages shown, as row texts (the path and a blank line come before each).
   std::vector<QString> Messages() const {
@@ -54,6 +57,7 @@ class AgeFilesTest : public ::testing::Test {
 
   EditorState state;
   FakePlatform platform;
+  DialogPasswordAsker asker;
   AgeFiles files;
   QWidget owner;
 };
@@ -194,7 +198,7 @@ TEST_F(AgeFilesTest, ADamagedCutOrUnsupportedFileHasItsOwnMessage) {
 }
 
 TEST_F(AgeFilesTest, MessagesFollowTheLanguage) {
-  state.Language = kGreek;
+  state.ui.language = kGreek;
   PasswordDialogScript script{{"wrong"}, PasswordDialogScript::Answer::Cancel()};
   EXPECT_FALSE(files.Open(&owner, kPath, AgeFile(kText, kPassword)));
   EXPECT_EQ(Messages(), std::vector<QString>{LangText(TextRow::kWrongPassword, kGreek)});
@@ -233,7 +237,7 @@ TEST_F(AgeFilesTest, ANewPasswordIsTypedTwiceAndEncryptsForAge) {
   Bytes untouched = "old";
   EXPECT_FALSE(files.Encrypt(kText, Secret(), false, untouched));
   EXPECT_EQ(untouched, "old");
-  EXPECT_EQ(AgeFiles(state, platform).WorkFactor(), AgeFormat::kDefaultWorkFactor);
+  EXPECT_EQ(AgeFiles(state, platform, asker).WorkFactor(), AgeFormat::kDefaultWorkFactor);
 }
 
 // scrypt cannot be interrupted: once it takes a while a progress window offers Cancel, which
@@ -249,7 +253,7 @@ TEST_F(AgeFilesTest, OpeningOffersCancelOnceScryptTakesAWhile) {
   } cases[] = {{kEnglish, Cancel::kButton}, {kGreek, Cancel::kEsc}, {kEnglish, Cancel::kNot}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "language " << c.language << " cancel " << int(c.cancel));
-    state.Language = c.language;
+    state.ui.language = Language(c.language);
     auto gate = std::make_shared<JobGate>();
     files.Job().SetWorkerHook(JobGate::HookFor(gate));
     bool shownAtOnce = true;
@@ -300,9 +304,10 @@ TEST_F(AgeFilesTest, AFileThatNeedsMoreThan4GBAsksFirst) {
   ASSERT_NE(factor, Bytes::npos);
   costly.replace(factor, 3, " 22\n");
   for (const int language : {kEnglish, kGreek}) {
-    state.Language = language;
-    for (const int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
-      SCOPED_TRACE(testing::Message() << "language " << language << " answer " << answer);
+    state.ui.language = Language(language);
+    for (const MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      SCOPED_TRACE(testing::Message() << "language " << language << " answer "
+                                    << (answer == MsgBoxAnswer::kYes ? "Yes" : "No"));
       platform.msgBoxes.clear();
       platform.msgBoxAnswers.push_back(answer);
       // After Yes the password dialog comes; it is cancelled here, sparing the test 4 GiB.

@@ -8,6 +8,7 @@
 #include "core/CodePage.h"
 #include "core/Document.h"
 #include "support/TestData.h"
+#include "textview/widget/TextView.h"
 
 using namespace kestrove;
 
@@ -122,18 +123,24 @@ TEST(Cipher, EmptyPasswordLeavesTextUnchanged) {
 TEST(FileText, DocumentWritesAndDecryptsThroughTheCipher) {
   Document document;
   document.Load(QStringLiteral("/tmp/x.encr"));
-  document.EncryptionPassword().Assign("pw");
+  document.ChooseEncryptionPassword(Secret("pw"));
   const Secret password = document.PasswordToWrite(FileFormat::kEncr);
   const Bytes written = Document::BytesToWrite("secret\r\nline", FileFormat::kEncr, password);
   EXPECT_EQ(written, ReferenceCipher("secret\r\nline", "pw", +1));
   // The cipher text with a NUL in it stays exact in the text shown; a wrong password gives the
   // same length and no error.
+  TextView shown;
   document.Load(QStringLiteral("/tmp/x.encr"));
-  document.DecryptionPassword().Assign("wrong");
-  EXPECT_EQ(document.DecryptShownText(written + std::string(1, '\0')).size(), written.size() + 1);
+  shown.SetText(written + std::string(1, '\0'));
+  shown.SetModified(false);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("wrong")));
+  EXPECT_EQ(shown.Text().size(), written.size() + 1);
   document.Load(QStringLiteral("/tmp/x.encr"));
-  document.DecryptionPassword().Assign("pw");
-  EXPECT_EQ(document.DecryptShownText(written), "secret\r\nline");
+  shown.SetText(written);
+  shown.SetModified(false);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("pw")));
+  EXPECT_EQ(shown.Text(), ReferenceCipher(written, "pw", -1));
+  EXPECT_EQ(shown.Text(), "secret\r\nline");
 }
 
 TEST(Cipher, ReusedResultBufferHoldsExactlyTheNewResult) {

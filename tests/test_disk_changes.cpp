@@ -104,7 +104,7 @@ TEST_F(DiskChangesTest, AnUnchangedTextOffersToOpenTheChangedFileAgainOnce) {
       Activate();
       ExpectMessages({Asked(Path("notes.txt"), TextRow::kReloadChangedFileQuestion, kReloadStyle)});
       EXPECT_EQ(Active()->Text(), reload ? theirs : "mytext");
-      EXPECT_FALSE(Doc().IsChanged());
+      EXPECT_FALSE(Active()->IsModified());
       Activate();  // the same change is not asked about twice
       EXPECT_EQ(platform.msgBoxes.size(), 1u);
 
@@ -135,13 +135,13 @@ TEST_F(DiskChangesTest, AChangedTextIsKeptAndItsSaveAsksBeforeOverwriting) {
         Asked(Path("notes.txt"), TextRow::kOverwriteChangedFileQuestion, kOverwriteStyle);
     ExpectMessages({overwrite});
     EXPECT_EQ(ReadFileBytes(Path("notes.txt")), theirs);
-    EXPECT_TRUE(Doc().IsChanged());
+    EXPECT_TRUE(Active()->IsModified());
 
     platform.msgBoxAnswers.push_back(MsgBoxAnswer::kYes);
     Save();
     ExpectMessages({overwrite, overwrite});
     EXPECT_EQ(ReadFileBytes(Path("notes.txt")), "my edit");
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
 
     // From the editor's own save on, the file is as the editor left it: no more questions.
     Type("again");
@@ -180,7 +180,7 @@ TEST_F(DiskChangesTest, AFileOpenedAgainIsDecryptedWithThePasswordItHad) {
   Activate();
   EXPECT_EQ(Active()->Text(), "their text");
   EXPECT_EQ(Doc().DecryptionPassword().bytes(), key);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
 
   window->Files().Age().SetWorkFactor(1);
   const QString password = QStringLiteral("Καλημέρα");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Cipher.h"
 #include "core/Document.h"
 
@@ -15,6 +17,33 @@ Document LoadedEncr() {
   return document;
 }
 
+// A text area that holds its text and its changed mark, as the view does: setting the text is
+// an edit until it is marked unmodified.
+class ShownText : public TextBox {
+ public:
+  explicit ShownText(Bytes text = {}) : text_(std::move(text)) {}
+  Bytes Text() const override { return text_; }
+  std::string_view Contents() override { return text_; }
+  void SetText(const Bytes& text) override {
+    text_ = text;
+    modified_ = true;
+  }
+  std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
+  bool IsModified() const override { return modified_; }
+  void SetModified(bool modified) override { modified_ = modified; }
+  TextMark Mark() override { return {}; }
+  void MarkSaved(const TextMark&) override { modified_ = false; }
+  void SetReadOnly(bool) override {}
+  std::int64_t SelStart() const override { return 0; }
+  std::int64_t SelLength() const override { return 0; }
+  void SetSelection(std::int64_t, std::int64_t) override {}
+  void ReplaceSelectionBytes(std::string_view bytes) override { SetText(Bytes(bytes) + text_); }
+
+ private:
+  Bytes text_;
+  bool modified_ = false;
+};
+
 }  // namespace
 
 TEST(Document, StartsUntitledAndLoadMakesItTheFileAsRead) {
@@ -22,15 +51,15 @@ TEST(Document, StartsUntitledAndLoadMakesItTheFileAsRead) {
   EXPECT_TRUE(document.IsUntitled());
   EXPECT_EQ(document.Title(QStringLiteral("Untitled")), "Untitled");
 
-  document.SetChanged(true);
-  document.DecryptionPassword().Assign("old");
+  document.NameMissingFile(QStringLiteral("/tmp/dir/x.encr"), Secret("old"));
+  document.ChooseEncryptionPassword(Secret("enc"));
+  ASSERT_TRUE(document.HasPassword());
   document.Load(QStringLiteral("/tmp/dir/Untitled"));
   // A file really called "Untitled" is a file like any other.
   EXPECT_FALSE(document.IsUntitled());
   EXPECT_EQ(document.Title(QStringLiteral("Χωρίς τίτλο")), "Untitled");
   EXPECT_EQ(document.Path(), "/tmp/dir/Untitled");
   EXPECT_EQ(document.Format(), FileFormat::kPlain);
-  EXPECT_FALSE(document.IsChanged());
   EXPECT_FALSE(document.IsSaved());
   EXPECT_FALSE(document.HasPassword());
 
@@ -46,29 +75,71 @@ TEST(Document, DecryptsTheTextShownFromTheFileAsReadEveryTime) {
   for (int b = 0; b < 256; ++b) cipher.push_back(char(b));  // every byte, NUL included
   Document document = LoadedEncr();
   EXPECT_EQ(document.Format(), FileFormat::kEncr);
+  ShownText shown(cipher);
 
-  document.DecryptionPassword().Assign("wrong");
-  const Bytes wrong = document.DecryptShownText(cipher);
-  EXPECT_EQ(wrong.size(), cipher.size());
-  EXPECT_NE(wrong.substr(0, kText.size()), kText);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("wrong")));
+  EXPECT_EQ(shown.Text().size(), cipher.size());
+  EXPECT_NE(shown.Text().substr(0, kText.size()), kText);
+  EXPECT_FALSE(shown.IsModified());  // still the file's text, decrypted
   // A wrong password first does not spoil the right one afterwards, nor a second wrong one.
-  document.DecryptionPassword().Assign("other wrong");
-  const Bytes wrongAgain = document.DecryptShownText(wrong);
-  EXPECT_EQ(wrongAgain, SubtractKeyStream(cipher, "other wrong"));
-  document.DecryptionPassword().Assign("pw");
-  const Bytes right = document.DecryptShownText(wrongAgain);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("other wrong")));
+  EXPECT_EQ(shown.Text(), SubtractKeyStream(cipher, "other wrong"));
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("pw")));
+  const Bytes right = shown.Text();
   EXPECT_EQ(right, SubtractKeyStream(cipher, "pw"));
   EXPECT_EQ(right.substr(0, kText.size()), kText);
+  EXPECT_EQ(document.DecryptionPassword().bytes(), "pw");
   // No password: the file as read again.
-  document.DecryptionPassword().Clear();
-  EXPECT_EQ(document.DecryptShownText(right), cipher);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret()));
+  EXPECT_EQ(shown.Text(), cipher);
 
   // A file loaded next starts from its bytes as read.
-  document.DecryptionPassword().Assign("wrong");
-  document.DecryptShownText(cipher);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("wrong")));
   document.Load(QStringLiteral("/tmp/next.encr"));
-  document.DecryptionPassword().Assign("pw");
-  EXPECT_EQ(document.DecryptShownText(cipher), right);
+  ShownText next(cipher);
+  ASSERT_TRUE(document.DecryptShownText(next, Secret("pw")));
+  EXPECT_EQ(next.Text(), right);
+}
+
+// Once the text shown is no longer the file's bytes as loaded, decrypting it would garble it:
+// the document refuses, and the text and passwords stay as they were.
+TEST(Document, RefusesToDecryptATextThatIsNoLongerTheFileAsLoaded) {
+  const Bytes cipher = AddKeyStream(kText, "pw");
+  struct Case {
+    const char* what;
+    std::function<void(Document&, ShownText&)> after;
+  };
+  const Case cases[] = {
+      {"edited", [](Document&, ShownText& shown) { shown.ReplaceSelectionBytes("x"); }},
+      {"saved",
+       [](Document& d, ShownText&) {
+         d.Saved(QStringLiteral("/tmp/notes.encr"), FileFormat::kEncr, Secret("pw"));
+       }},
+      {"untitled", [](Document& d, ShownText&) { d.Reset(); }},
+      {"age, decrypted as read",
+       [](Document& d, ShownText&) {
+         d.LoadDecrypted(QStringLiteral("/tmp/notes.age"), false, Secret("age"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document document = LoadedEncr();
+    ShownText shown(cipher);
+    EXPECT_TRUE(document.CanDecryptShownText(shown));
+    c.after(document, shown);
+    const Bytes before = shown.Text();
+    const Bytes password = document.DecryptionPassword().bytes();
+    EXPECT_FALSE(document.CanDecryptShownText(shown));
+    EXPECT_FALSE(document.DecryptShownText(shown, Secret("pw")));
+    EXPECT_EQ(shown.Text(), before);
+    EXPECT_EQ(document.DecryptionPassword().bytes(), password);
+  }
+  // Undoing back to the text as loaded makes it decryptable again.
+  Document document = LoadedEncr();
+  ShownText shown(cipher);
+  shown.ReplaceSelectionBytes("x");
+  shown.SetModified(false);
+  EXPECT_TRUE(document.CanDecryptShownText(shown));
 }
 
 TEST(Document, AMissingFileNamedOnTheCommandLineStaysUntitledWithItsName) {
@@ -82,10 +153,13 @@ TEST(Document, AMissingFileNamedOnTheCommandLineStaysUntitledWithItsName) {
 
 TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
   Document document = LoadedEncr();
-  document.DecryptionPassword().Assign("dec");
+  ShownText shown(kText);
+  ASSERT_TRUE(document.DecryptShownText(shown, Secret("dec")));
   EXPECT_EQ(document.PasswordToWrite(FileFormat::kEncr).bytes(), "dec");
   EXPECT_TRUE(document.PasswordToWrite(FileFormat::kPlain).empty());
-  document.EncryptionPassword().Assign("enc");
+  document.ChooseEncryptionPassword(Secret("enc"));
+  // An empty choice keeps the password chosen before.
+  document.ChooseEncryptionPassword(Secret());
   const Secret password = document.PasswordToWrite(FileFormat::kEncr);
   EXPECT_EQ(password.bytes(), "enc");
 
@@ -98,10 +172,8 @@ TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
   EXPECT_EQ(Document::BytesToWrite(kText, FileFormat::kPlain, password), kText);
   EXPECT_EQ(Document::BytesToWrite(kText, FileFormat::kEncr, Secret()), kText);
 
-  document.SetChanged(true);
   document.Saved(QStringLiteral("/tmp/other.encr"), FileFormat::kEncr, password);
   EXPECT_EQ(document.Path(), "/tmp/other.encr");
-  EXPECT_FALSE(document.IsChanged());
   EXPECT_TRUE(document.IsSaved());
   EXPECT_EQ(document.EncryptionPassword().bytes(), "enc");
   EXPECT_EQ(document.DecryptionPassword().bytes(), "dec");
@@ -109,9 +181,8 @@ TEST(Document, SaveWritesWithTheEncryptionPasswordElseTheDecryptionOne) {
 
 TEST(Document, AFileSavedInTheClearKeepsNoPassword) {
   Document document;
-  document.DecryptionPassword().Assign("dec");
-  document.EncryptionPassword().Assign("enc");
-  document.SetChanged(true);
+  document.NameMissingFile(QStringLiteral("/tmp/plain.encr"), Secret("dec"));
+  document.ChooseEncryptionPassword(Secret("enc"));
   document.Saved(QStringLiteral("/tmp/plain.txt"), FileFormat::kPlain, Secret());
   EXPECT_FALSE(document.IsUntitled());
   EXPECT_EQ(document.Title(QString()), "plain.txt");

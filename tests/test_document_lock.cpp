@@ -11,6 +11,7 @@
 #include "core/WrapKey.h"
 #include "forms/commands/DocumentLock.h"
 #include "textview/model/TextDocument.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 
@@ -67,8 +68,8 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
   Document document;
   document.Load(c.format == FileFormat::kAge ? "/tmp/notes.age" : "/tmp/notes.encr");
   document.SetFormat(c.format, c.armored);
-  document.DecryptionPassword().Assign("opening horse battery");
-  document.EncryptionPassword().Assign("saving staple 42");
+  SetDecryptionPassword(document, "opening horse battery");
+  SetEncryptionPassword(document, "saving staple 42");
   TextDocument doc;
   doc.Assign("The orchard gate code is 7731.\r\nMeet at the quarry.\r\n");
   doc.SetModified(false);
@@ -125,7 +126,7 @@ TEST_P(DocumentLockTable, HistoryWalksAsBefore) {
   const LockCase& c = GetParam();
   Document document;
   document.Load("/tmp/notes.age");
-  document.DecryptionPassword().Assign("pw");
+  SetDecryptionPassword(document, "pw");
   const auto build = [&](TextDocument& doc) {
     doc.Assign("The orchard gate code is 7731.\r\nMeet at the quarry.\r\n");
     doc.SetModified(false);
@@ -190,8 +191,8 @@ TEST(DocumentLock, OnlyEncryptedDocumentsWithAPasswordLock) {
                          Row{"/tmp/a.encr", "", "new", true}, Row{"/tmp/a.age", "pw", "", true}}) {
     Document document;
     document.Load(row.path);
-    document.DecryptionPassword().Assign(row.decryption);
-    document.EncryptionPassword().Assign(row.encryption);
+    SetDecryptionPassword(document, row.decryption);
+    SetEncryptionPassword(document, row.encryption);
     EXPECT_EQ(DocumentLock::CanLock(document), row.lockable)
         << row.path << " " << row.decryption << "/" << row.encryption;
   }
@@ -202,7 +203,7 @@ TEST(DocumentLock, OnlyEncryptedDocumentsWithAPasswordLock) {
 TEST(DocumentLock, EachLockUsesAFreshKey) {
   Document document;
   document.Load("/tmp/n.age");
-  document.DecryptionPassword().Assign("pw");
+  SetDecryptionPassword(document, "pw");
   TextDocument doc;
   doc.Assign("same words every time");
   DocumentLock lock;

@@ -108,7 +108,7 @@ TEST_P(FileRoundTrip, OpensInItsEncodingAndSavesUneditedByteForByte) {
   }
   EXPECT_EQ(Active()->Text(), c.text);
   ExpectEncoding(c.expected);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
 
   ASSERT_TRUE(window->saveFile(false));
   EXPECT_EQ(platform.msgBoxes.size(), 0u);
@@ -153,7 +153,7 @@ TEST_F(EncodingWindowTest, ReopenAsReadsTheSameBytesInTheOtherEncoding) {
   Trigger("mnuFormatReopenAsWindows1253");
   EXPECT_EQ(Active()->Text(), text);
   ExpectEncoding(TextEncoding::Windows1253);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   EXPECT_EQ(platform.msgBoxes.size(), 0u);
   ASSERT_TRUE(window->saveFile(false));
   EXPECT_EQ(ReadFileBytes(path), text);
@@ -182,12 +182,12 @@ TEST_F(EncodingWindowTest, ConvertToWritesTheTextAgainAsOneUndoStep) {
   Trigger("mnuFormatConvertToUtf8");
   EXPECT_EQ(Active()->Text(), Utf8(u"Καλημέρα\r\nκόσμε"));
   ExpectEncoding(TextEncoding::Utf8);
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
 
   Trigger("mnuEditUndo");
   EXPECT_EQ(Active()->Text(), codePage);
   ExpectEncoding(TextEncoding::Windows1253);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   EXPECT_FALSE(Active()->CanUndo());
 
   Active()->redo();
@@ -211,7 +211,7 @@ TEST_F(EncodingWindowTest, ConvertToTheCodePageRefusesATextItCannotHold) {
     Trigger("mnuFormatConvertToWindows1253");
     EXPECT_EQ(Active()->Text(), kBom + text);
     ExpectEncoding(TextEncoding::Utf8);
-    EXPECT_FALSE(Doc().IsChanged());
+    EXPECT_FALSE(Active()->IsModified());
     EXPECT_FALSE(Active()->CanUndo());
     ExpectMessages({{LangText(TextRow::kCannotConvert, kEnglish).arg("Windows-1253"),
                      MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,

@@ -84,11 +84,11 @@ TEST_F(ExtraCommandsTest, StampAtTheEndAndTwoStampsBackToBack) {
 }
 
 TEST_F(ExtraCommandsTest, StampInAnEmptyDocumentIsAnEditThatEnablesTheTextItems) {
-  ASSERT_FALSE(state.document.IsChanged());
+  ASSERT_FALSE(state.ActiveText->IsModified());
   ASSERT_FALSE(Action(window, "mnuFileSave")->isEnabled());
   const std::set<Bytes> stamps = PressF5();
   EXPECT_TRUE(IsStamped(Active()->Text(), "", stamps, ""));
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
   for (QAction* item : {Action(window, "mnuFileSave"), Action(window, "mnuFileSaveAs"), Action(window, "mnuEditPass"),
                         Action(window, "mnuEditFind"), Action(window, "mnuEditFindNext")})
     EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
@@ -105,7 +105,7 @@ TEST_F(ExtraCommandsTest, WithWordWrapTheStampSurvivesTheSwitchBack) {
   Action(window, "mnuFormatWrap")->trigger();
   ASSERT_FALSE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "a" + stamp + "c");
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
 }
 
 TEST_F(ExtraCommandsTest, CtrlZAfterTheStampOrWordWrapUndoesTheEditBeforeIt) {
@@ -149,7 +149,7 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   EXPECT_EQ(platform.fontRequests[0].size, before.size);
   EXPECT_EQ(window.textView()->font(), fontBefore);
   EXPECT_EQ(window.textView()->palette(), paletteBefore);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 
   FontChoice chosen;
   chosen.bold = true;
@@ -161,7 +161,7 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
   chosen.color = 0x00A0FF;  // orange: red 0xFF, green 0xA0
   platform.fontAnswers.push_back(chosen);
   Action(window, "mnuFormatFont")->trigger();
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   EXPECT_EQ(Active()->Text(), "some text");
   for (int wrapSwitch = 0; wrapSwitch < 3; ++wrapSwitch) {
     const FontChoice now = ReadFontChoice(*window.textView());
@@ -170,7 +170,7 @@ TEST_F(ExtraCommandsTest, FontCancelChangesNothingAndOkStaysAcrossWrapSwitches) 
     EXPECT_TRUE(now.bold && now.italic && now.underline && now.strikethrough);
     EXPECT_EQ(window.textView()->palette().color(QPalette::Text), QColor(0xFF, 0xA0, 0x00));
     Action(window, "mnuFormatWrap")->trigger();
-    EXPECT_FALSE(state.document.IsChanged());
+    EXPECT_FALSE(state.ActiveText->IsModified());
   }
   // The dialog opens on the chosen values next time, with or without word wrap.
   platform.fontAnswers.push_back(std::nullopt);
@@ -191,7 +191,7 @@ TEST_F(ExtraCommandsTest, AboutShowsTheNameAndVersionAndTheWindowHasTheIcon) {
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
   EXPECT_TRUE(sizes.contains(QSize(256, 256)));  // the set drawn for the desktop as well
   // The about box changes nothing in the document.
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 }
 
 }  // namespace

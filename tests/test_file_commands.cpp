@@ -19,6 +19,7 @@
 #include "platform/QtPlatform.h"
 #include "support/EditorFixture.h"
 #include "support/WindowActions.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -108,7 +109,7 @@ TEST(SaveChangesPromptOnScreen, ShowsTheLineBreaksAndYesNoCancel) {
     buttons = int(box->buttons().size());
     box->button(QMessageBox::Cancel)->click();
   });
-  const int answer = qt.MsgBox(nullptr, SaveChangesPrompt("Untitled"), kSaveChangesStyle,
+  const MsgBoxAnswer answer = qt.MsgBox(nullptr, SaveChangesPrompt("Untitled"), kSaveChangesStyle,
                                "Sorrelwick");
   EXPECT_EQ(answer, MsgBoxAnswer::kCancel);
   EXPECT_EQ(shown, "The text in the Untitled file has changed.\n\nDo you want to save the changes?");
@@ -121,7 +122,7 @@ TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
   struct Case {
     const char* what;
     bool loaded;           // a loaded doc.txt rather than an untitled document
-    int answer;            // to the save-changes prompt
+    MsgBoxAnswer answer;            // to the save-changes prompt
     std::function<void()> beforeSave;
     bool newHappens;
     Bytes docOnDiskAfter;  // doc.txt afterwards ("" when it was never there)
@@ -170,7 +171,7 @@ TEST_F(FileCommandsTest, AnswersToThePromptBeforeNew) {
     } else {
       EXPECT_EQ(Title(), titleBefore) << c.what;
       EXPECT_EQ(Active()->Text(), "edited") << c.what;
-      EXPECT_TRUE(state->document.IsChanged()) << c.what;
+      EXPECT_TRUE(state->ActiveText->IsModified()) << c.what;
     }
     if (c.docOnDiskAfter.empty())
       EXPECT_FALSE(QFileInfo::exists(Path("doc.txt"))) << c.what;
@@ -193,7 +194,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(state->document.Path().isEmpty());
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
   EXPECT_TRUE(state->FindWhat.isEmpty());
-  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_FALSE(state->ActiveText->IsModified());
   EXPECT_FALSE(state->document.IsSaved());
   EXPECT_EQ(window->windowTitle(), "Untitled - Kestrove");
   EXPECT_FALSE(Action(*window, "mnuFileSave")->isEnabled());
@@ -225,7 +226,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
     EXPECT_TRUE(state->FindWhat.isEmpty());
-    EXPECT_FALSE(state->document.IsChanged());
+    EXPECT_FALSE(state->ActiveText->IsModified());
     EXPECT_FALSE(state->document.IsSaved());
   }
 }
@@ -240,7 +241,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     EXPECT_EQ(state->document.DecryptionPassword().bytes(), "key") << what;
     EXPECT_EQ(state->FindWhat, "needle") << what;
     EXPECT_EQ(ShownCaption(*window), "*secret.encr - Kestrove") << what;
-    EXPECT_TRUE(state->document.IsChanged()) << what;
+    EXPECT_TRUE(state->ActiveText->IsModified()) << what;
   };
 
   // Cancel at the prompt: no dialog at all.
@@ -295,7 +296,7 @@ TEST_F(FileCommandsTest, DroppedFileAsksFirst) {
 TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
   struct Case {
     const char* what;
-    int answer;
+    MsgBoxAnswer answer;
     bool saveDialogChoosesFile;
     bool closes;
   } const cases[] = {
@@ -315,7 +316,7 @@ TEST_F(FileCommandsTest, ClosingTheWindowAsksAndOnlyGoesWhenAllowed) {
                                          : std::nullopt);
     Action(*window, "mnuFileExit")->trigger();
     EXPECT_EQ(window->isVisible(), !c.closes) << c.what;
-    EXPECT_EQ(state->Closing, c.closes) << c.what;
+    EXPECT_EQ(window->Closed(), c.closes) << c.what;
     EXPECT_EQ(Active()->Text(), "unsaved text") << c.what;
     if (c.saveDialogChoosesFile) {
       EXPECT_EQ(ReadFileBytes(Path("closing.txt")), "unsaved text");
@@ -344,13 +345,13 @@ TEST_F(FileCommandsTest, CloseHidesBeforeWritingPreferencesAndOnlyWhenAllowed) {
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
   ::Trigger(closing, "mnuFileExit");
-  EXPECT_FALSE(state.Closing);
+  EXPECT_FALSE(closing.Closed());
   EXPECT_TRUE(closing.isVisible());
   EXPECT_TRUE(recording.visibleAtWrite.empty());
 
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo};
   ::Trigger(closing, "mnuFileExit");
-  EXPECT_TRUE(state.Closing);
+  EXPECT_TRUE(closing.Closed());
   EXPECT_FALSE(closing.isVisible());
   ASSERT_FALSE(recording.visibleAtWrite.empty());
   EXPECT_EQ(std::count(recording.visibleAtWrite.begin(), recording.visibleAtWrite.end(), true), 0);
@@ -384,7 +385,7 @@ class UnreadableFileTest : public FileCommandsTest,
     return FirstFailed({platform.msgBoxes[0].style == kSaveChangesStyle,
                         IsReadError(platform.msgBoxes[1], locked), state->document.Path() == current,
                         Title() == "current.txt", Active()->Text() == "edited",
-                        state->document.IsChanged(), ShownCaption(*window) == "*current.txt - Kestrove",
+                        state->ActiveText->IsModified(), ShownCaption(*window) == "*current.txt - Kestrove",
                         platform.unexpected == 0});
   }
 
@@ -448,8 +449,8 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   const QString current = Path("current.encr");
   WriteFileBytes(current, "cipher");
   Open(current);
-  state->document.DecryptionPassword().Assign("old decryption");
-  state->document.EncryptionPassword().Assign("old encryption");
+  SetDecryptionPassword(state->document, "old decryption");
+  SetEncryptionPassword(state->document, "old encryption");
   Type("edited");
   const QString path = Path("loaded.txt");
   WriteFileBytes(path, "line one\r\nline\0two"s);
@@ -476,7 +477,7 @@ TEST_P(LoadedFileTest, EndsInTheSameDocument) {
   EXPECT_EQ(state->document.Format(), FileFormat::kPlain);
   // The view holds the bytes as read.
   EXPECT_EQ(Active()->Text(), "line one\r\nline\0two"s);
-  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_FALSE(state->ActiveText->IsModified());
   EXPECT_FALSE(state->document.IsSaved());
   EXPECT_TRUE(state->document.DecryptionPassword().empty());
   EXPECT_TRUE(state->document.EncryptionPassword().empty());

@@ -12,11 +12,13 @@
 #include <QTimer>
 
 #include "forms/commands/FileCommands.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "textview/widget/TextView.h"
 #include "lang/LangText.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/QtPlatform.h"
 #include "support/FileFixtures.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 
@@ -104,11 +106,12 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
   WriteFileBytes(dir.filePath("existing.encr"), "cipher");
   for (int language : {kEnglish, kGreek}) {
     EditorState state;
-    state.Language = std::int16_t(language);
+    state.ui.language = Language(language);
     QtPlatform platform;
     TextView area;
     state.ActiveText = &area;
-    FileCommands commands(state, platform, nullptr);
+    DialogPasswordAsker asker(state);
+    FileCommands commands(state, platform, asker, nullptr);
     const QString txt = LangText(58, language) + " (*.txt)";
     const QString encr = LangText(59, language) + " (*.encr)";
     const QString age = LangText(TextRow::kAgeFilesFilter, language) + " (*.age)";
@@ -128,7 +131,7 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     EXPECT_EQ(state.document.Title(QString()), "existing.encr");
 
     // Save As with a password: all three filters, ".encr" preselected, overwrite prompt on.
-    state.document.DecryptionPassword().Assign("pw");
+    SetDecryptionPassword(state.document, "pw");
     SeenDialog save;
     AnswerNextFileDialog(save, dir.path(), QString());
     EXPECT_FALSE(commands.AskSaveAsPath());
@@ -140,7 +143,7 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
 
     // Without a password: no ".encr" (age asks for a password of its own). A new name without
     // an extension takes the type's: the one preselected, or the one the user picks.
-    state.document.DecryptionPassword().Clear();
+    SetDecryptionPassword(state.document, {});
     SeenDialog plain;
     AnswerNextFileDialog(plain, dir.path(), "typed name");
     std::optional<SaveAsTarget> target = commands.AskSaveAsPath();
@@ -168,7 +171,8 @@ TEST(FileDialogs, StartInTheFilesFolderElseTheLastOneUsed) {
   QtPlatform platform;
   TextView area;
   state.ActiveText = &area;
-  FileCommands commands(state, platform, nullptr);
+  DialogPasswordAsker asker(state);
+  FileCommands commands(state, platform, asker, nullptr);
 
   SeenDialog open;
   AnswerNextFileDialog(open, first.path(), "a.txt");

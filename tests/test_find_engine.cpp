@@ -15,10 +15,10 @@ using namespace kestrove;
 
 namespace {
 
-constexpr FindSettings kDown{1, 1};
-constexpr FindSettings kUp{0, 1};
-constexpr FindSettings kDownAnyCase{1, 0};
-constexpr FindSettings kUpAnyCase{0, 0};
+constexpr FindSettings kDown{SearchDirection::kDown, SearchOption::kMatchCase};
+constexpr FindSettings kUp{SearchDirection::kUp, SearchOption::kMatchCase};
+constexpr FindSettings kDownAnyCase{SearchDirection::kDown, {}};
+constexpr FindSettings kUpAnyCase{SearchDirection::kUp, {}};
 
 Bytes Cp(const char16_t* text) { return CodePage::Encode(QStringView(text)); }
 
@@ -28,14 +28,14 @@ std::int64_t ReferenceFind(const std::string& text, std::int64_t s, std::int64_t
   const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
   if (m == 0) return 0;
   auto fold = [&](char c) {
-    return settings.MatchCase ? (unsigned char)c : CaseFold::Fold((unsigned char)c);
+    return settings.MatchCase() ? (unsigned char)c : CaseFold::Fold((unsigned char)c);
   };
   auto at = [&](std::int64_t i) {
     for (std::int64_t k = 0; k < m; ++k)
       if (fold(text[size_t(i + k)]) != fold(what[size_t(k)])) return false;
     return true;
   };
-  if (settings.FindDir == 1) {
+  if (settings.direction == SearchDirection::kDown) {
     for (std::int64_t i = s + l; i + m <= n; ++i)
       if (at(i)) return i + 1;
   } else {
@@ -227,7 +227,8 @@ TEST(FindEngine, AgreesWithTheObviousSearchOnRandomTexts) {
     for (const FindSettings& settings : {kDown, kUp, kDownAnyCase, kUpAnyCase}) {
       ASSERT_EQ(FindNext(text, s, l, what, settings), ReferenceFind(text, s, l, what, settings))
           << "text " << text << " what " << what << " s " << s << " l " << l << " dir "
-          << settings.FindDir << " case " << settings.MatchCase;
+          << (settings.direction == SearchDirection::kDown ? "down" : "up") << " case "
+          << settings.MatchCase();
     }
   }
 }
@@ -249,27 +250,32 @@ TEST(FindEngine, WrapAroundGoesOnFromTheOtherEnd) {
   const std::string text = "abc xabc abc";
   struct Case {
     std::int64_t selStart, selLength;
-    std::int16_t dir;
+    SearchDirection dir;
     bool wrap;
     std::int64_t expected;
   };
+  constexpr SearchDirection kDownward = SearchDirection::kDown;
+  constexpr SearchDirection kUpward = SearchDirection::kUp;
   const Case cases[] = {
-      {10, 0, 1, false, 0},  // down past the last one: nothing without wrap-around
-      {10, 0, 1, true, 1},   // with it, the first one
-      {0, 0, 0, false, 0},   // up from the start
-      {0, 0, 0, true, 10},   // up from the start wraps to the last one
-      {9, 3, 1, true, 1},    // the last one selected: down finds the first
-      {5, 0, 1, true, 6},    // something ahead: wrap-around changes nothing
+      {10, 0, kDownward, false, 0},  // down past the last one: nothing without wrap-around
+      {10, 0, kDownward, true, 1},   // with it, the first one
+      {0, 0, kUpward, false, 0},     // up from the start
+      {0, 0, kUpward, true, 10},     // up from the start wraps to the last one
+      {9, 3, kDownward, true, 1},    // the last one selected: down finds the first
+      {5, 0, kDownward, true, 6},    // something ahead: wrap-around changes nothing
   };
   for (const Case& c : cases) {
-    FindSettings settings{c.dir, 1, c.wrap};
+    FindSettings settings{c.dir, SearchOption::kMatchCase};
+    settings.options.setFlag(SearchOption::kWrapAround, c.wrap);
     EXPECT_EQ(FindNext(text, c.selStart, c.selLength, "abc", settings), c.expected)
-        << c.selStart << " dir " << c.dir << " wrap " << c.wrap;
+        << c.selStart << (c.dir == kDownward ? " down" : " up") << " wrap " << c.wrap;
   }
   // The only occurrence, selected, is found again; no occurrence at all stays not found.
-  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", FindSettings{1, 1, true}), 1);
-  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", FindSettings{0, 1, true}), 1);
-  EXPECT_EQ(FindNext("xyz", 1, 0, "q", FindSettings{1, 0, true}), 0);
+  const FindSettings wrapDown{kDownward, SearchOption::kMatchCase | SearchOption::kWrapAround};
+  const FindSettings wrapUp{kUpward, SearchOption::kMatchCase | SearchOption::kWrapAround};
+  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", wrapDown), 1);
+  EXPECT_EQ(FindNext("xyz", 0, 3, "xyz", wrapUp), 1);
+  EXPECT_EQ(FindNext("xyz", 1, 0, "q", FindSettings{kDownward, SearchOption::kWrapAround}), 0);
 }
 
 TEST(ReplaceAll, AgreesWithTheObviousReplaceOverATableOfCases) {
@@ -384,9 +390,9 @@ std::int64_t ReferenceFindUtf8(const std::string& text, std::int64_t s, std::int
   if (m == 0) return 0;
   const auto at = [&](std::int64_t i) {
     const std::string piece = text.substr(size_t(i), size_t(m));
-    return settings.MatchCase ? piece == what : SameIgnoringCase(piece, what);
+    return settings.MatchCase() ? piece == what : SameIgnoringCase(piece, what);
   };
-  if (settings.FindDir == 1) {
+  if (settings.direction == SearchDirection::kDown) {
     for (std::int64_t i = s + l; i + m <= n; ++i)
       if (at(i)) return i + 1;
   } else {
@@ -464,7 +470,7 @@ TEST(FindEngine, Utf8AgreesWithTheObviousSearchOnRandomTexts) {
       ASSERT_EQ(FindNext(text, s, l, what, settings, kUtf8),
                 ReferenceFindUtf8(text, s, l, what, settings))
           << "text " << text << " what " << what << " s " << s << " l " << l << " dir "
-          << settings.FindDir << " case " << settings.MatchCase;
+          << int(settings.direction) << " case " << settings.MatchCase();
     }
   }
 }

@@ -18,6 +18,7 @@
 
 #include "core/FileNameCodec.h"
 #include "forms/commands/FileCommands.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "textview/widget/DroppedFiles.h"
 #include "textview/widget/TextView.h"
 #include "lang/LangText.h"
@@ -211,7 +212,8 @@ TEST_F(OpenDialogTest, AFileWhoseNameIsNotUtf8IsOpenedFromTheDialog) {
     QtPlatform platform;
     TextView area;
     state.ActiveText = &area;
-    FileCommands commands(state, platform, nullptr);
+    DialogPasswordAsker asker(state);
+    FileCommands commands(state, platform, asker, nullptr);
     state.document.Load(Folder() + QStringLiteral("/B.TXT"));  // the dialog opens beside it
     bool shownInDialog = false;
     WhenOpenDialogShows([&](OpenFileDialog& d) {

@@ -27,6 +27,7 @@
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
 #include "support/MemorySettingsStore.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 
@@ -251,11 +252,11 @@ TEST_F(MainWindowTest, MenusOpenFromTheTextByAccessKeyOrF10) {
 TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastDisablesThem) {
   Start();
   ExpectTextItemsEnabled(false);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 
   QTest::keyClicks(Active(), "a");
   ExpectTextItemsEnabled(true);
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
   EXPECT_EQ(Active()->Text(), "a");
 
   QTest::keyClicks(Active(), "b");
@@ -264,7 +265,7 @@ TEST_F(MainWindowTest, FirstTypedCharacterEnablesTheTextItemsAndDeletingTheLastD
 
   for (int i = 0; i < 3; ++i) QTest::keyClick(Active(), Qt::Key_Backspace);
   ExpectTextItemsEnabled(false);
-  EXPECT_TRUE(state.document.IsChanged());  // deleting is an edit too
+  EXPECT_TRUE(state.ActiveText->IsModified());  // deleting is an edit too
   EXPECT_EQ(Active()->Text(), "");
 }
 
@@ -289,28 +290,28 @@ TEST_F(MainWindowTest, TheWindowKeepsNoCopyOfTheTextASaveWritesWhatTheViewHolds)
 TEST_F(MainWindowTest, ChangedFollowsTheUndoHistoryFromTheFileAsLoadedOrSaved) {
   const QString path = WriteFile("doc.txt", "file");
   Start(path);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   Active()->SetSelection(4, 0);
   QTest::keyClicks(Active(), "more");  // one word: one undo step
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
   Active()->undo();
   EXPECT_EQ(Active()->Text(), "file");
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   Active()->redo();
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
 
   Action(window, "mnuFileSave")->trigger();
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   Active()->undo();
-  EXPECT_TRUE(state.document.IsChanged());  // "file" is no longer what the file holds
+  EXPECT_TRUE(state.ActiveText->IsModified());  // "file" is no longer what the file holds
   Active()->redo();
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 
   Active()->undo();
   QTest::keyClicks(Active(), "x");
   Active()->undo();
   EXPECT_EQ(Active()->Text(), "file");
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
@@ -337,7 +338,7 @@ TEST_F(MainWindowTest, WordWrapSwitchesTheModeKeepsTextChangedHistoryAndSelectio
     EXPECT_EQ(active->Text(), "one-two");
     EXPECT_EQ(active->SelStart(), 3);
     EXPECT_EQ(active->SelLength(), 4);
-    EXPECT_EQ(state.document.IsChanged(), changed);
+    EXPECT_EQ(state.ActiveText->IsModified(), changed);
     ExpectTextItemsEnabled(true);
   }
   // The typing before both switches is still one undo step away.
@@ -361,14 +362,14 @@ TEST_F(MainWindowTest, WordWrapAfterDecryptingShowsTheEditedTextNotTheFirstDecry
 
   Start(u'"' + path + QStringLiteral("\" password=pw"));
   EXPECT_EQ(Active()->Text(), "Secret notes");
-  EXPECT_FALSE(state.document.IsChanged());  // start-up filled the area by program
+  EXPECT_FALSE(state.ActiveText->IsModified());  // start-up filled the area by program
 
   Active()->SetSelection(Active()->TextLength(), 0);
   QTest::keyClicks(Active(), " edited");
   Action(window, "mnuFormatWrap")->trigger();
   EXPECT_TRUE(Active()->WordWrap());
   EXPECT_EQ(Active()->Text(), "Secret notes edited");
-  EXPECT_TRUE(state.document.IsChanged());
+  EXPECT_TRUE(state.ActiveText->IsModified());
 }
 
 TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
@@ -379,7 +380,7 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
   // Shown (and read to a screen reader) as a blank.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Active())->textInterface()->text(1, 2),
             QStringLiteral(" "));
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   EXPECT_EQ(window.windowTitle(), "nul.txt - Kestrove");
   ExpectTextItemsEnabled(true);
 }
@@ -417,7 +418,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
   for (int language : {1, 0, 1}) {
     SCOPED_TRACE(language);
     LanguageItem(window, language)->trigger();
-    EXPECT_EQ(state.Language, language);
+    EXPECT_EQ(state.ui.language, language);
     EXPECT_TRUE(LanguageItem(window, language)->isChecked());
     EXPECT_FALSE(LanguageItem(window, 1 - language)->isChecked());
     for (size_t i = 0; i < std::size(items); ++i) {
@@ -494,7 +495,7 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   EXPECT_TRUE(state.document.IsUntitled());
   EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
   EXPECT_EQ(state.document.Path(), missing);
-  EXPECT_EQ(state.Language, 1);
+  EXPECT_EQ(state.ui.language, 1);
   EXPECT_TRUE(LanguageItem(window, 1)->isChecked());
   EXPECT_FALSE(LanguageItem(window, 0)->isChecked());
   EXPECT_EQ(Menu(window, "mnuEdit")->title(), "Επεξεργασία");
@@ -520,8 +521,8 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     if (target == 2) Action(w, "mnuFormatWrap")->trigger();  // the view with word wrap
     QTest::keyClicks(w.textView(), "old");
     s.FindWhat = "needle";
-    s.document.DecryptionPassword().Assign("a");
-    s.document.EncryptionPassword().Assign("b");
+    SetDecryptionPassword(s.document, "a");
+    SetEncryptionPassword(s.document, "b");
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
@@ -532,7 +533,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
     EXPECT_EQ(s.document.Path(), first);
     EXPECT_EQ(w.textView()->Text(), Bytes("one\0two", 7));
-    EXPECT_FALSE(s.document.IsChanged());
+    EXPECT_FALSE(s.ActiveText->IsModified());
     EXPECT_FALSE(s.document.IsSaved());
     EXPECT_TRUE(s.document.DecryptionPassword().empty());
     EXPECT_TRUE(s.document.EncryptionPassword().empty());
@@ -582,7 +583,7 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
     }
     EXPECT_EQ(state.document.Path(), current);
     EXPECT_EQ(Active()->Text(), "+current");
-    EXPECT_TRUE(state.document.IsChanged());
+    EXPECT_TRUE(state.ActiveText->IsModified());
     // The edit is still there, and the caption says so.
     EXPECT_EQ(ShownCaption(window), "*current.txt - Kestrove");
   }
@@ -618,7 +619,8 @@ TEST_F(MainWindowTest, ResizeKeepsTheVisibleAreaFillingTheClientAreaAndRecordsBo
     EXPECT_EQ(b.left, double(std::lround(PixelsToTwipsX(window.x(), &window))));
   }
   const BoundsTwips kept = window.NormalBounds();
-  state.Closing = true;
+  ASSERT_TRUE(window.close());  // nothing to save: the close goes ahead
+  ASSERT_TRUE(window.Closed());
   window.resize(500, 400);
   QCoreApplication::processEvents();
   EXPECT_EQ(window.NormalBounds(), kept);

@@ -20,7 +20,7 @@
 #include "core/FileNameCodec.h"
 #include "core/ReplaceAll.h"
 #include "forms/commands/RecentFiles.h"
-#include "forms/commands/SearchCommands.h"
+#include "forms/windows/SearchCommands.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/windows/ReplaceDialog.h"

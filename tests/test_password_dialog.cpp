@@ -18,6 +18,8 @@
 #include "forms/windows/PasswordDialog.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
+#include "support/DocumentPasswords.h"
+#include "textview/widget/TextView.h"
 
 using namespace kestrove;
 
@@ -48,10 +50,12 @@ class PasswordDialogTest : public ::testing::Test {
  protected:
   // A freshly opened ".encr" file: decryption is offered.
   void SetUp() override {
+    state.ActiveText = &view;
     state.document.Load(QStringLiteral("/tmp/x.encr"));
-    state.document.DecryptionPassword().Assign("old");
-    state.document.EncryptionPassword().Assign("enc");
+    SetDecryptionPassword(state.document, "old");
+    SetEncryptionPassword(state.document, "enc");
   }
+  TextView view;
   EditorState state;
 };
 
@@ -123,7 +127,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
   };
   for (const Expected& e : {Expected{kEnglish, 675, 4380, 5820}, Expected{kGreek, 855, 4560, 6015}}) {
     SCOPED_TRACE(e.language);
-    state.Language = std::int16_t(e.language);
+    state.ui.language = Language(e.language);
     PasswordDialog dialog(state, nullptr);
     const double px = OnePixel(&dialog);
 
@@ -163,7 +167,7 @@ TEST_F(PasswordDialogTest, LayoutAndTextsFollowTheLanguage) {
 }
 
 TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
-  state.HidePass = true;
+  state.ui.hidePasswords = true;
   {
     PasswordDialog dialog(state, nullptr);
     auto* hide = Control<QCheckBox>(dialog, "chkHide");
@@ -181,11 +185,11 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
     EXPECT_EQ(d->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(e->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(d->displayText(), "old");
-    EXPECT_FALSE(state.HidePass);  // at once, before OK or Cancel
+    EXPECT_FALSE(state.ui.hidePasswords);  // at once, before OK or Cancel
     Control<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
-  EXPECT_FALSE(state.HidePass);
+  EXPECT_FALSE(state.ui.hidePasswords);
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");  // Cancel changed nothing else
   EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
 
@@ -193,7 +197,7 @@ TEST_F(PasswordDialogTest, HideChoiceMasksBothBoxesAndLastsThroughCancel) {
   EXPECT_FALSE(Control<QCheckBox>(again, "chkHide")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Normal);
   Control<QCheckBox>(again, "chkHide")->click();
-  EXPECT_TRUE(state.HidePass);
+  EXPECT_TRUE(state.ui.hidePasswords);
   EXPECT_EQ(Control<QLineEdit>(again, "txtEPassword")->echoMode(), QLineEdit::Password);
 }
 
@@ -212,7 +216,7 @@ TEST_F(PasswordDialogTest, BoxesOpenEmptyAndAnEmptyBoxKeepsThePassword) {
       {"new age password", PasswordPurpose::kNewAge, false, false},
       {"new .encr password", PasswordPurpose::kNewEncr, false, false},
   };
-  state.HidePass = false;
+  state.ui.hidePasswords = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PasswordDialog dialog(state, nullptr, c.purpose);
@@ -226,6 +230,8 @@ TEST_F(PasswordDialogTest, BoxesOpenEmptyAndAnEmptyBoxKeepsThePassword) {
     if (c.decryptionUnchanged) {
       Control<QPushButton>(dialog, "cmdOK")->click();
       EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_TRUE(dialog.Chosen().decryption.empty());
+      EXPECT_TRUE(dialog.Chosen().encryption.empty());
     }
     EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
     EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
@@ -237,28 +243,29 @@ TEST_F(PasswordDialogTest, BoxesOpenEmptyAndAnEmptyBoxKeepsThePassword) {
   EXPECT_EQ(LangText(TextRow::kPasswordUnchanged, kGreek), QStringLiteral("(αμετάβλητος)"));
 }
 
-// What Edit > Password does with what is typed: a new encryption password, else a decryption
-// password that decrypts the fresh ".encr" file on the spot; an empty box changes nothing.
-TEST_F(PasswordDialogTest, TypedBoxesSetTheirPasswordsAndEmptyOnesKeepThem) {
+// What Edit > Password returns of what is typed: a new encryption password, else a decryption
+// password (for the caller to decrypt the fresh ".encr" file with); an empty box returns none.
+// The document itself is left as it is.
+TEST_F(PasswordDialogTest, TypedBoxesReturnTheirPasswordsAndEmptyOnesNone) {
   struct Case {
     const char* what;
     QString decryption, encryption;
     bool accepted;
-    const char* decrAfter;
-    const char* encrAfter;
+    const char* decrChosen;
+    const char* encrChosen;
   };
   const Case cases[] = {
-      {"decryption only", "new-d", "", true, "new-d", "enc"},
-      {"encryption only", "", "new-e", true, "old", "new-e"},
-      {"both: the encryption one only", "new-d", "new-e", true, "old", "new-e"},
-      {"Greek encryption", "", QStringLiteral("κλειδί"), true, "old", "\xEA\xEB\xE5\xE9\xE4\xDF"},
-      {"encryption outside the code page", "", QStringLiteral("café"), false, "old", "enc"},
+      {"decryption only", "new-d", "", true, "new-d", ""},
+      {"encryption only", "", "new-e", true, "", "new-e"},
+      {"both: the encryption one only", "new-d", "new-e", true, "", "new-e"},
+      {"Greek encryption", "", QStringLiteral("κλειδί"), true, "", "\xEA\xEB\xE5\xE9\xE4\xDF"},
+      {"encryption outside the code page", "", QStringLiteral("café"), false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state.document.Load(QStringLiteral("/tmp/x.encr"));
-    state.document.DecryptionPassword().Assign("old");
-    state.document.EncryptionPassword().Assign("enc");
+    SetDecryptionPassword(state.document, "old");
+    SetEncryptionPassword(state.document, "enc");
     PasswordDialog dialog(state, nullptr);
     Control<QLineEdit>(dialog, "txtDPassword")->setText(c.decryption);
     Control<QLineEdit>(dialog, "txtEPassword")->setText(c.encryption);
@@ -271,8 +278,10 @@ TEST_F(PasswordDialogTest, TypedBoxesSetTheirPasswordsAndEmptyOnesKeepThem) {
         if (balloon->isVisible()) shown = balloon->Text();
       EXPECT_EQ(shown, LangText(TextRow::kPasswordCharacters, kEnglish));
     }
-    EXPECT_EQ(state.document.DecryptionPassword().bytes(), c.decrAfter);
-    EXPECT_EQ(state.document.EncryptionPassword().bytes(), c.encrAfter);
+    EXPECT_EQ(dialog.Chosen().decryption.bytes(), c.decrChosen);
+    EXPECT_EQ(dialog.Chosen().encryption.bytes(), c.encrChosen);
+    EXPECT_EQ(state.document.DecryptionPassword().bytes(), "old");
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
   }
 }
 
@@ -294,9 +303,9 @@ TEST_F(PasswordDialogTest, DecryptionBoxIsLockedUnlessAFreshEncrFileAndFocusFoll
     const QString path = c.ext.isEmpty() ? QStringLiteral("/tmp/x") : "/tmp/x." + c.ext;
     state.document.Load(path);
     if (c.saved) state.document.Saved(path, FormatOfPath(path), Secret());
-    state.document.DecryptionPassword().Assign("old");
-    state.document.EncryptionPassword().Assign("enc");
-    state.document.SetChanged(c.changed);
+    SetDecryptionPassword(state.document, "old");
+    SetEncryptionPassword(state.document, "enc");
+    view.SetModified(c.changed);
     PasswordDialog dialog(state, nullptr);
     auto* d = Control<QLineEdit>(dialog, "txtDPassword");
     auto* e = Control<QLineEdit>(dialog, "txtEPassword");
@@ -322,7 +331,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClicks(Control(dialog, "txtEPassword"), "new");
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");  // typed over the selected old one
+    EXPECT_EQ(dialog.Chosen().encryption.bytes(), "new");
   }
   {
     PasswordDialog dialog(state, nullptr);
@@ -331,7 +340,7 @@ TEST_F(PasswordDialogTest, EnterIsOKAndEscIsCancel) {
     QTest::keyClick(Control(dialog, "txtEPassword"), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "new");
+    EXPECT_TRUE(dialog.Chosen().encryption.empty());
   }
 }
 
@@ -369,9 +378,9 @@ class AgePasswordDialogTest : public PasswordDialogTest {
 TEST_F(AgePasswordDialogTest, OpeningAnAgeFileAsksForItsPasswordAndLeavesTheDocumentAlone) {
   // The document open now is another one, with passwords of its own.
   state.document.Load(QStringLiteral("/tmp/other.txt"));
-  state.document.DecryptionPassword().Assign("old");
-  state.document.EncryptionPassword().Assign("enc");
-  state.document.SetChanged(true);
+  SetDecryptionPassword(state.document, "old");
+  SetEncryptionPassword(state.document, "enc");
+  view.SetModified(true);
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "Cancel" : "OK");
     PasswordDialog dialog(state, nullptr, PasswordPurpose::kOpenAge);
@@ -414,8 +423,8 @@ TEST_F(AgePasswordDialogTest, AfterAWrongPasswordItComesBackEmpty) {
 }
 
 TEST_F(AgePasswordDialogTest, ANewPasswordIsTypedTwice) {
-  state.document.DecryptionPassword().Clear();
-  state.document.EncryptionPassword().Clear();
+  SetDecryptionPassword(state.document, {});
+  SetEncryptionPassword(state.document, {});
   PasswordDialog dialog(state, nullptr, PasswordPurpose::kNewAge);
   dialog.show();
   QTest::qWait(0);
@@ -485,8 +494,8 @@ TEST_F(AgePasswordDialogTest, AnAgePasswordHoldsAnyCharacterAnEncrOneOnlyTheCode
 TEST_F(AgePasswordDialogTest, TheConfirmationBoxMakesRoomOnlyWhenItIsShown) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
-    state.Language = std::int16_t(language);
-    state.HidePass = true;
+    state.ui.language = Language(language);
+    state.ui.hidePasswords = true;
     PasswordDialog plain(state, nullptr, PasswordPurpose::kEdit);
     PasswordDialog age(state, nullptr, PasswordPurpose::kNewAge);
     EXPECT_TRUE(Control(plain, "fraConfirmPass")->isHidden());
@@ -516,19 +525,18 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
     const char* encryption;
     const char* confirmation;
     bool accepted;
-    const char* decrAfter;
-    const char* encrAfter;
+    const char* encrChosen;
   };
   const Case cases[] = {
-      {"left empty: unchanged", "", "", true, "old", "enc"},
-      {"new one, twice", "new", "new", true, "old", "new"},
-      {"new one, once", "new", "enc", false, "old", "enc"},
-      {"confirmation only", "", "enc", false, "old", "enc"},
+      {"left empty: unchanged", "", "", true, ""},
+      {"new one, twice", "new", "new", true, "new"},
+      {"new one, once", "new", "enc", false, ""},
+      {"confirmation only", "", "enc", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.document.DecryptionPassword().Assign("old");
-    state.document.EncryptionPassword().Assign("enc");
+    SetDecryptionPassword(state.document, "old");
+    SetEncryptionPassword(state.document, "enc");
     PasswordDialog dialog(state, nullptr, PasswordPurpose::kEditAge);
     EXPECT_TRUE(Box(dialog, "txtDPassword")->isReadOnly());
     EXPECT_EQ(Box(dialog, "txtCPassword")->text(), "");
@@ -536,7 +544,8 @@ TEST_F(AgePasswordDialogTest, EditingAnAgeDocumentsPasswords) {
     Box(dialog, "txtCPassword")->setText(QString::fromLatin1(c.confirmation));
     OK(dialog)->click();
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-    EXPECT_EQ(state.document.DecryptionPassword().bytes(), c.decrAfter);
-    EXPECT_EQ(state.document.EncryptionPassword().bytes(), c.encrAfter);
+    EXPECT_TRUE(dialog.Chosen().decryption.empty());
+    EXPECT_EQ(dialog.Chosen().encryption.bytes(), c.encrChosen);
+    EXPECT_EQ(state.document.EncryptionPassword().bytes(), "enc");
   }
 }

@@ -86,7 +86,7 @@ class PasswordFlowTest : public ::testing::Test {
     EXPECT_TRUE(platform.msgBoxes.empty());
     EXPECT_EQ(platform.unexpected, 0);
     EXPECT_TRUE(state.document.IsSaved());
-    EXPECT_FALSE(state.document.IsChanged());
+    EXPECT_FALSE(state.ActiveText->IsModified());
     return ReadFileBytes(state.document.Path());
   }
 
@@ -115,7 +115,7 @@ TEST_F(PasswordFlowTest, RightPasswordShowsThePlainTextAndLeavesTheDocumentUncha
     Type(d, "txtDPassword", key);
   });
   EXPECT_EQ(Shown(), plain);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   EXPECT_FALSE(state.document.IsSaved());
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
   EXPECT_TRUE(state.document.EncryptionPassword().empty());
@@ -132,7 +132,7 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   EXPECT_EQ(wrong.size(), plain.size());
   EXPECT_NE(wrong, plain);
   EXPECT_EQ(wrong, SubtractKeyStream(cipher, "wrong"));
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 
   UsePasswordDialog([&](PasswordDialog& d) {
     EXPECT_FALSE(Box(d, "txtDPassword")->isReadOnly());
@@ -141,8 +141,52 @@ TEST_F(PasswordFlowTest, WrongPasswordThenTheRightOne) {
   });
   EXPECT_EQ(Shown(), plain);
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), key);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   EXPECT_EQ(SaveAndRead(), cipher);
+}
+
+// The command line's password and one typed into Edit > Password... decrypt through the same
+// file command: for any password, the text shown and the document's password are the same byte
+// for byte, and neither path decrypts a text that was edited since it was loaded.
+TEST_F(PasswordFlowTest, CommandLineAndDialogDecryptAlike) {
+  const QString path = WriteFile("letter.encr", cipher);
+  for (const Bytes& password : {key, Bytes("wrong"), Bytes("\xE1\xE2\x80 x")}) {
+    SCOPED_TRACE(password);
+    EditorState byLineState;
+    FakePlatform byLinePlatform;
+    MainWindow byLine{byLineState, byLinePlatform, settings};
+    byLine.Load(u'"' + path + u'"', CodePage::Decode(password));
+
+    EditorState byDialogState;
+    FakePlatform byDialogPlatform;
+    MainWindow byDialog{byDialogState, byDialogPlatform, settings};
+    byDialog.Load(u'"' + path + u'"');
+    ASSERT_EQ(byDialog.textView()->Text(), cipher);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      Type(*dialog, "txtDPassword", password);
+      dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    Action(byDialog, "mnuEditPass")->trigger();
+
+    EXPECT_EQ(byDialog.textView()->Text(), SubtractKeyStream(cipher, password));
+    EXPECT_EQ(byLine.textView()->Text(), byDialog.textView()->Text());
+    EXPECT_EQ(byLineState.document.DecryptionPassword(), byDialogState.document.DecryptionPassword());
+    EXPECT_EQ(byDialogState.document.DecryptionPassword().bytes(), password);
+    EXPECT_FALSE(byLine.textView()->IsModified());
+    EXPECT_FALSE(byDialog.textView()->IsModified());
+
+    // Once edited, the text is no longer the file's bytes: the command refuses, whoever asks.
+    for (MainWindow* window : {&byLine, &byDialog}) {
+      window->textView()->ReplaceRangeBytes(0, 0, "x");
+      const Bytes edited = window->textView()->Text();
+      EXPECT_FALSE(window->Files().DecryptShownText(Secret(key)));
+      EXPECT_EQ(window->textView()->Text(), edited);
+      EXPECT_EQ(window->State().document.DecryptionPassword().bytes(), password);
+    }
+    EXPECT_EQ(byLinePlatform.unexpected + byDialogPlatform.unexpected, 0);
+  }
 }
 
 // The view holds the only copy of the file: each decryption has the file's bytes back from what
@@ -164,7 +208,7 @@ TEST_F(PasswordFlowTest, EveryDecryptionStartsFromTheFileAsReadUntilAnEdit) {
   QTest::keyClicks(area, "!");
   QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(Shown(), plain);
-  ASSERT_FALSE(state.document.IsChanged());
+  ASSERT_FALSE(state.ActiveText->IsModified());
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", "third"); });
   EXPECT_EQ(Shown(), SubtractKeyStream(cipher, "third"));
   UsePasswordDialog([&](PasswordDialog& d) { Type(d, "txtDPassword", key); });
@@ -189,7 +233,7 @@ TEST_F(PasswordFlowTest, WithBothBoxesFilledOnlyTheEncryptionPasswordIsTaken) {
   EXPECT_EQ(state.document.EncryptionPassword().bytes(), "other");
   EXPECT_TRUE(state.document.DecryptionPassword().empty());
   EXPECT_EQ(Shown(), cipher);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   // What is shown (the cipher text, NULs and all) is what gets encrypted.
   EXPECT_EQ(SaveAndRead(), AddKeyStream(cipher, "other"));
 }
@@ -200,7 +244,7 @@ TEST_F(PasswordFlowTest, AfterAnEditANewEncryptionPasswordIsTheOneSaved) {
   TextView* area = window.textView();
   area->SetSelection(area->TextLength(), 0);
   QTest::keyClicks(area, "!");
-  ASSERT_TRUE(state.document.IsChanged());
+  ASSERT_TRUE(state.ActiveText->IsModified());
   const Bytes edited = plain + "!";
 
   UsePasswordDialog([&](PasswordDialog& d) {
@@ -247,7 +291,7 @@ TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
   const Bytes decrPass = state.document.DecryptionPassword().bytes();
   const Bytes encrPass = state.document.EncryptionPassword().bytes();
   const Bytes shown = Shown();
-  const bool changed = state.document.IsChanged();
+  const bool changed = state.ActiveText->IsModified();
   const bool saved = state.document.IsSaved();
   ASSERT_FALSE(decrPass.empty());
 
@@ -265,7 +309,7 @@ TEST_P(UnchangedDialogTest, EnterChangesNoPasswordAndNoText) {
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), decrPass);
   EXPECT_EQ(state.document.EncryptionPassword().bytes(), encrPass);
   EXPECT_EQ(Shown(), shown);
-  EXPECT_EQ(state.document.IsChanged(), changed);
+  EXPECT_EQ(state.ActiveText->IsModified(), changed);
   EXPECT_EQ(state.document.IsSaved(), saved);
 }
 
@@ -325,7 +369,7 @@ TEST_F(PasswordFlowTest, PlainFileWithCommandLinePasswordKeepsItThroughTheDialog
   });
   EXPECT_EQ(state.document.DecryptionPassword().bytes(), "abc");
   EXPECT_EQ(Shown(), decrypted);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
 
   // Saving the decrypted text under its plain name asks first; Yes writes it and forgets the
   // password, so the next save asks nothing.
@@ -386,7 +430,7 @@ TEST_P(NulBytesTest, UneditedFileIsSavedByteForByte) {
   GetParam().load(*this, path);
   ASSERT_EQ(state.document.Path(), path);
   EXPECT_NE(Shown().find('\0'), Bytes::npos);
-  EXPECT_FALSE(state.document.IsChanged());
+  EXPECT_FALSE(state.ActiveText->IsModified());
   // Through the other text area and back: neither loses a byte.
   Action(window, "mnuFormatWrap")->trigger();
   Action(window, "mnuFormatWrap")->trigger();
@@ -440,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheStore) {
   Start(WriteFile("letter.encr", cipher));
-  EXPECT_TRUE(state.HidePass);  // nothing stored: hidden
+  EXPECT_TRUE(state.ui.hidePasswords);  // nothing stored: hidden
   UsePasswordDialog(
       [&](PasswordDialog& d) {
         auto* hide = d.findChild<QCheckBox*>(QStringLiteral("chkHide"));
@@ -450,7 +494,7 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
         Type(d, "txtDPassword", key);
       },
       "cmdCancel");
-  EXPECT_FALSE(state.HidePass);
+  EXPECT_FALSE(state.ui.hidePasswords);
   EXPECT_TRUE(state.document.DecryptionPassword().empty());  // Cancel took nothing else
   EXPECT_EQ(Shown(), cipher);
 
@@ -466,5 +510,5 @@ TEST_F(PasswordFlowTest, HideChoiceLastsThroughCancelIntoTheNextOpeningAndTheSto
   EditorState nextState;
   MainWindow next(nextState, platform, settings);
   next.Load({});
-  EXPECT_FALSE(nextState.HidePass);
+  EXPECT_FALSE(nextState.ui.hidePasswords);
 }

@@ -110,8 +110,8 @@ TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
   EXPECT_FALSE(Action(run.window, "mnuFormatWrap")->isChecked());
   EXPECT_EQ(run.window.textView(), run.window.textView());
   EXPECT_FALSE(run.window.textView()->WordWrap());
-  EXPECT_EQ(run.state.Language, 0);
-  EXPECT_TRUE(run.state.HidePass);  // passwords start hidden
+  EXPECT_EQ(run.state.ui.language, 0);
+  EXPECT_TRUE(run.state.ui.hidePasswords);  // passwords start hidden
   EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
 }
 
@@ -124,9 +124,9 @@ TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
   EXPECT_TRUE(Action(run.window, "mnuFormatWrap")->isChecked());
   EXPECT_EQ(run.window.textView(), run.window.textView());
   EXPECT_TRUE(run.window.textView()->WordWrap());
-  EXPECT_EQ(run.state.Language, 1);
+  EXPECT_EQ(run.state.ui.language, 1);
   EXPECT_TRUE(LanguageItem(run.window, 1)->isChecked());
-  EXPECT_FALSE(run.state.HidePass);
+  EXPECT_FALSE(run.state.ui.hidePasswords);
 }
 
 TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
@@ -141,7 +141,7 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
     ApplyFontChoice(*run.window.textView(), font);
     Action(run.window, "mnuFormatWrap")->trigger();
     LanguageItem(run.window, 1)->trigger();
-    run.state.HidePass = false;
+    run.state.ui.hidePasswords = false;
     run.window.WritePreferences();
   }
   // The names as written, with the size in the user's form.
@@ -156,8 +156,8 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
   const AreaFont expected{"DejaVu Sans", true, false, 10.5, false, true, 255};
   EXPECT_EQ(FontOf(*next.window.textView()), expected);
   EXPECT_TRUE(Action(next.window, "mnuFormatWrap")->isChecked());
-  EXPECT_EQ(next.state.Language, 1);
-  EXPECT_FALSE(next.state.HidePass);
+  EXPECT_EQ(next.state.ui.language, 1);
+  EXPECT_FALSE(next.state.ui.hidePasswords);
 }
 
 TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
@@ -199,8 +199,8 @@ TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {
     if (key == "Color") expected.color = untouched.color;
     EXPECT_EQ(FontOf(*run.window.textView()), expected);
     EXPECT_EQ(Action(run.window, "mnuFormatWrap")->isChecked(), key != "Wrap");
-    EXPECT_EQ(run.state.HidePass, key == "HidePass");
-    EXPECT_EQ(run.state.Language, 1);
+    EXPECT_EQ(run.state.ui.hidePasswords, key == "HidePass");
+    EXPECT_EQ(run.state.ui.language, 1);
   }
 }
 
@@ -400,7 +400,7 @@ TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
     while (filler.write("x", 1) == 1) {
     }
   }
-  run.state.HidePass = false;
+  run.state.ui.hidePasswords = false;
   QFont f = run.window.textView()->font();
   f.setFamily(QString(3000, u'F'));  // more than any part-filled page could take
   run.window.textView()->setFont(f);
@@ -416,7 +416,7 @@ TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
   run.window.Load({});
   run.window.show();
   QTest::keyClicks(run.window.textView(), "unsaved");
-  run.state.HidePass = false;
+  run.state.ui.hidePasswords = false;
 
   // Cancel at the save prompt: the window stays and nothing is stored.
   run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);

@@ -26,8 +26,8 @@ struct Seen {
 };
 
 // Shows the box, records what it shows, then presses `press` (or Esc when NoButton).
-int ShowAndPress(const QString& prompt, int style, const QString& title,
-                 QMessageBox::StandardButton press, Seen& seen) {
+MsgBoxAnswer ShowAndPress(const QString& prompt, int style, const QString& title,
+                          QMessageBox::StandardButton press, Seen& seen) {
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
@@ -49,14 +49,14 @@ int ShowAndPress(const QString& prompt, int style, const QString& title,
 
 TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedButton) {
   using QMB = QMessageBox;
-  using namespace MsgBoxAnswer;
+  using enum MsgBoxAnswer;
   struct Case {
     int style;
     QMB::Icon icon;
     QList<QMB::StandardButton> buttons;  // in enum order
     QMB::StandardButton defaultButton;
     QMB::StandardButton press;
-    int answer;
+    MsgBoxAnswer answer;
   };
   const Case cases[] = {
       {0, QMB::NoIcon, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},            // out of range (Go To)
@@ -71,7 +71,7 @@ TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedBut
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Seen seen;
-    const int answer = ShowAndPress(QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."), c.style,
+    const MsgBoxAnswer answer = ShowAndPress(QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."), c.style,
                                     QStringLiteral("Sorrelwick"), c.press, seen);
     EXPECT_EQ(seen.text, QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."));
     EXPECT_EQ(seen.title, QStringLiteral("Sorrelwick"));

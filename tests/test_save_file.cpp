@@ -14,6 +14,7 @@
 #include "support/PasswordDialogScript.h"
 #include "support/WindowActions.h"
 #include "support/TestData.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 using namespace std::string_literals;
@@ -36,7 +37,7 @@ struct DocumentSnapshot {
 };
 
 DocumentSnapshot Snapshot(const EditorState& s, const MainWindow& w) {
-  return {s.document.IsChanged(), s.document.IsSaved(), w.textView()->Text(),
+  return {s.ActiveText->IsModified(), s.document.IsSaved(), w.textView()->Text(),
           s.document.Path(), w.windowTitle(), s.document.EncryptionPassword().bytes()};
 }
 
@@ -102,7 +103,7 @@ TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
       const QString path = Path(c.name);
       WriteFileBytes(path, c.onDisk);
       Open(path);
-      state->document.DecryptionPassword().Assign(c.password);
+      SetDecryptionPassword(state->document, c.password);
       Type("");
       EXPECT_TRUE(Action(*window, "mnuFileSave")->isEnabled());
       platform.msgBoxes.clear();
@@ -117,7 +118,7 @@ TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
       }
       EXPECT_EQ(ReadFileBytes(path), "");
       EXPECT_TRUE(state->document.IsSaved());
-      EXPECT_FALSE(state->document.IsChanged());
+      EXPECT_FALSE(state->ActiveText->IsModified());
       EXPECT_EQ(platform.unexpected, 0);
     }
   }
@@ -138,7 +139,7 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_TRUE(platform.msgBoxes.empty());
 
   EXPECT_EQ(ReadFileBytes(Path("note.txt")), "hello\r\nworld");
-  EXPECT_FALSE(state->document.IsChanged());
+  EXPECT_FALSE(state->ActiveText->IsModified());
   EXPECT_TRUE(state->document.IsSaved());
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
   EXPECT_EQ(window->windowTitle(), "note.txt - Kestrove");
@@ -213,8 +214,8 @@ TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
   for (const Case& c : cases) {
     MakeWindow(c.language);
     Type("text");
-    state->document.EncryptionPassword().Assign(c.encrPass);
-    state->document.DecryptionPassword().Assign(c.decrPass);
+    SetEncryptionPassword(state->document, c.encrPass);
+    SetDecryptionPassword(state->document, c.decrPass);
     platform.saveAnswers.push_back(std::nullopt);
     Action(*window, "mnuFileSaveAs")->trigger();
     const FileDialogRequest r = LastSaveRequest();
@@ -266,8 +267,8 @@ TEST_F(SaveFileTest, ExtensionAndPasswordsDecideWhatIsWritten) {
   for (const Case& c : cases) {
     MakeWindow();
     Type(text);
-    state->document.EncryptionPassword().Assign(c.encrPass);
-    state->document.DecryptionPassword().Assign(c.decrPass);
+    SetEncryptionPassword(state->document, c.encrPass);
+    SetDecryptionPassword(state->document, c.decrPass);
     platform.saveAnswers.push_back(Chosen(Path(c.name)));
     platform.msgBoxes.clear();
     const bool plain = *c.keyUsed == '\0';
@@ -313,7 +314,7 @@ TEST_F(SaveFileTest, TheChosenTypeDecidesANameWithoutAnExtension) {
     MakeWindow();
     window->Files().Age().SetWorkFactor(1);
     Type(text);
-    if (c.password) state->document.DecryptionPassword().Assign("pw");
+    if (c.password) SetDecryptionPassword(state->document, "pw");
     platform.msgBoxes.clear();
     FileDialogResult chosen = Chosen(Path(c.typed));
     chosen.filterIndex = c.password || c.type == kText ? c.type : c.type - 1;
@@ -354,7 +355,7 @@ TEST_F(SaveFileTest, ANameWithTheTypesExtensionAsksBeforeReplacingThatFile) {
   EXPECT_FALSE(QFile::exists(Path("existing.txt")));
 
   WriteFileBytes(Path("taken.txt"), "old");
-  for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+  for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
     MakeWindow();
     Type("new");
     platform.msgBoxes.clear();
@@ -372,8 +373,8 @@ TEST_F(SaveFileTest, ANameWithTheTypesExtensionAsksBeforeReplacingThatFile) {
 TEST_F(SaveFileTest, EncrNameWithoutPasswordWarnsAndWritesPlainOnlyOnYes) {
   const Bytes text = "my secret";
   for (int language : {kEnglish, kGreek}) {
-    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
-      const QString path = Path(QStringLiteral("w%1-%2.encr").arg(language).arg(answer));
+    for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+      const QString path = Path(QStringLiteral("w%1-%2.encr").arg(language).arg(int(answer)));
       MakeWindow(language);
       Type(text);
       const DocumentSnapshot before = Snapshot(*state, *window);
@@ -422,14 +423,14 @@ TEST_F(SaveFileTest, PlainNameWithPasswordAsksAndWritesPlainOnlyOnYes) {
   };
   const Bytes text = "my secret";
   for (const Case& c : cases) {
-    for (int answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
+    for (MsgBoxAnswer answer : {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes}) {
       SCOPED_TRACE(std::string(c.name) + (answer == MsgBoxAnswer::kYes ? " yes" : " no"));
       const QString path = Path(c.name);
       QFile::remove(path);
       MakeWindow(c.language);
       Type(text);
-      state->document.EncryptionPassword().Assign(c.encrPass);
-      state->document.DecryptionPassword().Assign(c.decrPass);
+      SetEncryptionPassword(state->document, c.encrPass);
+      SetDecryptionPassword(state->document, c.decrPass);
       const DocumentSnapshot before = Snapshot(*state, *window);
       platform.msgBoxes.clear();
       platform.saveAnswers.push_back(Chosen(path));
@@ -546,7 +547,7 @@ class SaveFailureTest : public SaveFileTest {
     EXPECT_FALSE(window->saveFile(false));
     ExpectMessages({message});
     EXPECT_EQ(Snapshot(*state, *window), before);
-    EXPECT_TRUE(state->document.IsChanged());
+    EXPECT_TRUE(state->ActiveText->IsModified());
     if (!oldFile.isEmpty()) {
       EXPECT_EQ(ReadFileBytes(oldFile), oldBytes);
     }
@@ -636,7 +637,7 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFile) {
   const Bytes old = AddKeyStream(Bytes(10000, 'o'), "pw");
   WriteFileBytes(path, old);
   Open(path);
-  state->document.DecryptionPassword().Assign("pw");
+  SetDecryptionPassword(state->document, "pw");
   Type(Bytes(300 * 1024, 'n'));
   ExpectFailedSave(ErrorNumber(ENOSPC), path, old);
   EXPECT_EQ(StrayFiles(Path("small"), {"doc.encr"}), QStringList{});

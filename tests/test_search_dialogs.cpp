@@ -19,7 +19,7 @@
 
 #include "core/CodePage.h"
 #include "forms/windows/BalloonTip.h"
-#include "forms/commands/SearchCommands.h"
+#include "forms/windows/SearchCommands.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
@@ -104,7 +104,7 @@ TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
 }
 
 TEST_F(SearchTest, DialogTakesItsTextsSizeAndPlaceAtLoad) {
-  state.Language = kGreek;
+  state.ui.language = kGreek;
   SetText("x");
   ShowFind();
   FindDialog* dialog = OpenFind();
@@ -163,7 +163,7 @@ TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "abc");
   dialog->optDirection(0)->click();
-  EXPECT_EQ(state.Find.FindDir, 0);
+  EXPECT_EQ(state.Find.direction, SearchDirection::kUp);
   dialog->cmdCancel()->click();
   Settle();
   Action(window, "mnuEditFindNext")->trigger();
@@ -186,7 +186,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   dialog->chkCase()->setChecked(true);
   dialog->cmdCancel()->click();
   Settle();
-  EXPECT_EQ(state.Find.MatchCase, 0);
+  EXPECT_FALSE(state.Find.MatchCase());
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(3, 5));
 
@@ -197,7 +197,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   EXPECT_FALSE(dialog->chkCase()->isChecked());
   dialog->chkCase()->setChecked(true);
   dialog->cmdFind()->click();
-  EXPECT_EQ(state.Find.MatchCase, 1);
+  EXPECT_TRUE(state.Find.MatchCase());
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(Selection(), Sel(0, 0));
   Action(window, "mnuEditFindNext")->trigger();
@@ -222,7 +222,7 @@ TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
 }
 
 TEST_F(SearchTest, NotFoundMessageInGreekAndForTextOutsideTheCodePage) {
-  state.Language = kGreek;
+  state.ui.language = kGreek;
   SetText(CodePage::Encode(u"καλή μέρα ?"));
   state.FindWhat = QStringLiteral(" ΜΈΡΑ");
   Action(window, "mnuEditFindNext")->trigger();
@@ -414,7 +414,7 @@ TEST_F(GoToTest, ReachesEveryLineShownWhateverBreaksEndThem) {
 TEST_F(GoToTest, LineNumberCaptionKeepsClearOfTheBox) {
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
-    state.Language = std::int16_t(language);
+    state.ui.language = Language(language);
     auto dialog = Open();
     const QLabel* label = dialog->lblLineNumber();
     EXPECT_EQ(label->text(), LangText(39, language));

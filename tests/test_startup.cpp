@@ -52,12 +52,10 @@ class StartUp : public ::testing::Test {
     window_->Load(commandLine, password);
   }
   Bytes Shown() const { return state_.ActiveText->Text(); }
-  // The password dialog decrypts from the text shown: with no password it gives back `file` as
-  // read, whatever password the command line decrypted it with (the document is left as it is).
+  // The password dialog decrypts from the text shown: the file's bytes as read come back from
+  // it, whatever password the command line decrypted it with.
   void ExpectFileAsReadComesBack(const Bytes& file) const {
-    Document asRead = state_.document;
-    asRead.DecryptionPassword().Clear();
-    EXPECT_EQ(asRead.DecryptShownText(Shown()), file);
+    EXPECT_EQ(AddKeyStream(Shown(), state_.document.DecryptionPassword().bytes()), file);
   }
 
   QTemporaryDir config_;
@@ -108,12 +106,12 @@ TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
     EXPECT_EQ(box.prompt, LangText(48, language) + u'"' + path + u'"' + LangText(49, language));
     EXPECT_EQ(box.title, LangText(50, language));
     EXPECT_EQ(box.style, 48);  // warning icon, OK button
-    EXPECT_EQ(state_.Language, language);
+    EXPECT_EQ(state_.ui.language, language);
     EXPECT_TRUE(state_.document.IsUntitled());
     EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
     EXPECT_EQ(window_->windowTitle(), LangText(0, language) + QStringLiteral(" - Kestrove"));
     EXPECT_EQ(state_.document.Path(), path);  // kept, although it names no file
-    EXPECT_FALSE(state_.document.IsChanged());
+    EXPECT_FALSE(state_.ActiveText->IsModified());
     EXPECT_EQ(platform_.unexpected, 0);
   }
   EXPECT_EQ(LangText(50, kGreek), QStringLiteral("Το αρχείο δε βρέθηκε"));
@@ -133,12 +131,12 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_EQ(state_.document.DecryptionPassword().bytes(), "d3f");
   EXPECT_EQ(Shown(), plain);
   ExpectFileAsReadComesBack(cipher);
-  EXPECT_FALSE(state_.document.IsChanged());
+  EXPECT_FALSE(state_.ActiveText->IsModified());
   EXPECT_FALSE(state_.document.IsSaved());
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(state_.Find.FindDir, 1);
+  EXPECT_EQ(state_.Find.direction, SearchDirection::kDown);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
 
@@ -152,7 +150,7 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(Shown(), cipher);
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
-  EXPECT_FALSE(state_.document.IsChanged());
+  EXPECT_FALSE(state_.ActiveText->IsModified());
 }
 
 TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
@@ -220,7 +218,7 @@ TEST_P(StartWithoutFile, GivesAnUntitledDocument) {
   EXPECT_TRUE(state_.document.Path().isEmpty());
   EXPECT_TRUE(state_.document.DecryptionPassword().empty());
   EXPECT_TRUE(Shown().empty());
-  EXPECT_FALSE(state_.document.IsChanged());
+  EXPECT_FALSE(state_.ActiveText->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartWithoutFile, ::testing::ValuesIn(kNoFileCases),

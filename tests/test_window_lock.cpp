@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "core/AgeFormat.h"
+#include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "forms/commands/AgeFiles.h"
 #include "forms/windows/FindDialog.h"
@@ -31,6 +32,7 @@
 #include "support/JobGate.h"
 #include "support/MemorySettingsStore.h"
 #include "support/TestData.h"
+#include "support/DocumentPasswords.h"
 
 using namespace kestrove;
 
@@ -131,7 +133,7 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   EXPECT_EQ(Active()->TextLength(), 0);
   EXPECT_TRUE(state->FindWhat.isEmpty());
   EXPECT_FALSE(Doc().HasPassword());
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(Title(), GetFileName(path));
   EXPECT_TRUE(window->isWindowModified()) << "the caption keeps the unsaved mark";
   // The status bar shows nothing taken from the text: no caret, selection or line end.
@@ -170,7 +172,7 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   EXPECT_EQ(Active()->SelStart(), 2);
   EXPECT_EQ(Active()->SelLength(), 7);
   EXPECT_EQ(Active()->WordWrap(), c.wrap);
-  EXPECT_TRUE(Doc().IsChanged());
+  EXPECT_TRUE(Active()->IsModified());
   EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
   for (const char* name : {"mnuFileSave", "mnuEditFind", "mnuEditGoTo", "mnuFileLock",
@@ -182,21 +184,18 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   Active()->undo();
   Active()->undo();
   EXPECT_EQ(Active()->Text(), original);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   Active()->redo();
   Active()->redo();
   EXPECT_EQ(Active()->Text(), edited);
 
   QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   const std::string disk = ReadFileBytes(path);
   if (c.age) {
     EXPECT_EQ(AgeText(disk, password), edited);
   } else {
-    Document reread;
-    reread.Load(path);
-    reread.DecryptionPassword().Assign(password);
-    EXPECT_EQ(reread.DecryptShownText(disk), edited);
+    EXPECT_EQ(SubtractKeyStream(disk, password), edited);
   }
   EXPECT_EQ(platform.unexpected, 0);
 }
@@ -239,7 +238,7 @@ TEST_F(WindowLockTest, PlainDocumentsNeverLock) {
   WriteFileBytes(path, kText);
   ASSERT_TRUE(window->loadFile(path));
   // Even with a password set for it: a plain file holds its text in the clear anyway.
-  Doc().EncryptionPassword().Assign("pw");
+  SetEncryptionPassword(Doc(), "pw");
   QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
   EXPECT_FALSE(Lock().Lock());
   EXPECT_FALSE(Lock().IsLocked());
@@ -329,14 +328,14 @@ TEST_F(WindowLockTest, ALockDuringAnAgeSaveFollowsTheSave) {
   EXPECT_FALSE(lockedAtOnce);
   EXPECT_TRUE(pending);
   EXPECT_EQ(AgeText(ReadFileBytes(path), kPassword), edited);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
   // The lock follows once the save has finished with its result.
   QTRY_VERIFY_WITH_TIMEOUT(Lock().IsLocked(), 5000);
   EXPECT_FALSE(Lock().LockPending());
   EXPECT_EQ(Active()->TextLength(), 0);
   ASSERT_TRUE(UnlockWith(kPassword));
   EXPECT_EQ(Active()->Text(), edited);
-  EXPECT_FALSE(Doc().IsChanged());
+  EXPECT_FALSE(Active()->IsModified());
 }
 
 // The idle time, on a clock the test moves: input restarts it, Never never locks.

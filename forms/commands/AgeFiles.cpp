@@ -1,6 +1,5 @@
 #include "forms/commands/AgeFiles.h"
 
-#include "forms/windows/PasswordDialog.h"
 #include "platform/MsgBoxStyle.h"
 
 namespace kestrove {
@@ -32,8 +31,8 @@ struct DecryptWork {
 
 }  // namespace
 
-AgeFiles::AgeFiles(EditorState& state, Platform& platform)
-    : state_(state), platform_(platform), job_(platform) {}
+AgeFiles::AgeFiles(EditorState& state, Platform& platform, PasswordAsker& asker)
+    : state_(state), platform_(platform), asker_(asker), job_(platform) {}
 
 std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& path,
                                                std::string_view file, const Secret& given) {
@@ -49,10 +48,9 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
   bool wrong = false;
   for (;;) {
     if (password.empty() || wrong) {
-      PasswordDialog dialog(state_, owner, PasswordPurpose::kOpenAge);
-      if (wrong) dialog.OfferAgain();  // empty: a refused password is not shown again
-      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-      password = dialog.TypedPassword();
+      std::optional<Secret> typed = asker_.PasswordToOpen(owner, wrong);
+      if (!typed) return std::nullopt;
+      password = *typed;
     }
     std::optional<AgeDecryption> result =
         Decrypt(owner, fileCopy, password);
@@ -85,7 +83,7 @@ bool AgeFiles::MayUseMuchMemory(QWidget* owner, const QString& path, std::string
   if (workFactor < AgeFormat::kMuchMemoryWorkFactor || workFactor > AgeFormat::kMaxWorkFactor)
     return true;
   const QString prompt =
-      path + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, state_.Language);
+      path + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, state_.ui.language);
   return platform_.MsgBox(owner, prompt, kMuchMemoryStyle, kProgramTitle) == MsgBoxAnswer::kYes;
 }
 
@@ -96,23 +94,21 @@ std::optional<AgeDecryption> AgeFiles::Decrypt(QWidget* owner, std::shared_ptr<c
   work->password = passwordUtf8;
   const JobEnd end = job_.RunCancellable(
       [work] { work->result = AgeFormat::Decrypt(*work->file, work->password); },
-      state_.ActiveText, owner, LangText(TextRow::kDecrypting, state_.Language),
-      LangText(TextRow::kCancel, state_.Language));
+      state_.ActiveText, owner, LangText(TextRow::kDecrypting, state_.ui.language),
+      LangText(TextRow::kCancel, state_.ui.language));
   if (end != JobEnd::kDone) return std::nullopt;
   return std::move(work->result);
 }
 
 std::optional<Secret> AgeFiles::AskNewPassword(QWidget* owner) {
-  PasswordDialog dialog(state_, owner, PasswordPurpose::kNewAge);
-  if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return std::nullopt;
-  return dialog.TypedPassword();
+  return asker_.NewPassword(owner, FileFormat::kAge);
 }
 
 bool AgeFiles::Encrypt(std::string_view text, const Secret& password, bool armored, Bytes& out) {
   if (password.empty()) return false;
   Bytes sealed;
   bool ok = false;
-  ShowStatus(LangText(TextRow::kEncrypting, state_.Language));
+  ShowStatus(LangText(TextRow::kEncrypting, state_.ui.language));
   const JobEnd end = job_.RunWhileEditing(
       [&] { ok = AgeFormat::Encrypt(text, password, armored, sealed, workFactor_); });
   ShowStatus({});
@@ -126,7 +122,7 @@ void AgeFiles::ShowStatus(const QString& text) {
 }
 
 void AgeFiles::ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon) {
-  platform_.MsgBox(owner, path + QStringLiteral("\n\n") + LangText(row, state_.Language),
+  platform_.MsgBox(owner, path + QStringLiteral("\n\n") + LangText(row, state_.ui.language),
                    icon | MsgBoxStyle::kOKOnly, kProgramTitle);
 }
 

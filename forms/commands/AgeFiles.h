@@ -10,6 +10,7 @@
 #include "core/EditorState.h"
 #include "core/Secret.h"
 #include "forms/commands/BackgroundJob.h"
+#include "forms/commands/PasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
@@ -33,12 +34,12 @@ class AgeFiles {
     ~Opened() { WipeBytes(text); }
   };
 
-  // `state` gives the language and the hide choice of the password dialog.
-  AgeFiles(EditorState& state, Platform& platform);
+  // `state` gives the language of the messages; `asker` the passwords.
+  AgeFiles(EditorState& state, Platform& platform, PasswordAsker& asker);
 
   // Decrypts the age file `file` read from `path`. A file whose password needs more than 4 GB of
   // memory is asked about first. With `given` (the command line's password) that is tried
-  // first, else the password dialog opens at once. A wrong password is said so and the dialog
+  // first, else the password is asked for at once. A wrong password is said so and the dialog
   // comes again with it selected; a damaged, cut or unsupported file is said so and ends the
   // attempt. scrypt runs off the interface thread with the view read-only, and offers Cancel
   // once it takes a while. Nothing when the user cancelled (at any step) or the file cannot be
@@ -46,7 +47,7 @@ class AgeFiles {
   std::optional<Opened> Open(QWidget* owner, const QString& path, std::string_view file,
                              const Secret& given = {});
 
-  // A new password for an age file, typed twice in the password dialog. Nothing on Cancel.
+  // A new password for an age file, typed twice. Nothing on Cancel.
   std::optional<Secret> AskNewPassword(QWidget* owner);
 
   // `out` := `text` as an age file under `password` (UTF-8, not empty), armored or
@@ -83,6 +84,7 @@ class AgeFiles {
 
   EditorState& state_;
   Platform& platform_;
+  PasswordAsker& asker_;
   BackgroundJob job_;
   int workFactor_ = AgeFormat::kDefaultWorkFactor;
   std::function<void(const QString&)> status_;

@@ -26,16 +26,16 @@ std::uint32_t TakeLength(const Bytes& in, std::size_t& at) {
 // The passwords and the typed texts in one buffer, sized before it is filled so that it never
 // moves (a move would leave a copy behind); the originals are wiped.
 Bytes TakeSecrets(Document& document, const std::vector<QString*>& texts) {
-  const auto passwords = document.Passwords();
+  // Each copy of a password wipes itself as it goes.
+  const Document::PasswordSet passwords = document.TakePasswords();
   std::size_t size = sizeof(std::uint32_t) * (passwords.size() + texts.size());
-  for (const Secret* password : passwords) size += password->size();
+  for (const Secret& password : passwords) size += password.size();
   for (const QString* text : texts) size += std::size_t(text->size()) * sizeof(char16_t);
   Bytes out;
   out.reserve(size);
-  for (Secret* password : passwords) {
-    PutLength(out, std::uint32_t(password->size()));
-    out.append(password->bytes());
-    password->Clear();
+  for (const Secret& password : passwords) {
+    PutLength(out, std::uint32_t(password.size()));
+    out.append(password.bytes());
   }
   for (QString* text : texts) {
     PutLength(out, std::uint32_t(text->size()));
@@ -48,13 +48,15 @@ Bytes TakeSecrets(Document& document, const std::vector<QString*>& texts) {
 
 void GiveSecretsBack(Bytes& in, Document& document, const std::vector<QString*>& texts) {
   std::size_t at = 0;
-  for (Secret* password : document.Passwords()) {
+  Document::PasswordSet passwords;
+  for (Secret& password : passwords) {
     const std::uint32_t length = TakeLength(in, at);
     Bytes value(in.data() + at, length);
-    password->Assign(value);
+    password.Assign(value);
     WipeBytes(value);
     at += length;
   }
+  document.GivePasswordsBack(passwords);
   for (QString* text : texts) {
     const std::uint32_t length = TakeLength(in, at);
     *text = QString(reinterpret_cast<const QChar*>(in.data() + at), qsizetype(length));

@@ -35,8 +35,8 @@ void EncodingCommands::Apply(TextEncoding encoding) {
 
 bool EncodingCommands::ReopenAs(TextEncoding encoding) {
   if (encoding == state_.document.Encoding()) return false;
-  if (state_.document.IsChanged()) {
-    const QString prompt = LangText(TextRow::kReopenChangedQuestion, state_.Language)
+  if (view_.IsModified()) {
+    const QString prompt = LangText(TextRow::kReopenChangedQuestion, state_.ui.language)
                                .arg(TextRecoding::Name(encoding));
     if (platform_.MsgBox(owner_, prompt, kReopenChangedStyle, kProgramTitle) != MsgBoxAnswer::kYes)
       return false;
@@ -53,7 +53,7 @@ bool EncodingCommands::ConvertTo(TextEncoding encoding) {
   std::optional<Bytes> converted = TextRecoding::Recode(view_.Contents(), from, encoding);
   if (!converted) {
     platform_.MsgBox(owner_,
-                     LangText(TextRow::kCannotConvert, state_.Language)
+                     LangText(TextRow::kCannotConvert, state_.ui.language)
                          .arg(TextRecoding::Name(encoding)),
                      MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
     return false;

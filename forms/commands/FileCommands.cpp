@@ -12,7 +12,6 @@
 #include "core/SafeWrite.h"
 #include "core/Utf8Text.h"
 #include "core/WipingAllocator.h"
-#include "forms/windows/PasswordDialog.h"
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
@@ -56,14 +55,16 @@ constexpr int kEncrOverAgeStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExcl
 
 }  // namespace
 
-FileCommands::FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner)
+FileCommands::FileCommands(EditorState& state, Platform& platform, PasswordAsker& asker,
+                           QWidget* dialogOwner)
     : state_(state),
       document_(state.document),
       platform_(platform),
+      asker_(asker),
       dialogOwner_(dialogOwner),
-      age_(state, platform) {}
+      age_(state, platform, asker) {}
 
-QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
+QString FileCommands::Row(TextRow row) const { return LangText(row, state_.ui.language); }
 
 QString FileCommands::Title() const { return document_.Title(Row(TextRow::kUntitled)); }
 
@@ -107,10 +108,8 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   }
   // The file's bytes are not kept: the text is decrypted once, here, and the document's
   // passwords open nothing else.
-  document_.Load(path);
-  document_.SetFormat(FileFormat::kAge, opened->armored);
+  document_.LoadDecrypted(path, opened->armored, opened->password);
   document_.SetEncoding(encoding);
-  document_.DecryptionPassword() = opened->password;
   disk_.Remember(path);
   return true;
 }
@@ -203,7 +202,6 @@ bool FileCommands::SaveFile(bool asNew) {
   disk_.Remember(path);
   // Undoing back to the text written is no change from the file.
   text->MarkSaved(saved);
-  document_.SetChanged(text->IsModified());
   return true;
 }
 
@@ -250,9 +248,9 @@ bool FileCommands::ChooseEncrPasswordOverAge(const QString& path, Secret& passwo
       default: return false;
     }
   }
-  PasswordDialog dialog(state_, dialogOwner_, PasswordPurpose::kNewEncr);
-  if (dialog.exec() != QDialog::Accepted || dialog.TypedPassword().empty()) return false;
-  password = dialog.TypedPassword();
+  std::optional<Secret> typed = asker_.NewPassword(dialogOwner_, FileFormat::kEncr);
+  if (!typed) return false;
+  password = *typed;
   return true;
 }
 
@@ -270,7 +268,7 @@ bool FileCommands::WaitUntilWritable(const QString& path) {
       readOnly = true;  // a test that fails counts as read-only
     }
     if (!readOnly) return true;
-    const int answer =
+    const MsgBoxAnswer answer =
         platform_.MsgBox(dialogOwner_, path + QStringLiteral("\n\n") + Row(TextRow::kReadOnlyFile),
                          kReadOnlyStyle, kProgramTitle);
     if (answer != MsgBoxAnswer::kRetry) return false;
@@ -306,7 +304,7 @@ void FileCommands::ShowSaveError(const FileError& error) {
 bool FileCommands::QuerySave() {
   if (document_.IsUntitled() && (!state_.ActiveText || state_.ActiveText->IsEmpty()))
     return true;
-  if (!document_.IsChanged()) return true;
+  if (!TextChanged()) return true;
   const QString prompt = Row(TextRow::kSaveChangesBefore) + Title() +
                          Row(TextRow::kSaveChangesAfter) + QStringLiteral("\r\r") +
                          Row(TextRow::kSaveChangesQuestion);
@@ -337,14 +335,14 @@ bool FileCommands::MayOverwriteChangedFile(const QString& path) {
 }
 
 bool FileCommands::OfferReloadIfChangedOnDisk() {
-  if (document_.IsUntitled() || document_.IsChanged() || !disk_.ChangedSinceLastTold())
+  if (document_.IsUntitled() || TextChanged() || !disk_.ChangedSinceLastTold())
     return false;
   if (AskAboutDiskChange(TextRow::kReloadChangedFileQuestion, kReloadStyle) != MsgBoxAnswer::kYes)
     return false;
   return ReloadFromDisk();
 }
 
-int FileCommands::AskAboutDiskChange(TextRow question, int style) {
+MsgBoxAnswer FileCommands::AskAboutDiskChange(TextRow question, int style) {
   const QString prompt = document_.Path() + QStringLiteral("\n\n") +
                          Row(TextRow::kFileChangedOnDisk) + QStringLiteral("\n\n") + Row(question);
   return platform_.MsgBox(dialogOwner_, prompt, style, kProgramTitle);
@@ -361,14 +359,27 @@ bool FileCommands::ReloadFromDisk() {
   const bool wasAge = format == FileFormat::kAge;
   if (!LoadFile(path, wasAge ? decryption : Secret{})) return false;
   const bool isAge = document_.Format() == FileFormat::kAge;
-  TextBox* text = state_.ActiveText;
-  if (!wasAge && !isAge && !decryption.empty() && text) {
-    document_.DecryptionPassword() = decryption;
-    text->SetText(document_.DecryptShownText(text->Text()));
-    text->SetModified(false);
-  }
-  if (document_.Format() == format) document_.EncryptionPassword() = encryption;
+  if (!wasAge && !isAge && !decryption.empty()) DecryptShownText(decryption);
+  if (document_.Format() == format) document_.ChooseEncryptionPassword(encryption);
   return true;
+}
+
+bool FileCommands::DecryptShownText(const Secret& password) {
+  TextBox* text = state_.ActiveText;
+  if (!text || !document_.CanDecryptShownText(*text)) return false;
+  BusyPointer busy(platform_);
+  return document_.DecryptShownText(*text, password);
+}
+
+void FileCommands::SetChosenPasswords(const PasswordChoice& chosen) {
+  if (!chosen.encryption.empty())
+    document_.ChooseEncryptionPassword(chosen.encryption);
+  else if (!chosen.decryption.empty())
+    DecryptShownText(chosen.decryption);
+}
+
+bool FileCommands::TextChanged() const {
+  return state_.ActiveText && state_.ActiveText->IsModified();
 }
 
 std::optional<QString> FileCommands::AskOpenPath() {

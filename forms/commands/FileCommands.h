@@ -10,6 +10,7 @@
 #include "core/Secret.h"
 #include "forms/commands/AgeFiles.h"
 #include "forms/commands/DiskChanges.h"
+#include "forms/commands/PasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
@@ -20,11 +21,12 @@ namespace kestrove {
 // The document steps of the File menu: read a file into the document, write the document, ask
 // about unsaved changes, start a new document, and the Open and Save As dialogs. They work on
 // the one EditorState (its document and its text view) and talk to the user only through
-// Platform, with `dialogOwner` as the owner of every message box and file dialog. The window
-// that runs them puts its caption and menus right afterwards.
+// Platform and the PasswordAsker, with `dialogOwner` as the owner of every message box and
+// dialog. The window that runs them puts its caption and menus right afterwards.
 class FileCommands {
  public:
-  FileCommands(EditorState& state, Platform& platform, QWidget* dialogOwner);
+  FileCommands(EditorState& state, Platform& platform, PasswordAsker& asker,
+               QWidget* dialogOwner);
 
   // Asked before every save, the one from the unsaved-changes prompt included: false stops the
   // save (a locked document must be unlocked first). None: every save may go ahead.
@@ -38,8 +40,8 @@ class FileCommands {
   // (no longer untitled, not changed, not saved yet, no passwords: the command line gives its
   // own afterwards). Asking about unsaved changes comes before and is the caller's.
   // An age file (known by its first bytes, whatever its name) is decrypted before anything of
-  // it is shown: with `password` (the command line's) when given, else the password dialog
-  // opens at once; Cancel, or a file that is damaged, changes nothing either. Its text is then
+  // it is shown: with `password` (the command line's) when given, else the password is asked
+  // for at once; Cancel, or a file that is damaged, changes nothing either. Its text is then
   // shown, and the document is that file with that password, in its form (binary or armored).
   // True when the file was loaded.
   bool LoadFile(const QString& path, const Secret& password = {});
@@ -52,6 +54,20 @@ class FileCommands {
   // the document is exactly as it was: still changed, same path, title and passwords, and the
   // file on disk untouched.
   bool SaveFile(bool asNew);
+
+  // The one way the text shown is decrypted on screen, for the command line's password, the
+  // password dialog's and a reload: the view's text, the file's bytes as loaded, decrypted in
+  // place with `password`, which becomes the document's decryption password. False, nothing
+  // changed, when the document no longer shows the file as loaded (Document::CanDecryptShownText).
+  bool DecryptShownText(const Secret& password);
+  // Edit > Password...: a new encryption password is all that is taken when one was typed (the
+  // text shown stays as it is, to be saved with it); else a decryption password typed decrypts
+  // the text shown. Empty boxes change nothing.
+  void SetChosenPasswords(const PasswordChoice& chosen);
+
+  // Whether the text differs from the file (or, untitled, was typed): the view's word, which
+  // its undo clean point decides.
+  bool TextChanged() const;
 
   // Whether the current document may be replaced or abandoned: asks about unsaved changes.
   // False (stop) when the user cancelled, and also when a save was chosen but did not complete.
@@ -108,7 +124,7 @@ class FileCommands {
   bool MayOverwriteChangedFile(const QString& path);
   // Reads the document's file again, decrypted with the passwords it has.
   bool ReloadFromDisk();
-  int AskAboutDiskChange(TextRow question, int style);
+  MsgBoxAnswer AskAboutDiskChange(TextRow question, int style);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;
@@ -116,6 +132,7 @@ class FileCommands {
   EditorState& state_;
   Document& document_;
   Platform& platform_;
+  PasswordAsker& asker_;
   QWidget* dialogOwner_;
   AgeFiles age_;
   DiskChanges disk_;

@@ -25,6 +25,9 @@ bool LockCommands::Lock() {
   // The job's wait let timers run: the document may have been locked or replaced meanwhile.
   if (!key || !CanLock()) return false;
   const TextView::Place place = view_.ExchangeDocument(lock_.Held(), {});
+  // The view is what says whether the text differs from the file: the empty text it shows
+  // meanwhile carries the mark of the text locked away, so that a close still asks.
+  view_.SetModified(lock_.Held().IsModified());
   lock_.Lock(*key, state_.document, {&state_.FindWhat, &state_.ReplaceWith}, place);
   return true;
 }

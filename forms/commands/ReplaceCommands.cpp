@@ -22,7 +22,7 @@ bool ReplaceCommands::ReplaceSelection() {
   if (!text) return false;
   const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
   if (!what || what->empty() || text->SelLength() != std::int64_t(what->size())) return false;
-  const Searcher searcher(*what, state_.Find.MatchCase != 0, text->Encoding());
+  const Searcher searcher(*what, state_.Find.MatchCase(), text->Encoding());
   const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
   if (!searcher.Matches(selected)) return false;
   // The replacement goes in as typed text would: line breaks as CR LF, "?" for what the code
@@ -38,7 +38,7 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   if (!what || what->empty()) return 0;
   const Bytes with = InputBytes(state_.ReplaceWith);
   BusyPointer busy(platform_);
-  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase != 0,
+  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase(),
                            text->Encoding());
   QElapsedTimer clock;
   clock.start();
@@ -47,7 +47,7 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
     if (!progress && clock.elapsed() >= progressDelayMs) {
       // Window-modal: while it shows, nothing can change the text under the job.
       progress = std::make_unique<QProgressDialog>(
-          LangText(TextRow::kReplacing, state_.Language), LangText(TextRow::kCancel, state_.Language),
+          LangText(TextRow::kReplacing, state_.ui.language), LangText(TextRow::kCancel, state_.ui.language),
           0, 1000, owner);
       progress->setWindowTitle(QStringLiteral("Kestrove"));
       progress->setWindowModality(Qt::WindowModal);

@@ -29,18 +29,18 @@ FindDialog::FindDialog(EditorState& state, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kFindCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kFindCaption, state_.ui.language));
   setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
   CreateControls();
-  optDirection_[state_.Find.FindDir == 0 ? 0 : 1]->setChecked(true);
-  chkCase_->setChecked(state_.Find.MatchCase == 1);
-  chkWrap_->setChecked(state_.Find.WrapAround);
+  optDirection_[state_.Find.direction == SearchDirection::kUp ? 0 : 1]->setChecked(true);
+  chkCase_->setChecked(state_.Find.MatchCase());
+  chkWrap_->setChecked(state_.Find.WrapAround());
   PlaceDialog(this, owner);
 }
 
 // The table's rows carry no access-key marks, so the dialog shows none.
 void FindDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 945, 195);
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
@@ -70,7 +70,7 @@ void FindDialog::CreateControls() {
 
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (checked) state_.Find.FindDir = std::int16_t(id);
+    if (checked) state_.Find.direction = id == 0 ? SearchDirection::kUp : SearchDirection::kDown;
   });
   connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -85,8 +85,8 @@ void FindDialog::OnFindClicked() {
   // The button searches for what the box shows, even where File > New or Open has emptied
   // FindWhat behind the open dialog's back.
   state_.FindWhat = txtFind_->text();
-  state_.Find.MatchCase = chkCase_->isChecked() ? 1 : 0;
-  state_.Find.WrapAround = chkWrap_->isChecked();
+  state_.Find.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
+  state_.Find.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
   emit findNextClicked();
 }
 

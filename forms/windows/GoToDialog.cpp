@@ -46,7 +46,7 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
       platform_(platform) {
   setModal(true);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kGoToCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kGoToCaption, state_.ui.language));
   setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
   CreateControls();
   ProposeLine();
@@ -54,7 +54,7 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
 }
 
 void GoToDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblLineNumber_ = Place(new QLabel(text(TextRow::kLineNumberLabel), this), 165, 225, 1140, 255);
   txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
@@ -81,8 +81,8 @@ void GoToDialog::OnOK() {
   const std::int32_t line = ReadLineNumber(txtLine_->text());
   const std::int64_t count = state_.ActiveText ? state_.ActiveText->LineCount() : 1;
   if (line < 1 || line > count) {
-    platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.Language), MsgBoxStyle::kOKOnly,
-                     LangText(TextRow::kGoToCaption, state_.Language));
+    platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.ui.language),
+                     MsgBoxStyle::kOKOnly, LangText(TextRow::kGoToCaption, state_.ui.language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;
@@ -92,7 +92,7 @@ void GoToDialog::OnOK() {
 }
 
 void GoToDialog::RefuseCharacter() {
-  ShowBalloonTip(txtLine_, LangText(TextRow::kOnlyNumbers, state_.Language), LangText(TextRow::kUnacceptableCharacter, state_.Language),
+  ShowBalloonTip(txtLine_, LangText(TextRow::kOnlyNumbers, state_.ui.language), LangText(TextRow::kUnacceptableCharacter, state_.ui.language),
                  BalloonIcon::kError);
 }
 

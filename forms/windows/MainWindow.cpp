@@ -32,8 +32,8 @@
 #include "forms/commands/EncodingCommands.h"
 #include "forms/commands/ExtraCommands.h"
 #include "forms/commands/RecentFiles.h"
-#include "forms/commands/SearchCommands.h"
 #include "forms/windows/EncodingOfferBar.h"
+#include "forms/windows/SearchCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "textview/widget/DroppedFiles.h"
 #include "textview/widget/TextView.h"
@@ -78,7 +78,8 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       state_(state),
       platform_(platform),
       settings_(settings),
-      files_(state, platform, this) {
+      passwords_(state),
+      files_(state, platform, passwords_, this) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
   setWindowIcon(WindowIcon());
@@ -90,10 +91,6 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   textView_->setObjectName(QStringLiteral("textView"));
   textView_->setFont(DefaultTextFont());
   connect(textView_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
-  // The document's changed mark follows the view's: set by edits, cleared where the text is
-  // marked as the file's (load, save, New, a decryption).
-  connect(textView_, &TextView::modificationChanged, this,
-          [this](bool modified) { state_.document.SetChanged(modified); });
   connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
   // The text of an encrypted document (or one given a password) is never offered to other
   // programs as the primary selection; copying it stays the user's explicit choice.
@@ -182,7 +179,7 @@ bool MainWindow::saveFile(bool asNew) {
   bool saved = files_.SaveFile(asNew);
   while (saved && saveAgain_) {
     saveAgain_ = false;
-    if (state_.document.IsChanged()) saved = files_.SaveFile(false);
+    if (files_.TextChanged()) saved = files_.SaveFile(false);
   }
   saveAgain_ = false;
   if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
@@ -249,9 +246,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closing_ = true;
-  state_.Closing = maybeSave();
+  closed_ = maybeSave();
   closing_ = false;
-  if (!state_.Closing) {
+  if (!closed_) {
     event->ignore();
     return;
   }
@@ -270,7 +267,8 @@ bool MainWindow::event(QEvent* event) {
 // Back in the window: the file may have been changed by another program meanwhile. Not while a
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
-  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || state_.Closing) return;
+  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || closed_)
+    return;
   if (files_.OfferReloadIfChangedOnDisk()) {
     FollowDocumentEncoding();
     SetCaption();
@@ -474,14 +472,14 @@ void MainWindow::CreateHelpMenu() {
     connect(item, &QAction::triggered, this, [this, i] { SelectLanguage(i); });
   }
   connect(mnuHelpAbout_, &QAction::triggered, this,
-          [this] { ShowAboutBox(platform_, this, state_.Language); });
+          [this] { ShowAboutBox(platform_, this, state_.ui.language); });
 }
 
 bool MainWindow::WordWrap() const { return mnuFormatWrap_->isChecked(); }
 
 void MainWindow::SetCaption() {
   const QString caption =
-      state_.document.Title(LangText(TextRow::kUntitled, state_.Language)) + kCaptionSuffix;
+      state_.document.Title(LangText(TextRow::kUntitled, state_.ui.language)) + kCaptionSuffix;
   // Qt shows "*" where "[*]" stands while the window is marked modified. The placeholder is
   // there only then, so the caption of a text as saved is the title and suffix alone.
   if (ShowsModified()) {
@@ -499,11 +497,8 @@ void MainWindow::UpdateModifiedMark() {
   if (ShowsModified() != isWindowModified()) SetCaption();
 }
 
-bool MainWindow::ShowsModified() const {
-  // While locked the view holds no text; the document keeps its changed mark.
-  if (lock_ && lock_->TextAway()) return state_.document.IsChanged();
-  return textView_->IsModified();
-}
+// While locked the view holds no text, but keeps the changed mark of the text locked away.
+bool MainWindow::ShowsModified() const { return textView_->IsModified(); }
 
 void MainWindow::Load(const QString& commandLine, const std::optional<QString>& password) {
   bool ok = false;
@@ -512,11 +507,11 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
                             QStringLiteral("0"))
           .trimmed()
           .toInt(&ok);
-  if (ok && (language == kEnglish || language == kGreek)) state_.Language = std::int16_t(language);
+  if (ok && (language == kEnglish || language == kGreek)) state_.ui.language = Language(language);
 
   // The hide choice comes before any password box: the command line's file may ask at once.
   const StoredPreferences stored(settings_);
-  state_.HidePass = stored.HidePass() == 1;
+  state_.ui.hidePasswords = stored.HidePass() == 1;
 
   state_.document.Reset();
   if (!commandLine.trimmed().isEmpty() || password) LoadFromCommandLine(commandLine, password);
@@ -538,10 +533,10 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   textView_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
-  state_.Find.FindDir = 1;
+  state_.Find.direction = SearchDirection::kDown;
   lock_->ApplyTimes(ReadLockTimes(settings_));
   FollowDocumentEncoding();
-  SelectLanguage(state_.Language);
+  SelectLanguage(state_.ui.language);
 }
 
 void MainWindow::showPasswordDialog() {
@@ -551,7 +546,7 @@ void MainWindow::showPasswordDialog() {
   const bool age = state_.document.Format() == FileFormat::kAge;
   PasswordDialog dialog(state_, this, age ? PasswordPurpose::kEditAge : PasswordPurpose::kEdit);
   const std::uint64_t era = textView_->Mark().era;
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted) files_.SetChosenPasswords(dialog.Chosen());
   // A decryption put a new text in the view, in the encoding found in it.
   if (textView_->Mark().era != era) FollowDocumentEncoding();
   lock_->UpdateLockItem();
@@ -599,10 +594,9 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   Document& document = state_.document;
   if (!FileExists(parsed.filePath)) {
     // A new document that keeps the name and the password it was given.
-    document.NameMissingFile(parsed.filePath);
-    document.DecryptionPassword() =
-        PasswordText::IsUtf8(document.Format()) ? agePassword : password;
-    const int lang = state_.Language;
+    const bool utf8 = PasswordText::IsUtf8(FormatOfPath(parsed.filePath));
+    document.NameMissingFile(parsed.filePath, utf8 ? agePassword : password);
+    const int lang = state_.ui.language;
     const QString quoted = u'"' + parsed.filePath + u'"';
     const QString message = IsFolder(parsed.filePath)
                                 ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
@@ -617,21 +611,16 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
   if (!loadFile(parsed.filePath, agePassword)) return;
   // An age file was opened with the password (or another the user gave): it is decrypted.
   if (document.Format() == FileFormat::kAge) return;
-  document.DecryptionPassword() = password;
-  if (!password.empty()) {
-    // Whatever the name, the password given decrypts the file as read, which the view holds.
-    BusyPointer busy(platform_);
-    textView_->SetText(document.DecryptShownText(textView_->Text()));
-  }
+  // Whatever the name, the password given decrypts the file as read, which the view holds.
+  if (!password.empty()) files_.DecryptShownText(password);
 }
 
 // Word wrap switches the view's mode only: the text and its undo history stay.
 void MainWindow::ApplyWordWrap() { textView_->SetWordWrap(mnuFormatWrap_->isChecked()); }
 
 void MainWindow::OnTextChanged() {
-  // While locked the view shows no text; the document keeps its changed mark.
+  // While locked the view shows no text; the items stay as the lock left them.
   if (lock_->TextAway()) return;
-  state_.document.SetChanged(textView_->IsModified());
   const bool hasText = !textView_->IsEmpty();
   EnableTextItems(hasText);
   // A file the user emptied can still be saved, as an empty file.
@@ -645,14 +634,14 @@ void MainWindow::EnableTextItems(bool hasText) {
 }
 
 void MainWindow::SelectLanguage(int index) {
-  state_.Language = std::int16_t(index);
+  state_.ui.language = Language(index);
   mnuHelpLanguageSelect_[size_t(1 - index)]->setChecked(false);
   mnuHelpLanguageSelect_[size_t(index)]->setChecked(true);
   ApplyLanguage();
 }
 
 void MainWindow::ApplyLanguage() {
-  const int lang = state_.Language;
+  const int lang = state_.ui.language;
   // Qt's own texts (message-box buttons, context menus, file and font dialogs) follow too.
   ApplyQtTextLanguage(lang);
   SetCaption();
@@ -683,7 +672,7 @@ void MainWindow::ApplyLanguage() {
 
 // The items added since the first menus.
 void MainWindow::ApplyMoreLanguage() {
-  const int lang = state_.Language;
+  const int lang = state_.ui.language;
   const auto text = [lang](TextRow row) { return LangText(row, lang); };
   editCommands_->ApplyLanguage(lang);
   recent_->ApplyLanguage(lang);
@@ -729,7 +718,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (state_.Closing) return;
+  if (closed_) return;
   // The text view is the central widget: the main window gives it the whole client area.
   RememberBounds();
 }

@@ -5,6 +5,7 @@
 
 #include "core/EditorState.h"
 #include "forms/commands/FileCommands.h"
+#include "forms/windows/DialogPasswordAsker.h"
 #include "prefs/StoredPreferences.h"
 
 class QAction;
@@ -96,6 +97,8 @@ class MainWindow : public QMainWindow {
   // Stores the preferences as the window has them now; run once by a close that goes ahead,
   // after the window is hidden.
   void WritePreferences();
+  // A close went ahead (the unsaved-changes prompt let it): the window is going away.
+  bool Closed() const { return closed_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +151,7 @@ class MainWindow : public QMainWindow {
   EditorState& state_;
   Platform& platform_;
   SettingsStore& settings_;
+  DialogPasswordAsker passwords_;
   FileCommands files_;
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
@@ -162,6 +166,7 @@ class MainWindow : public QMainWindow {
   bool saveAgain_ = false;         // Save chosen while a save was under way
   bool closeAfterSave_ = false;    // the window was closed while a save was under way
   bool closing_ = false;           // in closeEvent: a second close adds nothing
+  bool closed_ = false;            // a close went ahead: the bounds are no longer recorded
 
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileNew_ = nullptr;

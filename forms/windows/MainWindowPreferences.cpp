@@ -100,8 +100,8 @@ PreferencesAtClose PreferencesOf(MainWindow& window, const QLocale& locale) {
   if (window.Zoom().Percent() != 100) p.font.size = window.Zoom().BaseSize();
 
   const EditorState& state = window.State();
-  p.language = state.Language;
-  p.hidePass = state.HidePass ? 1 : 0;
+  p.language = state.ui.language;
+  p.hidePass = state.ui.hidePasswords ? 1 : 0;
   return p;
 }
 

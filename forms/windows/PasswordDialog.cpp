@@ -97,14 +97,14 @@ PasswordDialog::PasswordDialog(EditorState& state, QWidget* owner, PasswordPurpo
   setObjectName(QStringLiteral("PasswordDialog"));
   setModal(true);
   setFont(DialogFont());
-  setWindowTitle(LangText(TextRow::kPasswordCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kPasswordCaption, state_.ui.language));
   CreateControls();
   Load();
 }
 
 // Every control at its place and size, with its text in the interface language.
 void PasswordDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   imgLockKeys_ = NewPicture(this, "imgLockKeys", QStringLiteral(":/password/lock-keys.png"));
   Place(imgLockKeys_, 30, 180, 480, 480);
   lblNote1_ = NewLabel(this, "lblNote1", text(TextRow::kPasswordIntro));
@@ -195,14 +195,14 @@ void PasswordDialog::CreateControls() {
 }
 
 void PasswordDialog::Load() {
-  chkHide_->setChecked(state_.HidePass);
+  chkHide_->setChecked(state_.ui.hidePasswords);
   LayOutForLanguage();
   ApplyHideChoice();
 
   // The boxes open empty: a password the document has stays off the screen (the hide choice
   // may be off, and a box's text can be read by other programs). An empty box keeps it.
   const Document& document = state_.document;
-  const QString unchanged = LangText(TextRow::kPasswordUnchanged, state_.Language);
+  const QString unchanged = LangText(TextRow::kPasswordUnchanged, state_.ui.language);
   const bool editing =
       purpose_ == PasswordPurpose::kEdit || purpose_ == PasswordPurpose::kEditAge;
   if (editing && !document.DecryptionPassword().empty())
@@ -231,20 +231,21 @@ double PasswordDialog::ConfirmationShift() const {
   return ConfirmationShown() ? 615 + 105 : 0;
 }
 
-// Decryption is offered only for an ".encr" file that is neither edited nor saved since it was
-// loaded: only then is the raw text on screen the file's cipher text. An age file is decrypted
-// before it is shown, so it is offered only while one is being opened.
+// Decryption is offered for an ".encr" file while the document can decrypt the text shown (it
+// is the file's cipher text as loaded). An age file is decrypted before it is shown, so it is
+// offered only while one is being opened.
 bool PasswordDialog::DecryptionLocked() const {
   if (purpose_ == PasswordPurpose::kOpenAge) return false;
   if (AsksOnePassword()) return true;
   const Document& document = state_.document;
-  return document.Format() != FileFormat::kEncr || document.IsChanged() || document.IsSaved();
+  const TextBox* shown = state_.ActiveText;
+  return document.Format() != FileFormat::kEncr || !shown || !document.CanDecryptShownText(*shown);
 }
 
 // The explanation below the buttons takes more lines in Greek: its height, the place of the
 // example under it and the window's height for each language.
 void PasswordDialog::LayOutForLanguage() {
-  const LanguageLayout& layout = LayoutFor(state_.Language);
+  const LanguageLayout& layout = LayoutFor(state_.ui.language);
   const double infoHeight = layout.infoHeight;
   const double exampleTop = layout.exampleTop + ConfirmationShift();
   outerHeightTwips_ = layout.outerHeight + int(ConfirmationShift());
@@ -276,7 +277,7 @@ void PasswordDialog::ApplyHideChoice() {
   txtDPassword_->setEchoMode(mode);
   txtEPassword_->setEchoMode(mode);
   txtCPassword_->setEchoMode(mode);
-  state_.HidePass = hide;
+  state_.ui.hidePasswords = hide;
 }
 
 // An empty box changes nothing: the document keeps the password the box did not show. (A
@@ -285,17 +286,13 @@ void PasswordDialog::ApplyHideChoice() {
 void PasswordDialog::OnOK() {
   if (!txtEPassword_->text().isEmpty() && !FitsItsFormat()) return;
   // The passwords pass through temporary copies; none may linger in freed memory.
-  // A new encryption password is all that OK takes when one is typed: the text shown stays as
-  // it is, to be saved with it.
   Bytes encryption = BoxBytes(*txtEPassword_);
-  const bool newEncryption = !encryption.empty();
-  if (newEncryption) state_.document.EncryptionPassword().Assign(encryption);
+  chosen_.encryption.Assign(encryption);
   WipeBytes(encryption);
-  if (!newEncryption && !DecryptionLocked() && !txtDPassword_->text().isEmpty()) {
+  if (chosen_.encryption.empty() && !DecryptionLocked()) {
     Bytes decryption = BoxBytes(*txtDPassword_);
-    state_.document.DecryptionPassword().Assign(decryption);
+    chosen_.decryption.Assign(decryption);
     WipeBytes(decryption);
-    ShowDecryptedText();
   }
   accept();
 }
@@ -313,7 +310,7 @@ void PasswordDialog::OnAgeOK() {
   Bytes bytes = BoxBytes(*txtEPassword_);
   if (AsksNewPassword()) typed_.Assign(bytes);
   // kEditAge: both boxes left empty keep the password the document has.
-  else if (!bytes.empty()) state_.document.EncryptionPassword().Assign(bytes);
+  else chosen_.encryption.Assign(bytes);
   WipeBytes(bytes);
   accept();
 }
@@ -327,8 +324,9 @@ bool PasswordDialog::FitsItsFormat() {
   WipeText(typed);
   if (fits) return true;
   txtEPassword_->setFocus(Qt::OtherFocusReason);
-  ShowBalloonTip(txtEPassword_, LangText(TextRow::kPasswordCharacters, state_.Language),
-                 LangText(TextRow::kUnacceptableCharacter, state_.Language), BalloonIcon::kError);
+  ShowBalloonTip(txtEPassword_, LangText(TextRow::kPasswordCharacters, state_.ui.language),
+                 LangText(TextRow::kUnacceptableCharacter, state_.ui.language),
+                 BalloonIcon::kError);
   return false;
 }
 
@@ -350,8 +348,8 @@ bool PasswordDialog::ConfirmationMatches() {
   if (same) return true;
   txtCPassword_->setFocus(Qt::OtherFocusReason);
   txtCPassword_->selectAll();
-  ShowBalloonTip(txtCPassword_, LangText(TextRow::kPasswordsDoNotMatch, state_.Language),
-                 LangText(TextRow::kConfirmPassword, state_.Language), BalloonIcon::kError);
+  ShowBalloonTip(txtCPassword_, LangText(TextRow::kPasswordsDoNotMatch, state_.ui.language),
+                 LangText(TextRow::kConfirmPassword, state_.ui.language), BalloonIcon::kError);
   return false;
 }
 
@@ -377,16 +375,6 @@ Bytes PasswordDialog::BoxBytes(const QLineEdit& box) const {
   Bytes bytes = PasswordText::FromTyped(text, PasswordFormat());
   WipeText(text);
   return bytes;
-}
-
-// Decryption always starts from the file's bytes, had back from the text shown, so a wrong
-// password can be followed by the right one. Filling the text area counts as an edit; the text
-// is as loaded, so it is not one.
-void PasswordDialog::ShowDecryptedText() {
-  if (TextBox* text = state_.ActiveText) {
-    text->SetText(state_.document.DecryptShownText(text->Text()));
-    text->SetModified(false);
-  }
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {

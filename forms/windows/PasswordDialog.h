@@ -3,6 +3,7 @@
 
 #include "core/EditorState.h"
 #include "core/Secret.h"
+#include "forms/commands/PasswordAsker.h"
 
 class QCheckBox;
 class QFrame;
@@ -36,7 +37,8 @@ enum class PasswordPurpose {
 // ever shows a password the document has, nor one that was refused: the boxes open empty, and a
 // box left empty keeps the document's password as it is (it says "(unchanged)"). It also
 // explains the command-line password and the risk of a shortcut that carries one. Modal, loaded
-// afresh at every opening; what lasts is written into the EditorState. For age files it asks
+// afresh at every opening; it changes no document: the caller takes what was typed (Chosen(),
+// TypedPassword()). Only the hide choice lasts, written into the EditorState. For age files it asks
 // for one password instead (PasswordPurpose): OK stays off while the box is empty, so no age
 // file is opened or written with an empty password, and a new age password must be typed a
 // second time into a confirmation box, which is there only then.
@@ -56,6 +58,11 @@ class PasswordDialog : public QDialog {
   // kOpenAge, kNewAge and kNewEncr, after OK: the password typed, in the bytes its format holds
   // passwords in (PasswordText): UTF-8 for age, the code page for ".encr".
   const Secret& TypedPassword() const { return typed_; }
+  // kEdit and kEditAge, after OK: the passwords typed, in the bytes their format holds them in.
+  // The encryption
+  // password when one was typed, else the decryption password when its box was open and typed
+  // into; empty ones keep the document's.
+  const PasswordChoice& Chosen() const { return chosen_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -90,7 +97,6 @@ class PasswordDialog : public QDialog {
   double ConfirmationShift() const;
   // `box`'s text in the bytes of PasswordFormat(), the temporary text wiped.
   Bytes BoxBytes(const QLineEdit& box) const;
-  void ShowDecryptedText();
   bool DecryptionLocked() const;
   // Read-only, on the button-face colour.
   static void LockBox(QLineEdit& box);
@@ -99,6 +105,7 @@ class PasswordDialog : public QDialog {
   EditorState& state_;
   const PasswordPurpose purpose_;
   Secret typed_;
+  PasswordChoice chosen_;
   int outerHeightTwips_ = 0;
 
   QLabel* imgLockKeys_ = nullptr;

@@ -21,18 +21,18 @@ ReplaceDialog::ReplaceDialog(EditorState& state, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kReplaceCaption, state_.Language));
+  setWindowTitle(LangText(TextRow::kReplaceCaption, state_.ui.language));
   setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
   CreateControls();
-  chkCase_->setChecked(state_.Find.MatchCase == 1);
-  chkWrap_->setChecked(state_.Find.WrapAround);
+  chkCase_->setChecked(state_.Find.MatchCase());
+  chkWrap_->setChecked(state_.Find.WrapAround());
   txtReplace_->setText(state_.ReplaceWith);
   PlaceDialog(this, owner);
 }
 
 // As in the find dialog, the captions carry no access keys.
 void ReplaceDialog::CreateControls() {
-  const auto text = [lang = state_.Language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 1455, 195);
   txtFind_ = Place(new QLineEdit(this), 1575, 165, 2610, 300);
@@ -88,8 +88,8 @@ void ReplaceDialog::TakeSettings() {
   // What the boxes show, even where File > New or Open emptied FindWhat behind the dialog.
   state_.FindWhat = txtFind_->text();
   state_.ReplaceWith = txtReplace_->text();
-  state_.Find.MatchCase = chkCase_->isChecked() ? 1 : 0;
-  state_.Find.WrapAround = chkWrap_->isChecked();
+  state_.Find.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
+  state_.Find.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
 }
 
 }  // namespace kestrove

@@ -75,7 +75,7 @@ void StatusBar::SetTextHidden(bool hidden) {
 }
 
 void StatusBar::Refresh() {
-  const int lang = state_.Language;
+  const int lang = state_.ui.language;
   const Document& document = state_.document;
   lblFormat_->setText(StatusFields::FormatName(document, lang));
   lblEncrypted_->setText(LangText(StatusFields::EncryptedNow(document) ? TextRow::kStatusEncrypted

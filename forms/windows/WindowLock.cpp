@@ -179,7 +179,7 @@ bool WindowLock::UnlockFromPanel() {
   const Secret password = panel_->TakePassword(state_.document.Format());
   if (!commands_.Unlock(password)) {
     if (IsLocked())
-      platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.Language),
+      platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.ui.language),
                        MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
     panel_->setFocus();
     return false;
@@ -218,7 +218,7 @@ void WindowLock::ShowLocked(bool locked) {
     }
     window_.Editing().SetBlocked(true);
     window_.Status().SetTextHidden(true);
-    panel_->SetFileName(state_.document.Title(LangText(TextRow::kUntitled, state_.Language)));
+    panel_->SetFileName(state_.document.Title(LangText(TextRow::kUntitled, state_.ui.language)));
     stack_->setCurrentWidget(panel_);
     panel_->setFocus();
   } else {
@@ -235,7 +235,7 @@ void WindowLock::ShowLocked(bool locked) {
 
 bool WindowLock::MayWrite() {
   if (!IsLocked()) return true;
-  platform_.MsgBox(&window_, LangText(TextRow::kUnlockToSave, state_.Language),
+  platform_.MsgBox(&window_, LangText(TextRow::kUnlockToSave, state_.ui.language),
                    MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
   panel_->setFocus();
   return false;

@@ -20,6 +20,7 @@
 #include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"
 #include "support/FileFixtures.h"
+#include "support/DocumentPasswords.h"
 
 // Settings that are never stored: every read gives the default.
 class NoSettings : public kestrove::SettingsStore {
@@ -38,7 +39,8 @@ class NoSettings : public kestrove::SettingsStore {
 class ScriptedPlatform : public kestrove::FakePlatform {
  public:
   std::function<void(int call)> duringMsgBox;
-  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override {
+  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                                const QString& title) override {
     if (duringMsgBox) duringMsgBox(int(msgBoxes.size()));
     return FakePlatform::MsgBox(owner, prompt, style, title);
   }
@@ -82,9 +84,7 @@ class EditorFixture : public ::testing::Test {
   // What Edit > Password... does with `key` typed into the decryption box of a loaded ".encr"
   // file: the text as loaded, decrypted, which is no edit.
   void DecryptWith(const kestrove::Bytes& key) {
-    Doc().DecryptionPassword().Assign(key);
-    Active()->SetText(Doc().DecryptShownText(Active()->Text()));
-    Active()->SetModified(false);
+    ASSERT_TRUE(window->Files().DecryptShownText(kestrove::Secret(key)));
   }
   // A file dragged from a file manager and dropped on the window.
   void Drop(const QString& path) {

@@ -17,7 +17,8 @@ T Take(std::deque<T>& queue, int& unexpected, Fallback fallback) {
 }
 }  // namespace
 
-int FakePlatform::MsgBox(QWidget*, const QString& prompt, int style, const QString& title) {
+MsgBoxAnswer FakePlatform::MsgBox(QWidget*, const QString& prompt, int style,
+                                  const QString& title) {
   msgBoxes.push_back({prompt, style, title});
   return Take(msgBoxAnswers, unexpected, MsgBoxAnswer::kCancel);
 }

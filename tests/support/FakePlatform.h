@@ -16,7 +16,8 @@ class FakePlatform : public Platform {
     QString title;
   };
 
-  int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override;
+  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+                      const QString& title) override;
   std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                            const FileDialogRequest& request) override;
   std::optional<FileDialogResult> ShowSave(QWidget* owner,
@@ -26,7 +27,7 @@ class FakePlatform : public Platform {
   void SetBusy(bool busy) override;
 
   // Scripted answers, taken in order.
-  std::deque<int> msgBoxAnswers;
+  std::deque<MsgBoxAnswer> msgBoxAnswers;
   std::deque<std::optional<FileDialogResult>> openAnswers;
   std::deque<std::optional<FileDialogResult>> saveAnswers;
   std::deque<std::optional<FontChoice>> fontAnswers;  // nothing: cancel

@@ -1,4 +1,4 @@
-#include "forms/commands/SearchCommands.h"
+#include "forms/windows/SearchCommands.h"
 
 #include <QLineEdit>
 
@@ -60,7 +60,7 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   if (!active) return;
   const QString what = state_.FindWhat;
   FindSettings settings = state_.Find;
-  if (down) settings.FindDir = 1;
+  if (down) settings.direction = SearchDirection::kDown;
   const std::optional<Bytes> bytes = SearchBytes(what, active->Encoding());
   std::int64_t found = 0;
   if (bytes) {
@@ -110,13 +110,13 @@ void SearchCommands::ReplaceAll() {
   TakeRoomAway();
   if (replace_)
     replace_->ShowStatus(
-        LangText(TextRow::kReplacedCount, state_.Language).arg(QString::number(*count)));
+        LangText(TextRow::kReplacedCount, state_.ui.language).arg(QString::number(*count)));
 }
 
 void SearchCommands::ShowNotFound(QWidget* messageOwner) {
   const QString what = state_.FindWhat;
   platform_.MsgBox(messageOwner,
-                   LangText(TextRow::kCannotFind, state_.Language) + QStringLiteral(" \"") + what + u'"',
+                   LangText(TextRow::kCannotFind, state_.ui.language) + QStringLiteral(" \"") + what + u'"',
                    MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
 }
 

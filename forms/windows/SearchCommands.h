@@ -28,8 +28,9 @@ class SearchCommands : public QObject {
   // Menu Find Next (F3): the dialog when the search text is blank, else a search with the
   // settings in force. It never reads the dialog, even while it is open.
   void MenuFindNext();
-  // Searches the visible text area for FindWhat with FindDir and MatchCase: the match becomes
-  // the selection, or a message box (owned by `messageOwner`) says it cannot be found.
+  // Searches the visible text area for FindWhat with the direction and options in force: the
+  // match becomes the selection, or a message box (owned by `messageOwner`) says it cannot be
+  // found.
   // `down` searches down whatever the direction in force (the replace dialog's searches).
   void FindNext(QWidget* messageOwner, bool down = false);
   // Opens the replace dialog (closing the find dialog), or brings the open one forward.
