@@ -12,6 +12,7 @@
 #include "core/Secret.h"
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/PrimaryOffer.h"
+#include "textview/widget/TextMotion.h"
 #include "textview/widget/TextViewAccessible.h"
 #include "textview/widget/ViewClipboard.h"
 
@@ -162,7 +163,9 @@ void TextView::AnnounceSelection(Selection old, bool edited) {
   TextViewAccessible::NotifySelection(this, old, edited);
 }
 
-void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(InputBytes(text)); }
+void TextView::ReplaceSelection(const QString& text) {
+  ReplaceSelectionBytes(InputBytes(text, encoding_));
+}
 
 void TextView::ReplaceSelectionBytes(std::string_view bytes) {
   doc_.History().CloseRun();
@@ -207,9 +210,25 @@ void TextView::Type(std::string_view bytes) {
   if (overwrite_ && from == to && bytes.find('\n') == bytes.npos) {
     // Typing over: as many characters as typed, never the line break.
     const std::int64_t lineEnd = doc_.LineEnd(doc_.LineOf(from));
-    to = std::min(lineEnd, from + std::int64_t(bytes.size()));
+    std::int64_t typed = std::int64_t(bytes.size());
+    if (encoding_ == TextEncoding::Utf8)
+      typed = std::count_if(bytes.begin(), bytes.end(),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    for (std::int64_t i = 0; i < typed && to < lineEnd; ++i)
+      to = std::min(lineEnd, TextMotion::NextChar(doc_, to, encoding_));
   }
   ReplaceRange(from, to, bytes, Edit::Kind::Typing);
+}
+
+bool TextView::Holds(const QString& text) {
+  if (CanHold(text, encoding_)) return true;
+  emit cannotHold(text);
+  return false;
+}
+
+void TextView::TypeText(const QString& text) {
+  if (readOnly_ || !Holds(text)) return;
+  Type(InputBytes(text, encoding_));
 }
 
 void TextView::Erase(std::int64_t from, std::int64_t to) {
@@ -225,6 +244,7 @@ void TextView::deleteSelection() {
 
 void TextView::OnDocumentChange(const TextDocument::Change& change) {
   layout_.Follow(change);
+  offsets_.Follow(change);
   caretAtRowEnd_ = false;
   // Keep the same text at the top of the screen: a start behind the change moves with it, one
   // inside it goes to where the change is.
@@ -259,7 +279,7 @@ WipedBytes TextView::SelectedBytes() const {
 
 void TextView::copy() {
   if (sel_.Empty()) return;
-  QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes(), encoding_));
   emit copiedTo(QClipboard::Clipboard);
 }
 
@@ -270,7 +290,12 @@ void TextView::cut() {
 }
 
 void TextView::InsertFrom(const QMimeData* mime) {
-  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime);
+  if (readOnly_) return;
+  if (const std::optional<QString> unheld = ViewClipboard::Unheld(mime, encoding_)) {
+    emit cannotHold(*unheld);
+    return;
+  }
+  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime, encoding_);
   if (!bytes) return;
   ReplaceSelectionBytes(*bytes);
   WipeBytes(*bytes);  // perhaps a decrypted text copied before
@@ -305,6 +330,7 @@ void TextView::ExportPrimary() {
     return;
   }
   auto* offer = new PrimaryOffer(doc_, [this] { return PrimaryAllowed(); });
+  offer->SetEncoding(encoding_);
   offer->Offer(sel_.Start(), sel_.End());
   primary_ = offer;
   clipboard->setMimeData(offer, QClipboard::Selection);
@@ -320,6 +346,16 @@ void TextView::WithdrawPrimary() {
 void TextView::SetEncoding(TextEncoding encoding) {
   if (encoding == encoding_) return;
   encoding_ = encoding;
+  // What the layout learnt of the bytes as characters no longer holds; what is offered as the
+  // primary selection keeps the encoding it was offered in.
+  WithdrawPrimary();
+  layout_.SetEncoding(encoding);
+  caretAtRowEnd_ = false;
+  preferredX_ = -1;
+  top_ = layout_.RowAt(std::min(top_.start, doc_.Size()));
+  layout_.EstimateLongest(top_.line, kLinesToEstimateFrom);
+  ScheduleLongest();
+  SyncScrollBars();
   viewport()->update();
 }
 

@@ -4,15 +4,26 @@
 #include <cmath>
 #include <limits>
 
+#include "textview/widget/Utf8Text.h"
+
 namespace kestrove {
 
 void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   glyphs_ = std::move(glyphs);
+  widths_ = utf8_ ? std::make_unique<ClusterWidths>(glyphs_->Font()) : nullptr;
+  shaped_.clear();
   memory_.clear();
   longestKnown_ = false;
   longest_ = 0;
   longestLine_ = -1;
   if (wrap_) RebuildEstimates();
+}
+
+void ViewLayout::SetEncoding(TextEncoding encoding) {
+  const bool utf8 = encoding == TextEncoding::Utf8;
+  if (utf8 == utf8_) return;
+  utf8_ = utf8;
+  if (glyphs_) SetGlyphs(glyphs_);
 }
 
 void ViewLayout::SetWrap(bool wrap, qreal width) {
@@ -26,6 +37,7 @@ void ViewLayout::SetWrap(bool wrap, qreal width) {
 }
 
 qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
+  if (utf8_) return MeasureUtf8(from, to, x);
   const GlyphTable& g = *glyphs_;
   while (from < to) {
     const std::string_view run = doc_.Run(from, to - from);
@@ -39,6 +51,7 @@ qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
 }
 
 std::int64_t ViewLayout::WrapEnd(std::int64_t start, std::int64_t lineEnd) const {
+  if (utf8_) return WrapEndUtf8(start, lineEnd);
   const GlyphTable& g = *glyphs_;
   qreal x = 0;
   std::int64_t lastBreak = -1;
@@ -132,6 +145,10 @@ bool ViewLayout::Previous(Row& row) {
 }
 
 qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
+  if (utf8_) {
+    const Stretch s = StretchAt(row, pos);
+    return s.x + Shaped(s).X(pos);
+  }
   if (wrap_ || !IsLong(row.line)) return Measure(row.start, pos, 0);
   // Without wrap a long line is one row: start from the nearest mark before pos.
   LineMemory& m = Memory(row.line);
@@ -145,6 +162,13 @@ qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
 }
 
 std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
+  if (utf8_) {
+    const Stretch s = StretchAtX(row, x);
+    const ShapedRow& shaped = Shaped(s);
+    const std::int64_t p = shaped.PosAt(x - s.x, false);
+    *atX = s.x + shaped.X(p);
+    return p;
+  }
   std::int64_t p = row.start;
   qreal cur = 0;
   if (!wrap_ && IsLong(row.line)) {
@@ -178,6 +202,10 @@ std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
 }
 
 std::int64_t ViewLayout::PosAt(const Row& row, qreal x) {
+  if (utf8_) {
+    const Stretch s = StretchAtX(row, x);
+    return Shaped(s).PosAt(x - s.x, true);
+  }
   qreal px = 0;
   const std::int64_t p = PosBefore(row, x, &px);
   if (p >= row.end) return p;
@@ -295,6 +323,7 @@ void ViewLayout::Forget(const TextDocument::Change& change) {
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
+  ForgetShaped(change.pos);
   const std::int64_t count = doc_.LineCount();
   if (change.lineBreaks) {
     memory_.clear();
@@ -361,6 +390,21 @@ void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
 }
 
 void ViewLayout::ComputeLongest() {
+  if (utf8_) {
+    qreal best = 0;
+    std::int64_t bestLine = 0;
+    for (std::int64_t line = 0; line < doc_.LineCount(); ++line) {
+      const qreal w = Measure(doc_.LineStart(line), doc_.LineEnd(line), 0);
+      if (w > best) {
+        best = w;
+        bestLine = line;
+      }
+    }
+    longest_ = best;
+    longestLine_ = bestLine;
+    longestKnown_ = true;
+    return;
+  }
   // One pass over the bytes; a line's width ends at its LF (the CR of a pair is not drawn).
   const GlyphTable& g = *glyphs_;
   qreal best = 0, x = 0;
@@ -394,6 +438,169 @@ void ViewLayout::ComputeLongest() {
   longest_ = best;
   longestLine_ = bestLine;
   longestKnown_ = true;
+}
+
+// ---- UTF-8 ----
+
+size_t ViewLayout::ClusterIn(std::string_view bytes, qreal x, qreal* advance,
+                             char32_t* first) const {
+  const int length = Utf8Text::SequenceLength(bytes);
+  if (length == 0) {
+    *first = QChar::ReplacementCharacter;
+    *advance = widths_->Box();
+    return 1;
+  }
+  const char32_t c = Utf8Text::CodePoint(bytes, length);
+  *first = c;
+  // What follows and joins it: accents, joiners and what they join, a second regional
+  // indicator (a flag).
+  size_t end = size_t(length);
+  QString cluster;
+  bool joined = false;
+  const bool indicator = c >= 0x1F1E6 && c <= 0x1F1FF;
+  while (end < bytes.size() && end < 256) {
+    const int l = Utf8Text::SequenceLength(bytes.substr(end));
+    if (l == 0) break;
+    const char32_t n = Utf8Text::CodePoint(bytes.substr(end), l);
+    const bool flag = indicator && cluster.isEmpty() && n >= 0x1F1E6 && n <= 0x1F1FF;
+    if (n < 0x20 || !(Utf8Text::Extends(n) || joined || flag)) break;
+    if (cluster.isEmpty()) cluster = QString::fromUcs4(&c, 1);
+    cluster += QString::fromUcs4(&n, 1);
+    joined = n == 0x200D;
+    end += size_t(l);
+  }
+  if (!cluster.isEmpty())
+    *advance = widths_->Of(cluster);
+  else if (c < 0x80)
+    *advance = glyphs_->AdvanceAt(static_cast<unsigned char>(c), x);
+  else
+    *advance = widths_->Of(c);
+  return end;
+}
+
+std::int64_t ViewLayout::ClusterAt(std::int64_t pos, qreal x, qreal* advance,
+                                   char32_t* first) const {
+  const std::string_view run = doc_.Run(pos, 256);
+  if (run.size() >= 256 || pos + std::int64_t(run.size()) >= doc_.Size())
+    return pos + std::int64_t(ClusterIn(run, x, advance, first));
+  const WipedBytes bytes = doc_.WipedSlice(pos, std::min(doc_.Size(), pos + 256));
+  return pos + std::int64_t(ClusterIn({bytes.data(), bytes.size()}, x, advance, first));
+}
+
+std::int64_t ViewLayout::ClusterBoundary(std::int64_t pos) const {
+  if (pos <= 0 || pos >= doc_.Size()) return pos;
+  std::int64_t p = Utf8Text::CharacterStart(doc_, pos);
+  if (p < pos) p += Utf8Text::LengthAt(doc_, p);
+  const std::int64_t limit = std::min(doc_.Size(), p + 256);
+  while (p < limit) {
+    char32_t c = 0, before = 0;
+    bool valid = false;
+    const int length = Utf8Text::LengthAt(doc_, p, &c, &valid);
+    Utf8Text::LengthAt(doc_, Utf8Text::CharacterStart(doc_, p - 1), &before);
+    if (!valid || c < 0x20 || !(Utf8Text::Extends(c) || before == 0x200D)) break;
+    p += length;
+  }
+  return p;
+}
+
+qreal ViewLayout::MeasureUtf8(std::int64_t from, std::int64_t to, qreal x) const {
+  const GlyphTable& g = *glyphs_;
+  std::int64_t p = ClusterBoundary(from);
+  const std::int64_t end = ClusterBoundary(to);
+  qreal advance = 0;
+  char32_t first = 0;
+  while (p < end) {
+    const std::string_view run = doc_.Run(p, end - p);
+    // Within the run, up to where a cluster could reach past it (the buffer's gap).
+    const bool last = p + std::int64_t(run.size()) >= end;
+    size_t i = 0;
+    while (i < run.size() && (last || run.size() - i >= 256)) {
+      const auto b = static_cast<unsigned char>(run[i]);
+      if (b < 0x80 && (i + 1 == run.size() || static_cast<unsigned char>(run[i + 1]) < 0x80)) {
+        x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
+        ++i;
+        continue;
+      }
+      i += ClusterIn(run.substr(i), x, &advance, &first);
+      x += advance;
+    }
+    p += std::int64_t(i);
+    if (p < end && i < run.size()) {
+      p = ClusterAt(p, x, &advance, &first);
+      x += advance;
+    }
+  }
+  return x;
+}
+
+std::int64_t ViewLayout::WrapEndUtf8(std::int64_t start, std::int64_t lineEnd) const {
+  qreal x = 0, advance = 0;
+  char32_t c = 0;
+  std::int64_t lastBreak = -1;
+  std::int64_t p = start;
+  while (p < lineEnd) {
+    const std::int64_t next = ClusterAt(p, x, &advance, &c);
+    if (c == ' ' || c == '\t') {
+      // Blanks may hang past the edge; the row ends after them.
+      x += advance;
+      lastBreak = p = next;
+      continue;
+    }
+    // A row may also break before and after a wide East Asian character.
+    const bool wide = Utf8Text::IsWide(c);
+    if (x + advance > width_ && p > start) return wide || lastBreak <= start ? p : lastBreak;
+    x += advance;
+    p = next;
+    if (wide) lastBreak = p;
+  }
+  return lineEnd;
+}
+
+qreal ViewLayout::MarkX(const Row& row, std::int64_t k) {
+  LineMemory& m = Memory(row.line);
+  while (std::int64_t(m.marks.size()) <= k) {
+    const std::int64_t i = std::int64_t(m.marks.size());
+    m.marks.push_back(
+        Measure(row.start + (i - 1) * kMarkStep, row.start + i * kMarkStep, m.marks.back()));
+  }
+  return m.marks[size_t(k)];
+}
+
+ViewLayout::Stretch ViewLayout::StretchAt(const Row& row, std::int64_t pos) {
+  if (wrap_ || !IsLong(row.line)) return {row.start, row.end, 0};
+  // A long line is shaped between its marks, each end moved to a cluster start.
+  std::int64_t k = std::clamp<std::int64_t>(pos - row.start, 0, row.end - row.start) / kMarkStep;
+  const auto stretch = [&](std::int64_t i) {
+    return Stretch{ClusterBoundary(row.start + i * kMarkStep),
+                   ClusterBoundary(std::min(row.end, row.start + (i + 1) * kMarkStep)),
+                   MarkX(row, i)};
+  };
+  Stretch s = stretch(k);
+  if (pos < s.from && k > 0) s = stretch(k - 1);
+  return s;
+}
+
+ViewLayout::Stretch ViewLayout::StretchAtX(const Row& row, qreal x) {
+  if (wrap_ || !IsLong(row.line)) return {row.start, row.end, 0};
+  const std::int64_t last = (row.end - row.start) / kMarkStep;
+  std::int64_t k = 0;
+  while (k < last && MarkX(row, k + 1) <= x) ++k;
+  return StretchAt(row, row.start + k * kMarkStep);
+}
+
+const ShapedRow& ViewLayout::Shaped(const Stretch& stretch) {
+  const auto key = std::make_pair(stretch.from, stretch.to);
+  auto found = shaped_.find(key);
+  if (found != shaped_.end()) return *found->second;
+  if (shaped_.size() >= 256) shaped_.clear();
+  auto row = std::make_unique<ShapedRow>(doc_, stretch.from, stretch.to, *glyphs_);
+  return *shaped_.emplace(key, std::move(row)).first->second;
+}
+
+void ViewLayout::ForgetShaped(std::int64_t from) {
+  // Stretches wholly before a change keep their bytes and places.
+  for (auto it = shaped_.begin(); it != shaped_.end();)
+    it = it->first.second >= from ? shaped_.erase(it) : std::next(it);
 }
 
 }  // namespace kestrove
