@@ -204,13 +204,17 @@ QRect TextView::CharacterRectIn(const Row& row, std::int64_t pos) {
   const GlyphTable& g = layout_.Glyphs();
   const qreal x = kMargin - HorizontalOffset() + layout_.XOf(row, pos);
   qreal width = g.Advance(' ');
+  qreal left = x;
   if (pos < row.end && layout_.Utf8()) {
+    // The cluster's own box: right to left, it lies left of its caret place.
     const std::int64_t next = std::min(row.end, TextMotion::NextChar(doc_, pos, encoding_));
-    width = std::max<qreal>(1, std::abs(layout_.XOf(row, next) - layout_.XOf(row, pos)));
+    const qreal other = kMargin - HorizontalOffset() + layout_.XOf(row, next);
+    left = std::min(x, other);
+    width = std::max<qreal>(1, std::abs(other - x));
   } else if (pos < row.end) {
     width = g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos));
   }
-  return QRectF(x, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
+  return QRectF(left, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
 }
 
 QRect TextView::SelectionRect() {
@@ -221,8 +225,12 @@ QRect TextView::SelectionRect() {
 }
 
 QRect TextView::CaretRect() {
-  QRect r = CharacterRectIn(CaretRow(), sel_.caret);
+  const Row row = CaretRow();
+  QRect r = CharacterRectIn(row, sel_.caret);
   if (r.isEmpty()) return r;
+  // A caret stands at its place, on either side of its character.
+  if (layout_.Utf8() && !overwrite_)
+    r.moveLeft(int(std::floor(kMargin - HorizontalOffset() + layout_.XOf(row, sel_.caret))));
   if (!overwrite_) r.setWidth(preedit_.isEmpty() ? 1 : 1);
   return r;
 }

@@ -566,18 +566,19 @@ qreal ViewLayout::MarkX(const Row& row, std::int64_t k) {
   return m.marks[size_t(k)];
 }
 
+ViewLayout::Stretch ViewLayout::LongStretch(const Row& row, std::int64_t k) {
+  // A long line is shaped between its marks, each end moved to a cluster start.
+  return Stretch{ClusterBoundary(row.start + k * kMarkStep),
+                 ClusterBoundary(std::min(row.end, row.start + (k + 1) * kMarkStep)),
+                 MarkX(row, k)};
+}
+
 ViewLayout::Stretch ViewLayout::StretchAt(const Row& row, std::int64_t pos) {
   if (wrap_ || !IsLong(row.line)) return {row.start, row.end, 0};
-  // A long line is shaped between its marks, each end moved to a cluster start.
-  std::int64_t k = std::clamp<std::int64_t>(pos - row.start, 0, row.end - row.start) / kMarkStep;
-  const auto stretch = [&](std::int64_t i) {
-    return Stretch{ClusterBoundary(row.start + i * kMarkStep),
-                   ClusterBoundary(std::min(row.end, row.start + (i + 1) * kMarkStep)),
-                   MarkX(row, i)};
-  };
-  Stretch s = stretch(k);
-  if (pos < s.from && k > 0) s = stretch(k - 1);
-  return s;
+  const std::int64_t k =
+      std::clamp<std::int64_t>(pos - row.start, 0, row.end - row.start) / kMarkStep;
+  const Stretch s = LongStretch(row, k);
+  return pos < s.from && k > 0 ? LongStretch(row, k - 1) : s;
 }
 
 ViewLayout::Stretch ViewLayout::StretchAtX(const Row& row, qreal x) {
@@ -585,7 +586,7 @@ ViewLayout::Stretch ViewLayout::StretchAtX(const Row& row, qreal x) {
   const std::int64_t last = (row.end - row.start) / kMarkStep;
   std::int64_t k = 0;
   while (k < last && MarkX(row, k + 1) <= x) ++k;
-  return StretchAt(row, row.start + k * kMarkStep);
+  return LongStretch(row, k);
 }
 
 const ShapedRow& ViewLayout::Shaped(const Stretch& stretch) {

@@ -119,6 +119,7 @@ class ViewLayout {
   std::int64_t ClusterBoundary(std::int64_t pos) const;
   // The x of the k-th mark of a long line, marks up to it measured.
   qreal MarkX(const Row& row, std::int64_t k);
+  Stretch LongStretch(const Row& row, std::int64_t k);
   void ForgetShaped(std::int64_t from);
   // The row starts of `line` known at least past `rel` (from the line start).
   const LineMemory& RowsUpTo(std::int64_t line, std::int64_t rel);
