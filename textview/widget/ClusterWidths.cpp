@@ -23,11 +23,14 @@ qreal ClusterWidths::Measure(const QString& text) const {
   return line.isValid() ? line.horizontalAdvance() : 0;
 }
 
-qreal ClusterWidths::Of(char32_t c) {
-  if (Utf8Text::Extends(c)) return 0;
-  if (c >= 0x10000) return Of(QString::fromUcs4(&c, 1));
-  if (bmp_[c] < 0) bmp_[c] = float(Measure(QString(QChar(char16_t(c)))));
-  return bmp_[c];
+qreal ClusterWidths::Learn(char32_t c) {
+  if (Utf8Text::Extends(c)) return c < 0x10000 ? bmp_[c] = 0 : 0;
+  if (c >= 0x10000) {
+    const auto found = astral_.constFind(c);
+    if (found != astral_.constEnd()) return *found;
+    return *astral_.insert(c, Measure(QString::fromUcs4(&c, 1)));
+  }
+  return bmp_[c] = float(Measure(QString(QChar(char16_t(c)))));
 }
 
 qreal ClusterWidths::Of(const QString& cluster) {

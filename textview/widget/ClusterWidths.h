@@ -15,16 +15,21 @@ class ClusterWidths {
  public:
   explicit ClusterWidths(const QFont& font);
 
-  qreal Of(char32_t c);
+  qreal Of(char32_t c) {
+    if (c < 0x10000 && bmp_[c] >= 0) return bmp_[c];
+    return Learn(c);
+  }
   qreal Of(const QString& cluster);
   // The room of the box that shows a byte beginning no sequence.
   qreal Box() const { return box_; }
 
  private:
   qreal Measure(const QString& text) const;
+  qreal Learn(char32_t c);
 
   QFont font_;
   std::vector<float> bmp_;  // -1 until measured
+  QHash<char32_t, qreal> astral_;  // single characters past the first plane
   QHash<QString, qreal> others_;
   qreal box_ = 0;
 };

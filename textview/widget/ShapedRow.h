@@ -23,6 +23,11 @@ class ShapedRow {
   ShapedRow(const ShapedRow&) = delete;
   ShapedRow& operator=(const ShapedRow&) = delete;
 
+  // The same bytes, moved by an edit before them.
+  void Move(std::int64_t delta) {
+    from_ += delta;
+    to_ += delta;
+  }
   std::int64_t From() const { return from_; }
   std::int64_t To() const { return to_; }
   // The x of a caret at `pos` (clamped into the stretch).

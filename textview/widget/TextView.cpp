@@ -50,6 +50,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   longestTimer_.setSingleShot(true);
   longestTimer_.setInterval(300);
   connect(&longestTimer_, &QTimer::timeout, this, [this] {
+    if (layout_.Wrap()) return;  // scheduled before word wrap was switched on
     layout_.ComputeLongest();
     SyncScrollBars();
   });

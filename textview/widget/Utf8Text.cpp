@@ -95,7 +95,11 @@ std::int64_t CharacterStart(const TextDocument& doc, std::int64_t pos) {
 }
 
 bool Extends(char32_t c) {
-  if (c < 0x300) return false;
+  // Quick answers for the letters most text is made of: Greek, Coptic and most of Cyrillic, Hebrew
+  // letters, Arabic letters, the CJK ideographs and Hangul syllables.
+  if (c < 0x300 || (c >= 0x370 && c < 0x483) || (c >= 0x5D0 && c < 0x5F5) ||
+      (c >= 0x621 && c < 0x64B) || (c >= 0x4E00 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4))
+    return false;
   if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
       (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF))
     return true;

@@ -323,7 +323,7 @@ void ViewLayout::Forget(const TextDocument::Change& change) {
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
-  ForgetShaped(change.pos);
+  ForgetShaped(change);
   const std::int64_t count = doc_.LineCount();
   if (change.lineBreaks) {
     memory_.clear();
@@ -390,21 +390,7 @@ void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
 }
 
 void ViewLayout::ComputeLongest() {
-  if (utf8_) {
-    qreal best = 0;
-    std::int64_t bestLine = 0;
-    for (std::int64_t line = 0; line < doc_.LineCount(); ++line) {
-      const qreal w = Measure(doc_.LineStart(line), doc_.LineEnd(line), 0);
-      if (w > best) {
-        best = w;
-        bestLine = line;
-      }
-    }
-    longest_ = best;
-    longestLine_ = bestLine;
-    longestKnown_ = true;
-    return;
-  }
+  if (utf8_) return ComputeLongestUtf8();
   // One pass over the bytes; a line's width ends at its LF (the CR of a pair is not drawn).
   const GlyphTable& g = *glyphs_;
   qreal best = 0, x = 0;
@@ -441,6 +427,69 @@ void ViewLayout::ComputeLongest() {
 }
 
 // ---- UTF-8 ----
+
+void ViewLayout::ComputeLongestUtf8() {
+  // One pass over the bytes adding up the advance of each character (accents and joiners take
+  // none). A cluster drawn narrower than its parts (an emoji sequence) counts as their sum: the
+  // scroll range may reach a little further than the text, never short of it.
+  const GlyphTable& g = *glyphs_;
+  qreal best = 0, x = 0;
+  std::int64_t bestLine = 0, line = 0;
+  bool lastCR = false;
+  const auto endLine = [&] {
+    if (lastCR) x -= g.Advance('\r');
+    if (x > best) {
+      best = x;
+      bestLine = line;
+    }
+  };
+  const std::int64_t size = doc_.Size();
+  for (std::int64_t p = 0; p < size;) {
+    const std::string_view run = doc_.Run(p, size - p);
+    const bool last = p + std::int64_t(run.size()) >= size;
+    size_t i = 0;
+    while (i < run.size()) {
+      const auto b = static_cast<unsigned char>(run[i]);
+      if (b < 0x80) {
+        if (b == '\n') {
+          endLine();
+          x = 0;
+          ++line;
+        } else {
+          x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
+        }
+        lastCR = b == '\r';
+        ++i;
+        continue;
+      }
+      lastCR = false;
+      // Two- and three-byte letters (Greek, Hebrew, Arabic, CJK) read at once.
+      if (b >= 0xC2 && b <= 0xDF && i + 1 < run.size() &&
+          (static_cast<unsigned char>(run[i + 1]) & 0xC0) == 0x80) {
+        x += widths_->Of(char32_t(b & 0x1F) << 6 | (run[i + 1] & 0x3F));
+        i += 2;
+        continue;
+      }
+      const std::string_view rest = run.substr(i);
+      const int length = Utf8Text::SequenceLength(rest);
+      if (length == 0 && rest.size() < 4 && !last) break;  // perhaps cut by the buffer's gap
+      x += length == 0 ? widths_->Box() : widths_->Of(Utf8Text::CodePoint(rest, length));
+      i += size_t(std::max(length, 1));
+    }
+    p += std::int64_t(i);
+    if (i < run.size()) {
+      char32_t c = 0;
+      bool valid = false;
+      p += Utf8Text::LengthAt(doc_, p, &c, &valid);
+      x += valid ? widths_->Of(c) : widths_->Box();
+    }
+  }
+  lastCR = false;
+  endLine();
+  longest_ = best;
+  longestLine_ = bestLine;
+  longestKnown_ = true;
+}
 
 size_t ViewLayout::ClusterIn(std::string_view bytes, qreal x, qreal* advance,
                              char32_t* first) const {
@@ -598,10 +647,20 @@ const ShapedRow& ViewLayout::Shaped(const Stretch& stretch) {
   return *shaped_.emplace(key, std::move(row)).first->second;
 }
 
-void ViewLayout::ForgetShaped(std::int64_t from) {
-  // Stretches wholly before a change keep their bytes and places.
-  for (auto it = shaped_.begin(); it != shaped_.end();)
-    it = it->first.second >= from ? shaped_.erase(it) : std::next(it);
+void ViewLayout::ForgetShaped(const TextDocument::Change& change) {
+  // Stretches wholly before a change keep their bytes and places; those after it keep their
+  // bytes at places moved by the change.
+  const std::int64_t delta = change.inserted - change.removed;
+  decltype(shaped_) kept;
+  for (auto& [range, row] : shaped_) {
+    if (range.second < change.pos) {
+      kept.emplace(range, std::move(row));
+    } else if (range.first > change.pos + change.removed) {
+      row->Move(delta);
+      kept.emplace(std::make_pair(range.first + delta, range.second + delta), std::move(row));
+    }
+  }
+  shaped_ = std::move(kept);
 }
 
 }  // namespace kestrove

@@ -120,7 +120,8 @@ class ViewLayout {
   // The x of the k-th mark of a long line, marks up to it measured.
   qreal MarkX(const Row& row, std::int64_t k);
   Stretch LongStretch(const Row& row, std::int64_t k);
-  void ForgetShaped(std::int64_t from);
+  void ForgetShaped(const TextDocument::Change& change);
+  void ComputeLongestUtf8();
   // The row starts of `line` known at least past `rel` (from the line start).
   const LineMemory& RowsUpTo(std::int64_t line, std::int64_t rel);
   LineMemory& Memory(std::int64_t line);
