@@ -133,6 +133,8 @@ TEST(Utf8View, ClicksFindTheClusterDrawnThere) {
         } else {
           EXPECT_GT(r.left(), lastX);
           EXPECT_EQ(v.view.PositionAt(QPoint(r.left() + 1, r.center().y())), c.stops[i]);
+          EXPECT_EQ(v.view.PositionAt(QPoint(r.left() + r.width() - 2, r.center().y())),
+                    c.stops[i + 1]);
         }
         lastX = r.left();
       }

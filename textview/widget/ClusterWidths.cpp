@@ -7,7 +7,7 @@
 namespace kestrove {
 
 ClusterWidths::ClusterWidths(const QFont& font) : font_(font), bmp_(0x10000, -1.0f) {
-  box_ = Measure(QString(QChar(Utf8Text::kBoxStandIn)));
+  box_ = Measure(QString(Utf8Text::kBoxUnitsShown, QChar(Utf8Text::kBoxStandIn)));
 }
 
 qreal ClusterWidths::Measure(const QString& text) const {

@@ -44,10 +44,14 @@ qreal ShapedRow::X(std::int64_t pos) const {
 }
 
 std::int64_t ShapedRow::PosAt(qreal x, bool between) const {
-  const int unit = line_.xToCursor(
+  const auto& offsets = decoded_.offsets;
+  int unit = line_.xToCursor(
       x, between ? QTextLine::CursorBetweenCharacters : QTextLine::CursorOnCharacter);
-  const size_t at = std::clamp<size_t>(size_t(std::max(unit, 0)), 0, decoded_.offsets.size() - 1);
-  return from_ + decoded_.offsets[at];
+  unit = std::clamp(unit, 0, int(offsets.size()) - 1);
+  // Inside a box: to the side of it nearer to x, or its start.
+  if (unit > 0 && unit + 1 < int(offsets.size()) && offsets[size_t(unit)] == offsets[size_t(unit - 1)])
+    unit = between && x > line_.cursorToX(unit) ? unit + 1 : unit - 1;
+  return from_ + offsets[size_t(unit)];
 }
 
 void ShapedRow::Draw(QPainter& painter, qreal left, qreal baseline, std::int64_t selFrom,
@@ -71,7 +75,7 @@ void ShapedRow::Draw(QPainter& painter, qreal left, qreal baseline, std::int64_t
 void ShapedRow::DrawBoxes(QPainter& painter, qreal left, qreal baseline, std::int64_t selFrom,
                           std::int64_t selTo, const Colors& colors) const {
   QFont small = layout_->font();
-  small.setPointSizeF(std::max<qreal>(4, small.pointSizeF() * 0.6));
+  small.setPointSizeF(std::max<qreal>(4, small.pointSizeF() * 0.7));
   small.setUnderline(false);
   small.setStrikeOut(false);
   const QFontMetricsF metrics(layout_->font());
@@ -79,7 +83,8 @@ void ShapedRow::DrawBoxes(QPainter& painter, qreal left, qreal baseline, std::in
   painter.setFont(small);
   for (size_t i = 0; i < decoded_.invalid.size(); ++i) {
     const int unit = decoded_.invalid[i];
-    const qreal x0 = line_.cursorToX(unit), x1 = line_.cursorToX(unit + 1);
+    const qreal x0 = line_.cursorToX(unit),
+                x1 = line_.cursorToX(unit + Utf8Text::kBoxUnitsShown);
     const QRectF box(left + std::min(x0, x1) + 1, baseline - metrics.ascent() + 1,
                      std::abs(x1 - x0) - 2, metrics.ascent() + metrics.descent() - 2);
     const std::int64_t pos = from_ + decoded_.offsets[size_t(unit)];

@@ -133,8 +133,10 @@ Decoded Decode(std::string_view bytes, bool shown) {
     const auto at = std::int32_t(i);
     if (length == 0) {
       out.invalid.push_back(std::int32_t(out.text.size()));
-      out.text += QChar(kBoxStandIn);
-      out.offsets.push_back(at);
+      for (int k = 0; k < (shown ? kBoxUnitsShown : 1); ++k) {
+        out.text += QChar(kBoxStandIn);
+        out.offsets.push_back(at);
+      }
       ++i;
       continue;
     }

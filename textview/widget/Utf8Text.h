@@ -43,10 +43,13 @@ struct Decoded {
   ~Decoded();  // the text may be a decrypted one: its units are wiped
 };
 
-// What stands on screen for a byte beginning no sequence: a blank of the width of a box.
-inline constexpr char16_t kBoxStandIn = 0x2003;  // EM SPACE
-// `shown`: NUL reads as a blank, a lone CR as the return arrow, other control characters as
-// blanks, as the screen shows them. Otherwise they stay as they are, for boundary searches.
+// What stands for a byte beginning no sequence: one unit for boundary searches and screen
+// readers; on screen two, the room of the box with its two hex digits.
+inline constexpr char16_t kBoxStandIn = 0x2007;  // FIGURE SPACE, as wide as a digit
+inline constexpr int kBoxUnitsShown = 2;
+// `shown`: as the screen shows the text, NUL as a blank, a lone CR as the return arrow, other
+// control characters as blanks, a box as two units. Otherwise they stay as they are, for
+// boundary searches.
 Decoded Decode(std::string_view bytes, bool shown);
 // The text for other programs: a byte beginning no sequence reads as U+FFFD.
 QString ToText(std::string_view bytes);
