@@ -2,7 +2,7 @@
 // Windows-1253 prose, in the same run. Prints figures; asserts nothing.
 // Run it on an idle machine, under QT_QPA_PLATFORM=offscreen or a real X server (xvfb-run -a).
 //   bench_textview_utf8 [runs]        every text, each in a process of its own (for its peak)
-//   bench_textview_utf8 runs TEXT FILE  one text (1253, utf8 or utf8-cjk) written to FILE
+//   bench_textview_utf8 runs TEXT FILE  one text (1253, utf8, utf8-cjk or utf8-line) in FILE
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -147,7 +147,14 @@ void Keystrokes(const Bytes& text, TextEncoding encoding, bool wrap, const QStri
 }
 
 Bytes Text(const std::string& name) {
-  return name == "1253" ? Prose(kSize) : Utf8Prose(kSize, name == "utf8-cjk" ? 0.1 : 0);
+  if (name == "1253") return Prose(kSize);
+  if (name == "utf8-line") {
+    // One line of 10 MB, shaped a stretch at a time without word wrap.
+    Bytes line = Utf8Prose(10 * kMB, 0.1);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+  }
+  return Utf8Prose(kSize, name == "utf8-cjk" ? 0.1 : 0);
 }
 
 // As a file is opened: the view takes over the bytes read, is painted, measures its widest
@@ -175,8 +182,10 @@ void Memory(const QString& path, TextEncoding encoding) {
 int RunOne(int runs, const std::string& name, const QString& path) {
   const bool legacy = name == "1253";
   const TextEncoding encoding = legacy ? TextEncoding::Windows1253 : TextEncoding::Utf8;
-  std::printf("  %-9s %.0f MB%s\n", name.c_str(), double(kSize) / 1e6,
-              legacy ? " (Windows-1253 prose, CR LF)" : " (UTF-8 prose, LF)");
+  std::printf("  %-9s %s\n", name.c_str(),
+              legacy ? "50 MB Windows-1253 prose, CR LF"
+                     : name == "utf8-line" ? "10 MB UTF-8 prose with CJK and emoji on one line"
+                                           : "50 MB UTF-8 prose, LF");
   Memory(path, encoding);
   const Bytes text = Text(name);
   for (int wrap = 0; wrap < 2; ++wrap) {
@@ -201,7 +210,7 @@ int main(int argc, char** argv) {
   // before it reads the file.
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  for (const char* name : {"1253", "utf8", "utf8-cjk"}) {
+  for (const char* name : {"1253", "utf8", "utf8-cjk", "utf8-line"}) {
     const QString path = dir.filePath(QString::fromLatin1(name));
     {
       const Bytes text = Text(name);

@@ -291,3 +291,29 @@ TEST(Utf8View, LongLinesAndWrappedRowsKeepClustersWhole) {
     EXPECT_EQ(rows > 1, wrap);
   }
 }
+
+// Reading the same bytes in the other encoding changes how they are stepped through and laid
+// out, never the bytes; what was laid out before is not reused.
+TEST(Utf8View, SwitchingTheEncodingRereadsTheBytes) {
+  const std::string text = "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAC \xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAC";
+  TextView view;
+  view.resize(400, 200);
+  view.SetText(text);
+  view.show();
+  ViewLayout& layout = view.Layout();
+  const Row row = layout.FirstRow(0);
+  const qreal legacyWidth = layout.XOf(row, row.end);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_EQ(view.SelStart(), 1);
+  view.SetEncoding(TextEncoding::Utf8);
+  view.SetSelection(0, 0);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_EQ(view.SelStart(), 2);
+  // Nine characters drawn now where there were seventeen.
+  const qreal utf8Width = layout.XOf(row, row.end);
+  EXPECT_LT(utf8Width, legacyWidth * 0.7);
+  EXPECT_EQ(layout.PosAt(row, utf8Width + 10), std::int64_t(text.size()));
+  view.SetEncoding(TextEncoding::Windows1253);
+  EXPECT_DOUBLE_EQ(layout.XOf(row, row.end), legacyWidth);
+  EXPECT_EQ(view.Text(), text);
+}

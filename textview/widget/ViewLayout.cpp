@@ -570,6 +570,17 @@ qreal ViewLayout::MeasureUtf8(std::int64_t from, std::int64_t to, qreal x) const
         ++i;
         continue;
       }
+      // A two-byte letter followed by ASCII or by a Greek or Cyrillic letter (U+0380 to U+047F,
+      // where no mark lies) is a cluster of its own.
+      if (b >= 0xC2 && b <= 0xDF && i + 2 < run.size() &&
+          (static_cast<unsigned char>(run[i + 1]) & 0xC0) == 0x80) {
+        const auto after = static_cast<unsigned char>(run[i + 2]);
+        if (after < 0x80 || (after >= 0xCE && after <= 0xD1)) {
+          x += widths_->Of(char32_t(b & 0x1F) << 6 | (run[i + 1] & 0x3F));
+          i += 2;
+          continue;
+        }
+      }
       i += ClusterIn(run.substr(i), x, &advance, &first);
       x += advance;
     }
