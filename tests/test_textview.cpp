@@ -137,11 +137,19 @@ TEST(TextView, ClipboardGivesOtherProgramsLfTextAndKeepsExactBytesForItself) {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   EXPECT_EQ(mime->text(), QStringLiteral("a\nb\rc\nd\u03b1 e"));
   EXPECT_EQ(mime->data(ViewClipboard::kBytesFormat), QByteArray("a\r\nb\rc\nd\xE1\0e", 11));
-  // Text from another program: every kind of line break becomes CR LF, other characters "?".
-  QApplication::clipboard()->setText(QStringLiteral("x\ny\rz\r\nw\u2028\u4e2d"));
+  // Text from another program: every kind of line break becomes CR LF; a character the code
+  // page cannot hold inserts nothing and is reported instead.
+  QSignalSpy unheld(&v.view, &TextView::cannotHold);
+  QApplication::clipboard()->setText(QStringLiteral("x\ny\rz\r\nw\u2028\u03b1"));
   v.view.SetText("");
   v.view.paste();
-  EXPECT_EQ(v.view.Text(), "x\r\ny\r\nz\r\nw\r\n?");
+  EXPECT_EQ(v.view.Text(), "x\r\ny\r\nz\r\nw\r\n\xE1");
+  EXPECT_EQ(unheld.count(), 0);
+  QApplication::clipboard()->setText(QStringLiteral("q\u4e2d"));
+  v.view.paste();
+  EXPECT_EQ(v.view.Text(), "x\r\ny\r\nz\r\nw\r\n\xE1");
+  ASSERT_EQ(unheld.count(), 1);
+  EXPECT_EQ(unheld.front().front().toString(), QStringLiteral("q\u4e2d"));
 }
 
 TEST(TextView, SelectionCountsBothCharactersOfLineBreak) {
@@ -376,14 +384,24 @@ TEST(TextView, EditingKeysTreatCrLfAsOneCharacter) {
   EXPECT_EQ(v.view.Text(), "XY\td ");
 }
 
+// A character the code page cannot hold is not written as "?": nothing is inserted and the view
+// reports the text, so that the window can offer another encoding.
 TEST(TextView, TypedAndComposedCharactersBecomeCodePageBytes) {
   ShownView v;
   v.view.SetText("");
+  QSignalSpy unheld(&v.view, &TextView::cannotHold);
   Type(v.view, QStringLiteral("\u03b1\u00e9"));
   QInputMethodEvent commit;
   commit.setCommitString(QStringLiteral("\u03ac\u4e2d\nz"));
   QApplication::sendEvent(&v.view, &commit);
-  EXPECT_EQ(v.view.Text(), "\xE1?\xDC?\r\nz");
+  EXPECT_EQ(v.view.Text(), "\xE1");
+  QInputMethodEvent held;
+  held.setCommitString(QStringLiteral("\u03ac\nz"));
+  QApplication::sendEvent(&v.view, &held);
+  EXPECT_EQ(v.view.Text(), "\xE1\xDC\r\nz");
+  ASSERT_EQ(unheld.count(), 2);
+  EXPECT_EQ(unheld[0].front().toString(), QStringLiteral("\u00e9"));
+  EXPECT_EQ(unheld[1].front().toString(), QStringLiteral("\u03ac\u4e2d\nz"));
 }
 
 // A tab stop falls every eight blanks of the font, and a tab reaches the next stop after where

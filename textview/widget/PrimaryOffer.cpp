@@ -45,7 +45,7 @@ std::optional<Bytes> PrimaryOffer::Offered() const {
 
 QStringList PrimaryOffer::formats() const {
   if (withdrawn_ || !Allowed()) return {};
-  return {kPlainText, QString::fromLatin1(ViewClipboard::kBytesFormat)};
+  return {kPlainText, ViewClipboard::BytesFormat(encoding_)};
 }
 
 bool PrimaryOffer::hasFormat(const QString& format) const { return formats().contains(format); }
@@ -55,7 +55,7 @@ QVariant PrimaryOffer::retrieveData(const QString& format, QMetaType type) const
   if (!hasFormat(format)) return {};
   const std::optional<Bytes> bytes = Offered();
   if (!bytes) return {};
-  if (format == kPlainText) return ViewClipboard::PlainText(*bytes);
+  if (format == kPlainText) return ViewClipboard::PlainText(*bytes, encoding_);
   return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Bytes.h"
+#include "core/TextEncoding.h"
 
 namespace kestrove {
 
@@ -26,6 +27,8 @@ class PrimaryOffer : public QMimeData {
 
   PrimaryOffer(const TextDocument& doc, std::function<bool()> allowed);
 
+  // How the offered bytes read as text for other programs (Windows-1253 unless told).
+  void SetEncoding(kestrove::TextEncoding encoding) { encoding_ = encoding; }
   // Offers [from, to) of the text as it is now.
   void Offer(std::int64_t from, std::int64_t to);
   // The text is about to change (or its view to go away); false when nothing stays offered.
@@ -50,6 +53,7 @@ class PrimaryOffer : public QMimeData {
   std::int64_t to_ = 0;
   std::optional<Bytes> kept_;  // the copy that outlived a change of the text
   bool withdrawn_ = true;
+  kestrove::TextEncoding encoding_ = kestrove::TextEncoding::Windows1253;
 };
 
 }  // namespace kestrove

@@ -12,6 +12,7 @@
 #include "core/Secret.h"
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/PrimaryOffer.h"
+#include "textview/widget/TextMotion.h"
 #include "textview/widget/TextViewAccessible.h"
 #include "textview/widget/ViewClipboard.h"
 
@@ -49,6 +50,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   longestTimer_.setSingleShot(true);
   longestTimer_.setInterval(300);
   connect(&longestTimer_, &QTimer::timeout, this, [this] {
+    if (layout_.Wrap()) return;  // scheduled before word wrap was switched on
     layout_.ComputeLongest();
     SyncScrollBars();
   });
@@ -165,7 +167,7 @@ void TextView::AnnounceSelection(Selection old, bool edited) {
 void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(Incoming(text)); }
 
 Bytes TextView::Incoming(QStringView text) const {
-  return WithLineBreaks(InputBytes(text), doc_.NewLineBreak());
+  return WithLineBreaks(InputBytes(text, encoding_), doc_.NewLineBreak());
 }
 
 void TextView::ReplaceSelectionBytes(std::string_view bytes) {
@@ -211,7 +213,12 @@ void TextView::Type(std::string_view bytes) {
   if (overwrite_ && from == to && bytes.find_first_of("\r\n") == bytes.npos) {
     // Typing over: as many characters as typed, never the line break.
     const std::int64_t lineEnd = doc_.LineEnd(doc_.LineOf(from));
-    to = std::min(lineEnd, from + std::int64_t(bytes.size()));
+    std::int64_t typed = std::int64_t(bytes.size());
+    if (encoding_ == TextEncoding::Utf8)
+      typed = std::count_if(bytes.begin(), bytes.end(),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    for (std::int64_t i = 0; i < typed && to < lineEnd; ++i)
+      to = std::min(lineEnd, TextMotion::NextChar(doc_, to, encoding_));
   }
   ReplaceRange(from, to, bytes, Edit::Kind::Typing);
 }
@@ -220,6 +227,17 @@ void TextView::SetLineBreaks(LineBreak to) {
   if (readOnly_) return;
   doc_.History().CloseRun();
   if (const std::optional<Selection> after = doc_.ConvertLineBreaks(to, sel_)) SelectAfterEdit(*after);
+}
+
+bool TextView::Holds(const QString& text) {
+  if (CanHold(text, encoding_)) return true;
+  emit cannotHold(text);
+  return false;
+}
+
+void TextView::TypeText(const QString& text) {
+  if (readOnly_ || !Holds(text)) return;
+  Type(Incoming(text));
 }
 
 void TextView::Erase(std::int64_t from, std::int64_t to) {
@@ -235,6 +253,7 @@ void TextView::deleteSelection() {
 
 void TextView::OnDocumentChange(const TextDocument::Change& change) {
   layout_.Follow(change);
+  offsets_.Follow(change);
   caretAtRowEnd_ = false;
   // Keep the same text at the top of the screen: a start behind the change moves with it, one
   // inside it goes to where the change is.
@@ -269,7 +288,7 @@ WipedBytes TextView::SelectedBytes() const {
 
 void TextView::copy() {
   if (sel_.Empty()) return;
-  QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  QApplication::clipboard()->setMimeData(ViewClipboard::MimeFor(SelectedBytes(), encoding_));
   emit copiedTo(QClipboard::Clipboard);
 }
 
@@ -280,7 +299,12 @@ void TextView::cut() {
 }
 
 void TextView::InsertFrom(const QMimeData* mime) {
-  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime);
+  if (readOnly_) return;
+  if (const std::optional<QString> unheld = ViewClipboard::Unheld(mime, encoding_)) {
+    emit cannotHold(*unheld);
+    return;
+  }
+  std::optional<Bytes> bytes = ViewClipboard::BytesFrom(mime, encoding_);
   if (!bytes) return;
   // Whatever breaks it came with, pasted text takes this text's.
   Bytes pasted = WithLineBreaks(*bytes, doc_.NewLineBreak());
@@ -318,6 +342,7 @@ void TextView::ExportPrimary() {
     return;
   }
   auto* offer = new PrimaryOffer(doc_, [this] { return PrimaryAllowed(); });
+  offer->SetEncoding(encoding_);
   offer->Offer(sel_.Start(), sel_.End());
   primary_ = offer;
   clipboard->setMimeData(offer, QClipboard::Selection);
@@ -333,6 +358,16 @@ void TextView::WithdrawPrimary() {
 void TextView::SetEncoding(TextEncoding encoding) {
   if (encoding == encoding_) return;
   encoding_ = encoding;
+  // What the layout learnt of the bytes as characters no longer holds; what is offered as the
+  // primary selection keeps the encoding it was offered in.
+  WithdrawPrimary();
+  layout_.SetEncoding(encoding);
+  caretAtRowEnd_ = false;
+  preferredX_ = -1;
+  top_ = layout_.RowAt(std::min(top_.start, doc_.Size()));
+  layout_.EstimateLongest(top_.line, kLinesToEstimateFrom);
+  ScheduleLongest();
+  SyncScrollBars();
   viewport()->update();
 }
 

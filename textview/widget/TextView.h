@@ -11,6 +11,7 @@
 #include "core/TextBox.h"
 #include "core/TextEncoding.h"
 #include "textview/model/TextDocument.h"
+#include "textview/widget/CharOffsets.h"
 #include "textview/widget/ViewLayout.h"
 
 class QMenu;
@@ -18,9 +19,10 @@ class QMimeData;
 
 namespace kestrove {
 
-// The editor's text area. It draws straight from a byte buffer (one byte is one character of the
-// code page) and lays out only the rows on screen, so a line of any length is one line and a
-// document of tens of megabytes shows at once.
+// The editor's text area. It draws straight from a byte buffer (in Windows-1253 one byte is one
+// character of the code page; in UTF-8 the bytes are read as UTF-8, a byte beginning no sequence
+// shown as a hex box and kept) and lays out only the rows on screen, so a line of any length is
+// one line and a document of tens of megabytes shows at once.
 //
 // Positions count every byte from 0; the pair CR LF, a lone LF and a lone CR each end a line
 // (the pair is two positions, the caret never between them). NUL is drawn as a blank. Word wrap is a mode of the view: switching it
@@ -75,8 +77,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   const Selection& CurrentSelection() const { return sel_; }
 
   // Replaces the selection with `text` as if it were typed or pasted from another program
-  // (line breaks become the text's own, NewLineBreak; characters outside the code page "?"), as
-  // one undo step.
+  // (line breaks become the text's own, NewLineBreak; in Windows-1253 characters outside the code
+  // page "?"), as one undo step.
   void ReplaceSelection(const QString& text);
   void ReplaceSelectionBytes(std::string_view bytes) override;
   void ReplaceRangeBytes(std::int64_t start, std::int64_t end, std::string_view bytes) override;
@@ -185,6 +187,14 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void TextReplaced();
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view bytes, Edit::Kind kind);
   void Type(std::string_view bytes);
+  // Typed or composed text in the document's encoding; nothing and cannotHold when it cannot
+  // be held.
+  void TypeText(const QString& text);
+  // Whether the document's encoding holds `text`; raises cannotHold when not.
+  bool Holds(const QString& text);
+  // Input methods count in UTF-16 units from the start of the caret's row.
+  int UnitsInRow(const Row& row, std::int64_t pos) const;
+  std::int64_t PosOfUnits(const Row& row, int units) const;
   void Erase(std::int64_t from, std::int64_t to);
   // Text from outside (keys, input methods, other programs, assistive technology) as the bytes
   // to insert, its line breaks those the text already uses.
@@ -243,6 +253,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   // Painting.
   void PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB);
+  // UTF-8: the row's stretches on screen as the text engine shapes them.
+  void PaintShapedRow(QPainter& painter, const Row& row, qreal y, std::int64_t selFrom,
+                      std::int64_t selTo);
   void PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x, qreal left,
                    qreal y, std::int64_t selFrom, std::int64_t selTo);
   void PaintBlockCaret(QPainter& painter, const QRect& caret);
@@ -252,6 +265,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool readOnly_ = false;  // every edit path below returns at once
   kestrove::TextEncoding encoding_ = kestrove::TextEncoding::Windows1253;
   ViewLayout layout_;
+  CharOffsets offsets_{doc_};  // for assistive technology
   Selection sel_;
   Row top_;
   qreal preferredX_ = -1;  // the column Up and Down keep, in pixels

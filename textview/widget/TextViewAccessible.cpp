@@ -6,11 +6,20 @@
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
-#include "textview/widget/ViewClipboard.h"
+#include "textview/widget/Utf8Text.h"
 
 namespace kestrove {
 
 namespace {
+
+// What a screen reader reads for the bytes: NUL as the blank the view shows, one character per
+// offset.
+QString Read(std::string_view bytes, TextEncoding encoding) {
+  QString out = encoding == TextEncoding::Utf8 ? Utf8Text::Decode(bytes, false).text
+                                               : CodePage::Decode(bytes.data(), bytes.size());
+  out.replace(QChar(u'\0'), QChar(u' '));
+  return out;
+}
 
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
   if (key == QLatin1String(TextView::staticMetaObject.className()))
@@ -40,18 +49,19 @@ void TextViewAccessible::Notify(TextView* view, const TextDocument::Change& chan
     QAccessible::updateAccessibility(&whole);
     return;
   }
+  const TextEncoding encoding = view->Encoding();
   const WipedBytes bytes = view->Document().WipedSlice(change.pos, change.pos + change.inserted);
-  const QString inserted = CodePage::Decode(bytes.data(), bytes.size());
+  const QString inserted = Read({bytes.data(), bytes.size()}, encoding);
+  const int at = int(view->offsets_.ToUnits(change.pos, encoding));
   if (change.removed > 0) {
     // What was removed, so that a screen reader can say which character Backspace took.
-    QString text = CodePage::Decode(change.removedBytes.data(), change.removedBytes.size());
-    if (text.size() != change.removed) text = QString(int(change.removed), u' ');
-    text.replace(QChar(u'\0'), QChar(u' '));
-    QAccessibleTextRemoveEvent removed(view, int(change.pos), text);
+    QString text = Read(change.removedBytes, encoding);
+    if (change.removedBytes.size() != size_t(change.removed)) text = QString(int(change.removed), u' ');
+    QAccessibleTextRemoveEvent removed(view, at, text);
     QAccessible::updateAccessibility(&removed);
   }
   if (change.inserted > 0) {
-    QAccessibleTextInsertEvent added(view, int(change.pos), inserted);
+    QAccessibleTextInsertEvent added(view, at, inserted);
     QAccessible::updateAccessibility(&added);
   }
 }
@@ -60,18 +70,30 @@ void TextViewAccessible::NotifySelection(TextView* view, Selection old, bool edi
   // Two small events, built whether or not anything listens (Qt drops them then): no text is
   // read for them.
   const Selection& now = view->CurrentSelection();
+  const TextEncoding encoding = view->Encoding();
+  // Offsets in UTF-8 are counted: only for a listener.
+  if (encoding == TextEncoding::Utf8 && !QAccessible::isActive()) return;
   if (edited || now.caret != old.caret) {
-    QAccessibleTextCursorEvent moved(view, int(now.caret));
+    QAccessibleTextCursorEvent moved(view, int(view->offsets_.ToUnits(now.caret, encoding)));
     QAccessible::updateAccessibility(&moved);
   }
   const bool sameRange = now.Start() == old.Start() && now.End() == old.End();
   if (!sameRange && !(now.Empty() && old.Empty())) {
-    QAccessibleTextSelectionEvent selected(view, int(now.Start()), int(now.End()));
+    QAccessibleTextSelectionEvent selected(view, int(view->offsets_.ToUnits(now.Start(), encoding)),
+                                           int(view->offsets_.ToUnits(now.End(), encoding)));
     QAccessible::updateAccessibility(&selected);
   }
 }
 
 TextView* TextViewAccessible::View() const { return static_cast<TextView*>(widget()); }
+
+std::int64_t TextViewAccessible::Pos(int offset) const {
+  return View()->offsets_.ToPos(offset, View()->Encoding());
+}
+
+int TextViewAccessible::Offset(std::int64_t pos) const {
+  return int(View()->offsets_.ToUnits(pos, View()->Encoding()));
+}
 
 void* TextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -97,8 +119,8 @@ void TextViewAccessible::selection(int index, int* start, int* end) const {
   const Selection& s = View()->CurrentSelection();
   *start = *end = 0;
   if (index != 0 || s.Empty()) return;
-  *start = int(s.Start());
-  *end = int(s.End());
+  *start = Offset(s.Start());
+  *end = Offset(s.End());
 }
 
 int TextViewAccessible::selectionCount() const {
@@ -113,36 +135,43 @@ void TextViewAccessible::removeSelection(int index) {
 
 void TextViewAccessible::setSelection(int index, int start, int end) {
   if (index != 0) return;
-  View()->SetSelection(std::min(start, end), std::abs(end - start));
+  const std::int64_t a = Pos(std::min(start, end)), b = Pos(std::max(start, end));
+  View()->SetSelection(a, b - a);
 }
 
-int TextViewAccessible::cursorPosition() const { return int(View()->CurrentSelection().caret); }
+int TextViewAccessible::cursorPosition() const { return Offset(View()->CurrentSelection().caret); }
 
-void TextViewAccessible::setCursorPosition(int position) { View()->SetSelection(position, 0); }
+void TextViewAccessible::setCursorPosition(int position) { View()->SetSelection(Pos(position), 0); }
 
 QString TextViewAccessible::text(int start, int end) const {
   const std::int64_t size = View()->Document().Size();
-  const std::int64_t a = std::clamp<std::int64_t>(start, 0, size);
-  const std::int64_t b = std::clamp<std::int64_t>(end, a, size);
-  // One character per position, so offsets stay the view's: NUL reads as the blank it shows.
+  const std::int64_t a = std::clamp<std::int64_t>(Pos(start), 0, size);
+  const std::int64_t b = std::clamp<std::int64_t>(Pos(end), a, size);
   const WipedBytes bytes = View()->Document().WipedSlice(a, b);
-  QString out = CodePage::Decode(bytes.data(), bytes.size());
-  out.replace(QChar(u'\0'), QChar(u' '));
-  return out;
+  return Read({bytes.data(), bytes.size()}, View()->Encoding());
 }
 
 void TextViewAccessible::Unit(int offset, QAccessible::TextBoundaryType boundary, int* start,
                               int* end) const {
+  std::int64_t a = 0, b = 0;
+  UnitAt(Pos(offset), boundary, &a, &b);
+  *start = Offset(a);
+  *end = Offset(b);
+}
+
+void TextViewAccessible::UnitAt(std::int64_t pos, QAccessible::TextBoundaryType boundary,
+                                std::int64_t* start, std::int64_t* end) const {
   const TextDocument& doc = View()->Document();
+  const TextEncoding encoding = View()->Encoding();
   const std::int64_t size = doc.Size();
-  const std::int64_t pos = std::clamp<std::int64_t>(offset, 0, size);
+  pos = std::clamp<std::int64_t>(pos, 0, size);
   std::int64_t a = pos, b = std::min(size, pos + 1);
   switch (boundary) {
     case QAccessible::CharBoundary:
-      b = TextMotion::NextChar(doc, pos);
+      b = TextMotion::NextChar(doc, pos, encoding);
       break;
     case QAccessible::WordBoundary:
-      TextMotion::WordAround(doc, pos, &a, &b);
+      TextMotion::WordAround(doc, pos, &a, &b, encoding);
       break;
     case QAccessible::NoBoundary:
       a = 0;
@@ -163,8 +192,8 @@ void TextViewAccessible::Unit(int offset, QAccessible::TextBoundaryType boundary
       b = doc.LineNext(line);
     }
   }
-  *start = int(a);
-  *end = int(b);
+  *start = a;
+  *end = b;
 }
 
 QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
@@ -181,10 +210,11 @@ bool TextViewAccessible::NeighbourWord(int offset, bool after, int* start, int* 
   };
   // From the ends of the unit at `offset`; at a line break or the end of the text (where the
   // unit is the word before), from `offset` itself.
-  std::int64_t p = std::clamp<std::int64_t>(offset, 0, doc.Size());
+  const TextEncoding encoding = View()->Encoding();
+  std::int64_t p = std::clamp<std::int64_t>(Pos(offset), 0, doc.Size());
   if (p < doc.Size() && doc.At(p) != '\r' && doc.At(p) != '\n') {
-    int s = 0, e = 0;
-    Unit(int(p), QAccessible::WordBoundary, &s, &e);
+    std::int64_t s = 0, e = 0;
+    UnitAt(p, QAccessible::WordBoundary, &s, &e);
     p = after ? e : s;
   }
   if (after)
@@ -193,9 +223,9 @@ bool TextViewAccessible::NeighbourWord(int offset, bool after, int* start, int* 
     while (p > 0 && blank(p - 1)) --p;
   if (after ? p >= doc.Size() : p <= 0) return false;
   std::int64_t a = 0, b = 0;
-  TextMotion::WordAround(doc, after ? p : p - 1, &a, &b);
-  *start = int(a);
-  *end = int(b);
+  TextMotion::WordAround(doc, after ? p : p - 1, &a, &b, encoding);
+  *start = Offset(a);
+  *end = Offset(b);
   return true;
 }
 
@@ -229,20 +259,22 @@ QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
   return textAtOffset(e, boundary, start, end);
 }
 
-int TextViewAccessible::characterCount() const { return int(View()->Document().Size()); }
+int TextViewAccessible::characterCount() const {
+  return int(View()->offsets_.TotalUnits(View()->Encoding()));
+}
 
 QRect TextViewAccessible::characterRect(int offset) const {
-  const QRect r = View()->CharacterRect(offset);
+  const QRect r = View()->CharacterRect(Pos(offset));
   if (r.isEmpty()) return {};
   return QRect(View()->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
 int TextViewAccessible::offsetAtPoint(const QPoint& point) const {
-  return int(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
+  return Offset(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
 }
 
 void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
-  View()->ScrollToShow(startIndex, endIndex);
+  View()->ScrollToShow(Pos(startIndex), Pos(endIndex));
 }
 
 QString TextViewAccessible::attributes(int offset, int* start, int* end) const {
@@ -260,8 +292,8 @@ void TextViewAccessible::replaceText(int start, int end, const QString& t) {
   // The range as given: the text model keeps a CR LF pair whole where it falls inside one.
   TextView* view = View();
   const std::int64_t size = view->Document().Size();
-  const std::int64_t a = std::clamp<std::int64_t>(std::min(start, end), 0, size);
-  const std::int64_t b = std::clamp<std::int64_t>(std::max(start, end), 0, size);
+  const std::int64_t a = std::clamp<std::int64_t>(Pos(std::min(start, end)), 0, size);
+  const std::int64_t b = std::clamp<std::int64_t>(Pos(std::max(start, end)), 0, size);
   view->doc_.History().CloseRun();
   view->ReplaceRange(a, b, view->Incoming(t), Edit::Kind::Other);
 }

@@ -8,8 +8,9 @@ namespace kestrove {
 class TextView;
 
 // What screen readers see of a TextView: an editable multi-line text that they can read by
-// character, word or line, follow the caret and selection of, and edit. Offsets are the view's
-// positions (one per byte).
+// character, word or line, follow the caret and selection of, and edit. Offsets count characters
+// as screen readers do (UTF-16 units): the view's positions in Windows-1253, where a byte is a
+// character; converted in UTF-8.
 class TextViewAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
@@ -56,9 +57,14 @@ class TextViewAccessible : public QAccessibleWidget,
 
  private:
   TextView* View() const;
+  // Offsets to the view's positions and back.
+  std::int64_t Pos(int offset) const;
+  int Offset(std::int64_t pos) const;
   // The range of the unit of `boundary` around `offset`: a line is a row on screen (a whole
   // line without word wrap), a paragraph a line of the text; sentences fall back to lines.
   void Unit(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const;
+  void UnitAt(std::int64_t pos, QAccessible::TextBoundaryType boundary, std::int64_t* start,
+              std::int64_t* end) const;
   // The word before or after the one at `offset`, over blanks and line breaks; false at the
   // start or end of the text.
   bool NeighbourWord(int offset, bool after, int* start, int* end) const;

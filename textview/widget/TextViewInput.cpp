@@ -15,6 +15,7 @@
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
+#include "textview/widget/Utf8Text.h"
 #include "textview/widget/ViewClipboard.h"
 
 namespace kestrove {
@@ -151,16 +152,16 @@ bool TextView::HandleMove(QKeyEvent* e) {
     if (m == 1 && !sel_.Empty())
       MoveCaret(sel_.End(), false);
     else
-      MoveCaret(TextMotion::NextChar(doc_, caret), m == 2);
+      MoveCaret(TextMotion::NextChar(doc_, caret, encoding_), m == 2);
   } else if ((m = move(QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar))) {
     if (m == 1 && !sel_.Empty())
       MoveCaret(sel_.Start(), false);
     else
-      MoveCaret(TextMotion::PreviousChar(doc_, caret), m == 2);
+      MoveCaret(TextMotion::PreviousChar(doc_, caret, encoding_), m == 2);
   } else if ((m = move(QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord))) {
-    MoveCaret(TextMotion::NextWord(doc_, caret), m == 2);
+    MoveCaret(TextMotion::NextWord(doc_, caret, encoding_), m == 2);
   } else if ((m = move(QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord))) {
-    MoveCaret(TextMotion::PreviousWord(doc_, caret), m == 2);
+    MoveCaret(TextMotion::PreviousWord(doc_, caret, encoding_), m == 2);
   } else if ((m = move(QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine))) {
     RowStep(1, m == 2);
   } else if ((m = move(QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine))) {
@@ -202,23 +203,23 @@ bool TextView::HandleEdit(QKeyEvent* e) {
     selectAll();
   } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
     if (sel_.Empty())
-      Erase(TextMotion::PreviousWord(doc_, caret), caret);
+      Erase(TextMotion::PreviousWord(doc_, caret, encoding_), caret);
     else
       deleteSelection();
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
     if (sel_.Empty())
-      Erase(caret, TextMotion::NextWord(doc_, caret));
+      Erase(caret, TextMotion::NextWord(doc_, caret, encoding_));
     else
       deleteSelection();
   } else if (e->key() == Qt::Key_Backspace &&
              !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
     if (sel_.Empty())
-      Erase(TextMotion::PreviousChar(doc_, caret), caret);
+      Erase(TextMotion::PreviousChar(doc_, caret, encoding_), caret);
     else
       deleteSelection();
   } else if (e->matches(QKeySequence::Delete)) {
     if (sel_.Empty())
-      Erase(caret, TextMotion::NextChar(doc_, caret));
+      Erase(caret, TextMotion::NextChar(doc_, caret, encoding_));
     else
       deleteSelection();
   } else if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
@@ -229,7 +230,7 @@ bool TextView::HandleEdit(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier)) {
     Type("\t");
   } else if (IsTypedText(e)) {
-    Type(InputBytes(e->text()));
+    TypeText(e->text());
   } else {
     return false;
   }
@@ -251,12 +252,17 @@ void TextView::inputMethodEvent(QInputMethodEvent* e) {
   preedit_ = e->preeditString();
   if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
     if (e->replacementLength() > 0) {
-      const std::int64_t from =
-          std::clamp<std::int64_t>(sel_.caret + e->replacementStart(), 0, doc_.Size());
-      const std::int64_t to = std::min<std::int64_t>(from + e->replacementLength(), doc_.Size());
+      // Counted in UTF-16 units from the caret, within its row.
+      const Row row = layout_.RowAt(sel_.caret);
+      const int caret = UnitsInRow(row, sel_.caret);
+      const std::int64_t from = PosOfUnits(row, caret + e->replacementStart());
+      const std::int64_t to = PosOfUnits(row, caret + e->replacementStart() + e->replacementLength());
       Select({from, to});
     }
-    Type(Incoming(e->commitString()));
+    if (e->commitString().isEmpty())
+      Type({});
+    else
+      TypeText(e->commitString());
   }
   if (hadPreedit || !preedit_.isEmpty()) viewport()->update();
   e->accept();
@@ -273,22 +279,41 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
       return font();
     case Qt::ImCursorPosition:
-      return int(sel_.caret - row.start);
+      return UnitsInRow(row, sel_.caret);
     case Qt::ImAnchorPosition:
-      return int(std::clamp(sel_.anchor, row.start, row.end) - row.start);
+      return UnitsInRow(row, std::clamp(sel_.anchor, row.start, row.end));
     case Qt::ImSurroundingText: {
       const WipedBytes bytes = doc_.WipedSlice(row.start, std::min(row.end, row.start + 4096));
+      if (encoding_ == TextEncoding::Utf8) return Utf8Text::ToText({bytes.data(), bytes.size()});
       return CodePage::Decode(bytes.data(), bytes.size());
     }
-    case Qt::ImCurrentSelection:
+    case Qt::ImCurrentSelection: {
       // As much as an input method can use: a selection of megabytes is not copied for it.
-      return ViewClipboard::PlainText(
-          doc_.Slice(sel_.Start(), std::min(sel_.End(), sel_.Start() + 4096)));
+      std::int64_t end = std::min(sel_.End(), sel_.Start() + 4096);
+      if (encoding_ == TextEncoding::Utf8 && end < sel_.End())
+        end = Utf8Text::CharacterStart(doc_, end);
+      return ViewClipboard::PlainText(doc_.Slice(sel_.Start(), end), encoding_);
+    }
     case Qt::ImHints:
       return int(Qt::ImhMultiLine);
     default:
       return QAbstractScrollArea::inputMethodQuery(query);
   }
+}
+
+int TextView::UnitsInRow(const Row& row, std::int64_t pos) const {
+  pos = std::clamp(pos, row.start, std::min(row.end, row.start + 4096));
+  if (encoding_ != TextEncoding::Utf8) return int(pos - row.start);
+  const WipedBytes bytes = doc_.WipedSlice(row.start, pos);
+  return int(Utf8Text::Units({bytes.data(), bytes.size()}));
+}
+
+std::int64_t TextView::PosOfUnits(const Row& row, int units) const {
+  const std::int64_t end = std::min(row.end, row.start + 4096);
+  if (encoding_ != TextEncoding::Utf8) return std::clamp<std::int64_t>(row.start + units, row.start, end);
+  const WipedBytes bytes = doc_.WipedSlice(row.start, end);
+  const Utf8Text::Decoded d = Utf8Text::Decode({bytes.data(), bytes.size()}, false);
+  return row.start + d.offsets[size_t(std::clamp<qsizetype>(units, 0, d.text.size()))];
 }
 
 std::int64_t TextView::PositionAt(QPoint point, bool* atRowEnd) {
@@ -345,7 +370,7 @@ Selection TextView::UnitAt(std::int64_t pos) const {
   // The word (double click) or the line with its break (triple click) at pos.
   std::int64_t from = pos, to = pos;
   if (clickCount_ == 2) {
-    TextMotion::WordAround(doc_, pos, &from, &to);
+    TextMotion::WordAround(doc_, pos, &from, &to, encoding_);
   } else {
     const std::int64_t line = doc_.LineOf(pos);
     from = doc_.LineStart(line);
@@ -417,7 +442,7 @@ void TextView::DragSelection() {
   pressedOnSelection_ = false;
   const Selection dragged = sel_;
   auto* drag = new QDrag(this);
-  drag->setMimeData(ViewClipboard::MimeFor(SelectedBytes()));
+  drag->setMimeData(ViewClipboard::MimeFor(SelectedBytes(), encoding_));
   draggingOut_ = true;
   const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
   // A drop on this view clears draggingOut_ and has moved the text itself; moved into another
@@ -456,7 +481,8 @@ QMenu* TextView::createStandardContextMenu() {
   menu->addAction(text("Cu&t", QKeySequence::Cut), this, &TextView::cut)->setEnabled(selected);
   menu->addAction(text("&Copy", QKeySequence::Copy), this, &TextView::copy)->setEnabled(selected);
   menu->addAction(text("&Paste", QKeySequence::Paste), this, &TextView::paste)
-      ->setEnabled(ViewClipboard::BytesFrom(QApplication::clipboard()->mimeData()).has_value());
+      ->setEnabled(
+          ViewClipboard::BytesFrom(QApplication::clipboard()->mimeData(), encoding_).has_value());
   menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
                   &TextView::deleteSelection)
       ->setEnabled(selected);
@@ -472,14 +498,14 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
+  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData(), encoding_))
     e->acceptProposedAction();
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* e) {
   if (!DroppedFiles(e->mimeData()).isEmpty()) {
     e->acceptProposedAction();
-  } else if (ViewClipboard::BytesFrom(e->mimeData())) {
+  } else if (ViewClipboard::BytesFrom(e->mimeData(), encoding_)) {
     e->acceptProposedAction();
     ShowDropCaret(PositionAt(e->position().toPoint()));
   }

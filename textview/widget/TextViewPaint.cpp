@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
 
 namespace kestrove {
@@ -54,6 +55,10 @@ void TextView::PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, 
   const GlyphTable& g = layout_.Glyphs();
   const qreal left = kMargin - HorizontalOffset();
   const auto a = std::int64_t(selA), b = std::int64_t(selB);
+  if (layout_.Utf8()) {
+    PaintShapedRow(painter, row, y, a, b);
+    return;
+  }
   if (a < b && a <= row.end && b > row.start) {
     const std::int64_t s = std::max(a, row.start), e = std::min(b, row.end);
     const qreal xs = layout_.XOf(row, s);
@@ -70,6 +75,28 @@ void TextView::PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, 
   qreal x = 0;
   const std::int64_t first = layout_.PosBefore(row, HorizontalOffset() - kMargin, &x);
   PaintGlyphs(painter, row, first, x, left, y, a, b);
+}
+
+void TextView::PaintShapedRow(QPainter& painter, const Row& row, qreal y, std::int64_t selFrom,
+                              std::int64_t selTo) {
+  const GlyphTable& g = layout_.Glyphs();
+  const qreal left = kMargin - HorizontalOffset();
+  const ShapedRow::Colors colors{palette().color(QPalette::Active, QPalette::Text),
+                                 palette().color(QPalette::Active, QPalette::HighlightedText),
+                                 palette().color(QPalette::Active, QPalette::Highlight)};
+  // A selected line break shows as a blank's width of selection after the line.
+  if (selTo > row.end && selFrom <= row.end && row.end == doc_.LineEnd(row.line) &&
+      row.end < doc_.Size()) {
+    const qreal x = left + layout_.XOf(row, row.end);
+    painter.fillRect(QRectF(x, y, g.Advance(' '), g.LineHeight()), colors.highlight);
+  }
+  const qreal right = viewport()->width();
+  ViewLayout::Stretch s = layout_.StretchAtX(row, HorizontalOffset() - kMargin);
+  while (true) {
+    layout_.Shaped(s).Draw(painter, left + s.x, y + g.Ascent(), selFrom, selTo, colors);
+    if (s.to >= row.end || left + s.x > right) break;
+    s = layout_.StretchAt(row, s.to);
+  }
 }
 
 void TextView::PaintGlyphs(QPainter& painter, const Row& row, std::int64_t from, qreal x,
@@ -137,6 +164,19 @@ void TextView::PaintBlockCaret(QPainter& painter, const QRect& caret) {
   const std::int64_t pos = sel_.caret;
   if (pos >= row.end) return;
   const GlyphTable& g = layout_.Glyphs();
+  if (layout_.Utf8()) {
+    // The cluster the next key replaces, drawn again inside the block.
+    const std::int64_t end = std::min(row.end, TextMotion::NextChar(doc_, pos, encoding_));
+    const ViewLayout::Stretch s = layout_.StretchAt(row, pos);
+    const qreal x = kMargin - HorizontalOffset() + s.x;
+    painter.save();
+    painter.setClipRect(caret);
+    layout_.Shaped(s).Draw(painter, x, caret.top() + g.Ascent(), pos, end,
+                           {Qt::transparent, palette().color(QPalette::Active, QPalette::Base),
+                            palette().color(QPalette::Active, QPalette::Text)});
+    painter.restore();
+    return;
+  }
   const auto byte = static_cast<unsigned char>(doc_.At(pos));
   if (!g.Drawn(byte)) return;
   QGlyphRun run;
@@ -163,9 +203,18 @@ QRect TextView::CharacterRectIn(const Row& row, std::int64_t pos) {
   if (r.start != row.start || row.start < top_.start) return {};
   const GlyphTable& g = layout_.Glyphs();
   const qreal x = kMargin - HorizontalOffset() + layout_.XOf(row, pos);
-  const qreal width =
-      pos < row.end ? g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos)) : g.Advance(' ');
-  return QRectF(x, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
+  qreal width = g.Advance(' ');
+  qreal left = x;
+  if (pos < row.end && layout_.Utf8()) {
+    // The cluster's own box: right to left, it lies left of its caret place.
+    const std::int64_t next = std::min(row.end, TextMotion::NextChar(doc_, pos, encoding_));
+    const qreal other = kMargin - HorizontalOffset() + layout_.XOf(row, next);
+    left = std::min(x, other);
+    width = std::max<qreal>(1, std::abs(other - x));
+  } else if (pos < row.end) {
+    width = g.AdvanceAt(doc_.At(pos), layout_.XOf(row, pos));
+  }
+  return QRectF(left, kMargin + i * g.LineHeight(), width, g.LineHeight()).toAlignedRect();
 }
 
 QRect TextView::SelectionRect() {
@@ -176,8 +225,12 @@ QRect TextView::SelectionRect() {
 }
 
 QRect TextView::CaretRect() {
-  QRect r = CharacterRectIn(CaretRow(), sel_.caret);
+  const Row row = CaretRow();
+  QRect r = CharacterRectIn(row, sel_.caret);
   if (r.isEmpty()) return r;
+  // A caret stands at its place, on either side of its character.
+  if (layout_.Utf8() && !overwrite_)
+    r.moveLeft(int(std::floor(kMargin - HorizontalOffset() + layout_.XOf(row, sel_.caret))));
   if (!overwrite_) r.setWidth(preedit_.isEmpty() ? 1 : 1);
   return r;
 }

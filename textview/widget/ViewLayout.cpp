@@ -6,15 +6,26 @@
 #include <limits>
 #include <optional>
 
+#include "textview/widget/Utf8Text.h"
+
 namespace kestrove {
 
 void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   glyphs_ = std::move(glyphs);
+  widths_ = utf8_ ? std::make_unique<ClusterWidths>(glyphs_->Font()) : nullptr;
+  shaped_.clear();
   memory_.clear();
   widest_.Clear();
   longWidths_.clear();
   widestEstimate_ = 0;
   if (wrap_) RebuildEstimates();
+}
+
+void ViewLayout::SetEncoding(TextEncoding encoding) {
+  const bool utf8 = encoding == TextEncoding::Utf8;
+  if (utf8 == utf8_) return;
+  utf8_ = utf8;
+  if (glyphs_) SetGlyphs(glyphs_);
 }
 
 void ViewLayout::SetWrap(bool wrap, qreal width) {
@@ -32,6 +43,7 @@ void ViewLayout::SetWrap(bool wrap, qreal width) {
 }
 
 qreal ViewLayout::MeasureRun(std::string_view run, qreal x) const {
+  if (utf8_) return MeasureRunUtf8(run, x);
   const GlyphTable& g = *glyphs_;
   for (const char c : run) {
     const auto b = static_cast<unsigned char>(c);
@@ -41,6 +53,7 @@ qreal ViewLayout::MeasureRun(std::string_view run, qreal x) const {
 }
 
 qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
+  if (utf8_) return MeasureUtf8(from, to, x);
   while (from < to) {
     const std::string_view run = doc_.Run(from, to - from);
     x = MeasureRun(run, x);
@@ -50,6 +63,7 @@ qreal ViewLayout::Measure(std::int64_t from, std::int64_t to, qreal x) const {
 }
 
 std::int64_t ViewLayout::WrapEnd(std::int64_t start, std::int64_t lineEnd) const {
+  if (utf8_) return WrapEndUtf8(start, lineEnd);
   const GlyphTable& g = *glyphs_;
   qreal x = 0;
   std::int64_t lastBreak = -1;
@@ -192,6 +206,10 @@ bool ViewLayout::Previous(Row& row) {
 }
 
 qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
+  if (utf8_) {
+    const Stretch s = StretchAt(row, pos);
+    return s.x + Shaped(s).X(pos);
+  }
   if (wrap_ || !IsLong(row.line)) return Measure(row.start, pos, 0);
   // Without wrap a long line is one row: start from the nearest mark before pos.
   LineMemory& m = Memory(row.line);
@@ -201,6 +219,13 @@ qreal ViewLayout::XOf(const Row& row, std::int64_t pos) {
 }
 
 std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
+  if (utf8_) {
+    const Stretch s = StretchAtX(row, x);
+    const ShapedRow& shaped = Shaped(s);
+    const std::int64_t p = shaped.PosAt(x - s.x, false);
+    *atX = s.x + shaped.X(p);
+    return p;
+  }
   std::int64_t p = row.start;
   qreal cur = 0;
   if (!wrap_ && IsLong(row.line)) {
@@ -232,6 +257,10 @@ std::int64_t ViewLayout::PosBefore(const Row& row, qreal x, qreal* atX) {
 }
 
 std::int64_t ViewLayout::PosAt(const Row& row, qreal x) {
+  if (utf8_) {
+    const Stretch s = StretchAtX(row, x);
+    return Shaped(s).PosAt(x - s.x, true);
+  }
   qreal px = 0;
   const std::int64_t p = PosBefore(row, x, &px);
   if (p >= row.end) return p;
@@ -311,6 +340,7 @@ void ViewLayout::ReplaceText() {
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
+  ForgetShaped(change);
   // A whole text set (its removed bytes are not told), or one that fills an empty view.
   if (change.removedBytes.size() != size_t(change.removed) ||
       (change.pos == 0 && change.inserted == doc_.Size()))
@@ -488,6 +518,201 @@ void ViewLayout::ComputeLongest() {
     if (IsLong(line)) longWidths_.emplace_hint(longWidths_.end(), line, w);
     widest_.Add(w);
   }
+}
+
+// ---- UTF-8 ----
+
+size_t ViewLayout::ClusterIn(std::string_view bytes, qreal x, qreal* advance,
+                             char32_t* first) const {
+  const int length = Utf8Text::SequenceLength(bytes);
+  if (length == 0) {
+    *first = QChar::ReplacementCharacter;
+    *advance = widths_->Box();
+    return 1;
+  }
+  const char32_t c = Utf8Text::CodePoint(bytes, length);
+  *first = c;
+  // What follows and joins it: accents, joiners and what they join, a second regional
+  // indicator (a flag).
+  size_t end = size_t(length);
+  QString cluster;
+  bool joined = false;
+  const bool indicator = c >= 0x1F1E6 && c <= 0x1F1FF;
+  while (end < bytes.size() && end < 256) {
+    const int l = Utf8Text::SequenceLength(bytes.substr(end));
+    if (l == 0) break;
+    const char32_t n = Utf8Text::CodePoint(bytes.substr(end), l);
+    const bool flag = indicator && cluster.isEmpty() && n >= 0x1F1E6 && n <= 0x1F1FF;
+    if (n < 0x20 || !(Utf8Text::Extends(n) || joined || flag)) break;
+    if (cluster.isEmpty()) cluster = QString::fromUcs4(&c, 1);
+    cluster += QString::fromUcs4(&n, 1);
+    joined = n == 0x200D;
+    end += size_t(l);
+  }
+  if (!cluster.isEmpty())
+    *advance = widths_->Of(cluster);
+  else if (c < 0x80)
+    *advance = glyphs_->AdvanceAt(static_cast<unsigned char>(c), x);
+  else
+    *advance = widths_->Of(c);
+  return end;
+}
+
+std::int64_t ViewLayout::ClusterAt(std::int64_t pos, qreal x, qreal* advance,
+                                   char32_t* first) const {
+  const std::string_view run = doc_.Run(pos, 256);
+  if (run.size() >= 256 || pos + std::int64_t(run.size()) >= doc_.Size())
+    return pos + std::int64_t(ClusterIn(run, x, advance, first));
+  const WipedBytes bytes = doc_.WipedSlice(pos, std::min(doc_.Size(), pos + 256));
+  return pos + std::int64_t(ClusterIn({bytes.data(), bytes.size()}, x, advance, first));
+}
+
+std::int64_t ViewLayout::ClusterBoundary(std::int64_t pos) const {
+  if (pos <= 0 || pos >= doc_.Size()) return pos;
+  std::int64_t p = Utf8Text::CharacterStart(doc_, pos);
+  if (p < pos) p += Utf8Text::LengthAt(doc_, p);
+  const std::int64_t limit = std::min(doc_.Size(), p + 256);
+  while (p < limit) {
+    char32_t c = 0, before = 0;
+    bool valid = false;
+    const int length = Utf8Text::LengthAt(doc_, p, &c, &valid);
+    Utf8Text::LengthAt(doc_, Utf8Text::CharacterStart(doc_, p - 1), &before);
+    if (!valid || c < 0x20 || !(Utf8Text::Extends(c) || before == 0x200D)) break;
+    p += length;
+  }
+  return p;
+}
+
+qreal ViewLayout::MeasureUtf8(std::int64_t from, std::int64_t to, qreal x) const {
+  const GlyphTable& g = *glyphs_;
+  std::int64_t p = ClusterBoundary(from);
+  const std::int64_t end = ClusterBoundary(to);
+  qreal advance = 0;
+  char32_t first = 0;
+  while (p < end) {
+    const std::string_view run = doc_.Run(p, end - p);
+    // Within the run, up to where a cluster could reach past it (the buffer's gap).
+    const bool last = p + std::int64_t(run.size()) >= end;
+    size_t i = 0;
+    while (i < run.size() && (last || run.size() - i >= 256)) {
+      const auto b = static_cast<unsigned char>(run[i]);
+      if (b < 0x80 && (i + 1 == run.size() || static_cast<unsigned char>(run[i + 1]) < 0x80)) {
+        x += b == '\t' ? g.AdvanceAt(b, x) : g.Advance(b);
+        ++i;
+        continue;
+      }
+      // A two-byte letter followed by ASCII or by a Greek or Cyrillic letter (U+0380 to U+047F,
+      // where no mark lies) is a cluster of its own.
+      if (b >= 0xC2 && b <= 0xDF && i + 2 < run.size() &&
+          (static_cast<unsigned char>(run[i + 1]) & 0xC0) == 0x80) {
+        const auto after = static_cast<unsigned char>(run[i + 2]);
+        if (after < 0x80 || (after >= 0xCE && after <= 0xD1)) {
+          x += widths_->Of(char32_t(b & 0x1F) << 6 | (run[i + 1] & 0x3F));
+          i += 2;
+          continue;
+        }
+      }
+      i += ClusterIn(run.substr(i), x, &advance, &first);
+      x += advance;
+    }
+    p += std::int64_t(i);
+    if (p < end && i < run.size()) {
+      p = ClusterAt(p, x, &advance, &first);
+      x += advance;
+    }
+  }
+  return x;
+}
+
+std::int64_t ViewLayout::WrapEndUtf8(std::int64_t start, std::int64_t lineEnd) const {
+  qreal x = 0, advance = 0;
+  char32_t c = 0;
+  std::int64_t lastBreak = -1;
+  std::int64_t p = start;
+  while (p < lineEnd) {
+    const std::int64_t next = ClusterAt(p, x, &advance, &c);
+    if (c == ' ' || c == '\t') {
+      // Blanks may hang past the edge; the row ends after them.
+      x += advance;
+      lastBreak = p = next;
+      continue;
+    }
+    // A row may also break before and after a wide East Asian character.
+    const bool wide = Utf8Text::IsWide(c);
+    if (x + advance > width_ && p > start) return wide || lastBreak <= start ? p : lastBreak;
+    x += advance;
+    p = next;
+    if (wide) lastBreak = p;
+  }
+  return lineEnd;
+}
+
+qreal ViewLayout::MeasureRunUtf8(std::string_view run, qreal x) const {
+  qreal advance = 0;
+  char32_t first = 0;
+  for (size_t i = 0; i < run.size();) {
+    i += ClusterIn(run.substr(i), x, &advance, &first);
+    x += advance;
+  }
+  return x;
+}
+
+ViewLayout::Stretch ViewLayout::LongStretch(const Row& row, const LineMemory& m, size_t k) const {
+  // A long line is shaped between its marks, each end moved to a cluster start.
+  const std::int64_t to = k + 1 < m.marks.size() ? row.start + m.marks[k + 1].offset : row.end;
+  return Stretch{ClusterBoundary(row.start + m.marks[k].offset),
+                 ClusterBoundary(std::min(row.end, to)), m.marks[k].x};
+}
+
+ViewLayout::Stretch ViewLayout::StretchAt(const Row& row, std::int64_t pos) {
+  if (wrap_ || !IsLong(row.line)) return {row.start, row.end, 0};
+  LineMemory& m = Memory(row.line);
+  const std::int64_t rel = std::clamp<std::int64_t>(pos - row.start, 0, row.end - row.start);
+  ExtendMarks(m, row.start, std::min(rel + kMarkStep, row.end - row.start));
+  const size_t k = size_t(&MarkBefore(m, rel) - m.marks.data());
+  const Stretch s = LongStretch(row, m, k);
+  // A position inside the cluster the mark cuts belongs to the stretch before.
+  return pos < s.from && k > 0 ? LongStretch(row, m, k - 1) : s;
+}
+
+ViewLayout::Stretch ViewLayout::StretchAtX(const Row& row, qreal x) {
+  if (wrap_ || !IsLong(row.line)) return {row.start, row.end, 0};
+  LineMemory& m = Memory(row.line);
+  const std::int64_t length = row.end - row.start;
+  while (m.marks.back().x <= x && m.marks.back().offset + kMarkStep <= length)
+    AppendMark(m, row.start, m.marks.back().offset + kMarkStep);
+  // One more mark, so the stretch found has its end.
+  if (m.marks.back().offset + kMarkStep <= length)
+    AppendMark(m, row.start, m.marks.back().offset + kMarkStep);
+  const auto it = std::upper_bound(m.marks.begin(), m.marks.end(), x,
+                                   [](qreal v, const Mark& k) { return v < k.x; });
+  const size_t k = it == m.marks.begin() ? 0 : size_t(it - m.marks.begin()) - 1;
+  return LongStretch(row, m, k);
+}
+
+const ShapedRow& ViewLayout::Shaped(const Stretch& stretch) {
+  const auto key = std::make_pair(stretch.from, stretch.to);
+  auto found = shaped_.find(key);
+  if (found != shaped_.end()) return *found->second;
+  if (shaped_.size() >= 256) shaped_.clear();
+  auto row = std::make_unique<ShapedRow>(doc_, stretch.from, stretch.to, *glyphs_);
+  return *shaped_.emplace(key, std::move(row)).first->second;
+}
+
+void ViewLayout::ForgetShaped(const TextDocument::Change& change) {
+  // Stretches wholly before a change keep their bytes and places; those after it keep their
+  // bytes at places moved by the change.
+  const std::int64_t delta = change.inserted - change.removed;
+  decltype(shaped_) kept;
+  for (auto& [range, row] : shaped_) {
+    if (range.second < change.pos) {
+      kept.emplace(range, std::move(row));
+    } else if (range.first > change.pos + change.removed) {
+      row->Move(delta);
+      kept.emplace(std::make_pair(range.first + delta, range.second + delta), std::move(row));
+    }
+  }
+  shaped_ = std::move(kept);
 }
 
 }  // namespace kestrove

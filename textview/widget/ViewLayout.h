@@ -4,10 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "textview/widget/GlyphTable.h"
+#include "core/TextEncoding.h"
 #include "textview/widget/RowCounts.h"
 #include "textview/widget/WidestLines.h"
 #include "textview/model/TextDocument.h"
+#include "textview/widget/ClusterWidths.h"
+#include "textview/widget/GlyphTable.h"
+#include "textview/widget/ShapedRow.h"
 
 namespace kestrove {
 
@@ -37,9 +40,18 @@ struct Row {
 // (the edit's removed bytes with the unchanged bytes around them); a long line's width is kept
 // for it, and its new width comes from its marks, so typing in a 10 MB line measures a few
 // thousand characters, not the line.
+//
+// UTF-8 text is measured by clusters (a letter with its accents, an emoji sequence) whose widths
+// are learnt once per font; the rows on screen are shaped by the text engine, a stretch at a
+// time (a whole row, or in a long line without word wrap the stretch between two marks), and
+// positions and x within them come from that shaping.
 class ViewLayout {
  public:
   explicit ViewLayout(const TextDocument& doc) : doc_(doc) {}
+
+  // How the bytes read as characters; forgets what was learnt of the rows.
+  void SetEncoding(kestrove::TextEncoding encoding);
+  bool Utf8() const { return utf8_; }
 
   void SetGlyphs(std::shared_ptr<const GlyphTable> glyphs);
   const GlyphTable& Glyphs() const { return *glyphs_; }
@@ -63,6 +75,15 @@ class ViewLayout {
   std::int64_t PosAt(const Row& row, qreal x);
   // The last character boundary in `row` whose x is not beyond `x`, with that x.
   std::int64_t PosBefore(const Row& row, qreal x, qreal* atX);
+
+  // UTF-8: a stretch of a row shaped whole, starting at x in the row.
+  struct Stretch {
+    std::int64_t from = 0, to = 0;
+    qreal x = 0;
+  };
+  Stretch StretchAt(const Row& row, std::int64_t pos);
+  Stretch StretchAtX(const Row& row, qreal x);
+  const ShapedRow& Shaped(const Stretch& stretch);
 
   // Row numbers from the top of the text, for the vertical scroll bar (estimated with word wrap
   // where lines are not laid out yet).
@@ -111,6 +132,19 @@ class ViewLayout {
   // The same over [from, to) of the text.
   qreal Measure(std::int64_t from, std::int64_t to, qreal x) const;
   std::int64_t WrapEnd(std::int64_t start, std::int64_t lineEnd) const;
+  std::int64_t WrapEndUtf8(std::int64_t start, std::int64_t lineEnd) const;
+  qreal MeasureUtf8(std::int64_t from, std::int64_t to, qreal x) const;
+  qreal MeasureRunUtf8(std::string_view run, qreal x) const;
+  // UTF-8: the cluster at the start of `bytes` (its length) and its advance at x; *first is its
+  // first code point.
+  size_t ClusterIn(std::string_view bytes, qreal x, qreal* advance, char32_t* first) const;
+  // The same at `pos` of the document, wherever the buffer's gap lies.
+  std::int64_t ClusterAt(std::int64_t pos, qreal x, qreal* advance, char32_t* first) const;
+  // The first cluster start at or after `pos`.
+  std::int64_t ClusterBoundary(std::int64_t pos) const;
+  // The stretch of a long line from its k-th mark to the next.
+  Stretch LongStretch(const Row& row, const LineMemory& m, size_t k) const;
+  void ForgetShaped(const TextDocument::Change& change);
   // The row starts of `line` known at least past `rel` (from the line start).
   const LineMemory& RowsUpTo(std::int64_t line, std::int64_t rel);
   LineMemory& Memory(std::int64_t line);
@@ -140,6 +174,10 @@ class ViewLayout {
 
   const TextDocument& doc_;
   std::shared_ptr<const GlyphTable> glyphs_;
+  bool utf8_ = false;
+  std::unique_ptr<ClusterWidths> widths_;  // UTF-8 only
+  // UTF-8: the stretches shaped lately, by their ranges.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<ShapedRow>> shaped_;
   bool wrap_ = false;
   qreal width_ = 100;
   std::map<std::int64_t, LineMemory> memory_;
