@@ -194,7 +194,9 @@ int main() {
           const double sec = BestSeconds(
               [&] {
                 found = FindNext(t, dir ? 0 : std::int64_t(t.size()), 0, n.what,
-                                 FindSettings{std::int16_t(dir), std::int16_t(matchCase)},
+                                 FindSettings{dir ? SearchDirection::kDown : SearchDirection::kUp,
+                                              matchCase ? SearchOptions(SearchOption::kMatchCase)
+                                                        : SearchOptions()},
                                  TextEncoding::Utf8);
               },
               5);

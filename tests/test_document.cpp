@@ -4,6 +4,7 @@
 
 #include "core/Cipher.h"
 #include "core/Document.h"
+#include "support/ShownText.h"
 
 using namespace kestrove;
 
@@ -16,33 +17,6 @@ Document LoadedEncr() {
   document.Load(QStringLiteral("/tmp/notes.encr"));
   return document;
 }
-
-// A text area that holds its text and its changed mark, as the view does: setting the text is
-// an edit until it is marked unmodified.
-class ShownText : public TextBox {
- public:
-  explicit ShownText(Bytes text = {}) : text_(std::move(text)) {}
-  Bytes Text() const override { return text_; }
-  std::string_view Contents() override { return text_; }
-  void SetText(const Bytes& text) override {
-    text_ = text;
-    modified_ = true;
-  }
-  std::int64_t TextLength() const override { return std::int64_t(text_.size()); }
-  bool IsModified() const override { return modified_; }
-  void SetModified(bool modified) override { modified_ = modified; }
-  TextMark Mark() override { return {}; }
-  void MarkSaved(const TextMark&) override { modified_ = false; }
-  void SetReadOnly(bool) override {}
-  std::int64_t SelStart() const override { return 0; }
-  std::int64_t SelLength() const override { return 0; }
-  void SetSelection(std::int64_t, std::int64_t) override {}
-  void ReplaceSelectionBytes(std::string_view bytes) override { SetText(Bytes(bytes) + text_); }
-
- private:
-  Bytes text_;
-  bool modified_ = false;
-};
 
 }  // namespace
 

@@ -467,7 +467,7 @@ TEST_F(AgePasswordDialogTest, AnAgePasswordHoldsAnyCharacterAnEncrOneOnlyTheCode
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const Bytes utf8 = wide.toUtf8().toStdString();
     EXPECT_EQ(purpose == PasswordPurpose::kNewAge ? dialog.TypedPassword().bytes()
-                                                  : state.document.EncryptionPassword().bytes(),
+                                                  : dialog.Chosen().encryption.bytes(),
               utf8);
   }
 

@@ -5,6 +5,7 @@
 
 #include "core/CodePage.h"
 #include "core/Document.h"
+#include "support/ShownText.h"
 #include "core/Cipher.h"
 #include "core/PasswordText.h"
 #include "core/TextRecoding.h"
@@ -132,26 +133,26 @@ TEST(PasswordText, AgeHoldsAnyCharacterInUtf8AndEncrOnlyTheCodePages) {
 }
 
 TEST(DocumentEncoding, ADecryptionFindsTheEncodingOfTheTextItGives) {
-  const Bytes key = CodePage::Encode(u"κλειδί");
-  Document document;
-  document.Load(QStringLiteral("/tmp/notes.encr"));
+  const Secret key(CodePage::Encode(u"κλειδί"));
   for (const Bytes& plain : {Utf8(u"Καλημέρα"), CodePage::Encode(u"Καλημέρα")}) {
+    Document document;
+    document.Load(QStringLiteral("/tmp/notes.encr"));
     Bytes cipher;
-    AddKeyStream(plain, key, cipher);
-    document.DecryptionPassword().Assign(key);
-    const Bytes shown = document.DecryptShownText(cipher);
-    EXPECT_EQ(shown, plain);
+    AddKeyStream(plain, key.bytes(), cipher);
+    ShownText shown(cipher);
+    ASSERT_TRUE(document.DecryptShownText(shown, key));
+    EXPECT_EQ(shown.Text(), plain);
     EXPECT_EQ(document.Encoding(), Utf8Text::Detect(plain));
-    // An empty password gives the cipher back, read as the code page.
-    document.DecryptionPassword().Clear();
-    EXPECT_EQ(document.DecryptShownText(shown), cipher);
+    // An empty password gives the file's bytes back, in the encoding found in them.
+    ASSERT_TRUE(document.DecryptShownText(shown, Secret()));
+    EXPECT_EQ(shown.Text(), cipher);
+    EXPECT_EQ(document.Encoding(), Utf8Text::Detect(cipher));
   }
 }
 
 TEST(DocumentEncoding, SavedAsAnotherFormatKeepsTheDecryptionPasswordInItsBytes) {
   Document document;
-  document.Load(QStringLiteral("/tmp/notes.encr"));
-  document.DecryptionPassword().Assign(CodePage::Encode(u"Κωδικός"));
+  document.NameMissingFile(QStringLiteral("/tmp/notes.encr"), Secret(CodePage::Encode(u"Κωδικός")));
   document.Saved(QStringLiteral("/tmp/notes.age"), FileFormat::kAge,
                  Secret(Utf8(u"Κωδικός")));
   EXPECT_EQ(document.DecryptionPassword().bytes(), Utf8(u"Κωδικός"));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 namespace kestrove {
 
@@ -12,10 +12,10 @@ std::int64_t CharOffsets::Count(std::int64_t from, std::int64_t to) const {
   WipedBytes chunk;
   while (from < to) {
     std::int64_t end = std::min(to, from + kChunk);
-    if (end < to) end = std::max(from + 1, Utf8Text::CharacterStart(doc_, end));
+    if (end < to) end = std::max(from + 1, Utf8Characters::CharacterStart(doc_, end));
     chunk.clear();
     doc_.CopyTo(from, end, chunk);
-    units += Utf8Text::Units({chunk.data(), chunk.size()});
+    units += Utf8Characters::Units({chunk.data(), chunk.size()});
     from = end;
   }
   return units;
@@ -24,7 +24,7 @@ std::int64_t CharOffsets::Count(std::int64_t from, std::int64_t to) const {
 std::int64_t CharOffsets::ToUnits(std::int64_t pos, TextEncoding encoding) {
   pos = std::clamp<std::int64_t>(pos, 0, doc_.Size());
   if (encoding != TextEncoding::Utf8) return pos;
-  pos = Utf8Text::CharacterStart(doc_, pos);
+  pos = Utf8Characters::CharacterStart(doc_, pos);
   std::int64_t units;
   if (pos >= pos_)
     units = units_ + Count(pos_, pos);
@@ -43,11 +43,11 @@ std::int64_t CharOffsets::ToPos(std::int64_t units, TextEncoding encoding) {
   std::int64_t p = pos_, u = units_;
   if (units < u / 2) p = u = 0;
   while (u > units && p > 0) {
-    p = Utf8Text::CharacterStart(doc_, p - 1);
-    u -= Utf8Text::LengthAt(doc_, p) == 4 ? 2 : 1;
+    p = Utf8Characters::CharacterStart(doc_, p - 1);
+    u -= Utf8Characters::LengthAt(doc_, p) == 4 ? 2 : 1;
   }
   while (p < doc_.Size()) {
-    const int length = Utf8Text::LengthAt(doc_, p);
+    const int length = Utf8Characters::LengthAt(doc_, p);
     const int width = length == 4 ? 2 : 1;
     if (u + width > units) break;
     u += width;
@@ -75,8 +75,8 @@ void CharOffsets::Follow(const TextDocument::Change& change) {
   std::int64_t delta = 0;
   if (known) {
     const WipedBytes inserted = doc_.WipedSlice(change.pos, change.pos + change.inserted);
-    delta = Utf8Text::Units({inserted.data(), inserted.size()}) -
-            Utf8Text::Units(change.removedBytes);
+    delta = Utf8Characters::Units({inserted.data(), inserted.size()}) -
+            Utf8Characters::Units(change.removedBytes);
   }
   total_ = total_ >= 0 && known ? total_ + delta : -1;
   if (change.pos >= pos_) return;

@@ -2,12 +2,12 @@
 
 #include <QTextLayout>
 
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 namespace kestrove {
 
 ClusterWidths::ClusterWidths(const QFont& font) : font_(font), bmp_(0x10000, -1.0f) {
-  box_ = Measure(QString(Utf8Text::kBoxUnitsShown, QChar(Utf8Text::kBoxStandIn)));
+  box_ = Measure(QString(Utf8Characters::kBoxUnitsShown, QChar(Utf8Characters::kBoxStandIn)));
 }
 
 qreal ClusterWidths::Measure(const QString& text) const {
@@ -24,7 +24,7 @@ qreal ClusterWidths::Measure(const QString& text) const {
 }
 
 qreal ClusterWidths::Learn(char32_t c) {
-  if (Utf8Text::Extends(c)) return c < 0x10000 ? bmp_[c] = 0 : 0;
+  if (Utf8Characters::Extends(c)) return c < 0x10000 ? bmp_[c] = 0 : 0;
   if (c >= 0x10000) {
     const auto found = astral_.constFind(c);
     if (found != astral_.constEnd()) return *found;

@@ -15,7 +15,7 @@ ShapedRow::ShapedRow(const TextDocument& doc, std::int64_t from, std::int64_t to
     : from_(from), to_(to) {
   const WipedBytes bytes = doc.WipedSlice(from, to);
   const std::string_view view(bytes.data(), bytes.size());
-  decoded_ = Utf8Text::Decode(view, true);
+  decoded_ = Utf8Characters::Decode(view, true);
   for (const std::int32_t unit : decoded_.invalid) bytes_ += view[size_t(decoded_.offsets[size_t(unit)])];
   layout_ = std::make_unique<QTextLayout>(decoded_.text, glyphs.Font());
   QTextOption option;
@@ -84,7 +84,7 @@ void ShapedRow::DrawBoxes(QPainter& painter, qreal left, qreal baseline, std::in
   for (size_t i = 0; i < decoded_.invalid.size(); ++i) {
     const int unit = decoded_.invalid[i];
     const qreal x0 = line_.cursorToX(unit),
-                x1 = line_.cursorToX(unit + Utf8Text::kBoxUnitsShown);
+                x1 = line_.cursorToX(unit + Utf8Characters::kBoxUnitsShown);
     const QRectF box(left + std::min(x0, x1) + 1, baseline - metrics.ascent() + 1,
                      std::abs(x1 - x0) - 2, metrics.ascent() + metrics.descent() - 2);
     const std::int64_t pos = from_ + decoded_.offsets[size_t(unit)];

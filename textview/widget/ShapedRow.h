@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 class QPainter;
 
@@ -49,7 +49,7 @@ class ShapedRow {
 
   std::int64_t from_, to_;
   std::string bytes_;  // the bytes of the boxes' digits, wiped when it goes
-  Utf8Text::Decoded decoded_;
+  Utf8Characters::Decoded decoded_;
   std::unique_ptr<QTextLayout> layout_;
   QTextLine line_;
 };

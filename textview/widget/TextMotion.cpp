@@ -4,7 +4,7 @@
 #include <QTextBoundaryFinder>
 
 #include "core/CodePage.h"
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 namespace kestrove::TextMotion {
 
@@ -22,14 +22,14 @@ struct Walker {
     if (!utf8) return CodePage::ToUnicode(doc.At(pos));
     char32_t c = 0;
     bool valid = false;
-    Utf8Text::LengthAt(doc, pos, &c, &valid);
+    Utf8Characters::LengthAt(doc, pos, &c, &valid);
     return valid ? c : char32_t(QChar::ReplacementCharacter);
   }
   std::int64_t Next(std::int64_t pos) const {
-    return utf8 ? pos + Utf8Text::LengthAt(doc, pos) : pos + 1;
+    return utf8 ? pos + Utf8Characters::LengthAt(doc, pos) : pos + 1;
   }
   std::int64_t Previous(std::int64_t pos) const {
-    return utf8 ? Utf8Text::CharacterStart(doc, pos - 1) : pos - 1;
+    return utf8 ? Utf8Characters::CharacterStart(doc, pos - 1) : pos - 1;
   }
 };
 
@@ -54,7 +54,7 @@ Kind KindAt(const Walker& w, std::int64_t pos) {
   if (b == '\n' || b == '\r') return Kind::Break;
   const char32_t c = w.CharAt(pos);
   if (QChar::isLetterOrNumber(c) || c == u'_' || JoinsWord(w, pos, c)) return Kind::Word;
-  if (w.utf8 && Utf8Text::Extends(c) && c != 0x200D) return Kind::Word;  // an accent
+  if (w.utf8 && Utf8Characters::Extends(c) && c != 0x200D) return Kind::Word;  // an accent
   return Kind::Punctuation;
 }
 
@@ -67,10 +67,10 @@ constexpr std::int64_t kMaxCluster = 256;
 // The grapheme boundary after (or before) `pos` in UTF-8, from the bytes around it.
 std::int64_t ClusterStep(const TextDocument& doc, std::int64_t pos, bool forward) {
   const std::int64_t from =
-      forward ? pos : Utf8Text::CharacterStart(doc, std::max<std::int64_t>(0, pos - kMaxCluster));
+      forward ? pos : Utf8Characters::CharacterStart(doc, std::max<std::int64_t>(0, pos - kMaxCluster));
   const std::int64_t to = forward ? std::min(doc.Size(), pos + kMaxCluster) : pos;
   const WipedBytes bytes = doc.WipedSlice(from, to);
-  const Utf8Text::Decoded d = Utf8Text::Decode(std::string_view(bytes.data(), bytes.size()), false);
+  const Utf8Characters::Decoded d = Utf8Characters::Decode(std::string_view(bytes.data(), bytes.size()), false);
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, d.text);
   finder.setPosition(forward ? 0 : d.text.size());
   const qsizetype unit = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
@@ -126,7 +126,7 @@ void WordAround(const TextDocument& doc, std::int64_t pos, std::int64_t* from, s
                 TextEncoding encoding) {
   const Walker w{doc, encoding == TextEncoding::Utf8};
   const std::int64_t size = doc.Size();
-  if (w.utf8 && pos < size) pos = Utf8Text::CharacterStart(doc, pos);
+  if (w.utf8 && pos < size) pos = Utf8Characters::CharacterStart(doc, pos);
   std::int64_t a = pos, b = pos;
   if (pos < size && KindAt(w, pos) != Kind::Break) {
     const Kind k = KindAt(w, pos);

@@ -6,7 +6,7 @@
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 namespace kestrove {
 
@@ -15,7 +15,7 @@ namespace {
 // What a screen reader reads for the bytes: NUL as the blank the view shows, one character per
 // offset.
 QString Read(std::string_view bytes, TextEncoding encoding) {
-  QString out = encoding == TextEncoding::Utf8 ? Utf8Text::Decode(bytes, false).text
+  QString out = encoding == TextEncoding::Utf8 ? Utf8Characters::Decode(bytes, false).text
                                                : CodePage::Decode(bytes.data(), bytes.size());
   out.replace(QChar(u'\0'), QChar(u' '));
   return out;

@@ -15,7 +15,7 @@
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 #include "textview/widget/ViewClipboard.h"
 
 namespace kestrove {
@@ -284,14 +284,14 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
       return UnitsInRow(row, std::clamp(sel_.anchor, row.start, row.end));
     case Qt::ImSurroundingText: {
       const WipedBytes bytes = doc_.WipedSlice(row.start, std::min(row.end, row.start + 4096));
-      if (encoding_ == TextEncoding::Utf8) return Utf8Text::ToText({bytes.data(), bytes.size()});
+      if (encoding_ == TextEncoding::Utf8) return Utf8Characters::ToText({bytes.data(), bytes.size()});
       return CodePage::Decode(bytes.data(), bytes.size());
     }
     case Qt::ImCurrentSelection: {
       // As much as an input method can use: a selection of megabytes is not copied for it.
       std::int64_t end = std::min(sel_.End(), sel_.Start() + 4096);
       if (encoding_ == TextEncoding::Utf8 && end < sel_.End())
-        end = Utf8Text::CharacterStart(doc_, end);
+        end = Utf8Characters::CharacterStart(doc_, end);
       return ViewClipboard::PlainText(doc_.Slice(sel_.Start(), end), encoding_);
     }
     case Qt::ImHints:
@@ -305,14 +305,14 @@ int TextView::UnitsInRow(const Row& row, std::int64_t pos) const {
   pos = std::clamp(pos, row.start, std::min(row.end, row.start + 4096));
   if (encoding_ != TextEncoding::Utf8) return int(pos - row.start);
   const WipedBytes bytes = doc_.WipedSlice(row.start, pos);
-  return int(Utf8Text::Units({bytes.data(), bytes.size()}));
+  return int(Utf8Characters::Units({bytes.data(), bytes.size()}));
 }
 
 std::int64_t TextView::PosOfUnits(const Row& row, int units) const {
   const std::int64_t end = std::min(row.end, row.start + 4096);
   if (encoding_ != TextEncoding::Utf8) return std::clamp<std::int64_t>(row.start + units, row.start, end);
   const WipedBytes bytes = doc_.WipedSlice(row.start, end);
-  const Utf8Text::Decoded d = Utf8Text::Decode({bytes.data(), bytes.size()}, false);
+  const Utf8Characters::Decoded d = Utf8Characters::Decode({bytes.data(), bytes.size()}, false);
   return row.start + d.offsets[size_t(std::clamp<qsizetype>(units, 0, d.text.size()))];
 }
 

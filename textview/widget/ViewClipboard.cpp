@@ -4,7 +4,7 @@
 
 #include "core/CodePage.h"
 #include "textview/widget/InputBytes.h"
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 #include "textview/widget/WipedMimeData.h"
 
 namespace kestrove::ViewClipboard {
@@ -15,7 +15,7 @@ QString BytesFormat(TextEncoding encoding) {
 
 QString PlainText(std::string_view bytes, TextEncoding encoding) {
   if (encoding == TextEncoding::Utf8) {
-    QString out = Utf8Text::ToText(bytes);
+    QString out = Utf8Characters::ToText(bytes);
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(QChar(u'\0'), QChar(u' '));
     return out;

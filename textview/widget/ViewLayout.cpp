@@ -6,7 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "textview/widget/Utf8Text.h"
+#include "core/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 namespace kestrove {
 
@@ -530,7 +531,7 @@ size_t ViewLayout::ClusterIn(std::string_view bytes, qreal x, qreal* advance,
     *advance = widths_->Box();
     return 1;
   }
-  const char32_t c = Utf8Text::CodePoint(bytes, length);
+  const char32_t c = Utf8Characters::CodePoint(bytes, length);
   *first = c;
   // What follows and joins it: accents, joiners and what they join, a second regional
   // indicator (a flag).
@@ -541,9 +542,9 @@ size_t ViewLayout::ClusterIn(std::string_view bytes, qreal x, qreal* advance,
   while (end < bytes.size() && end < 256) {
     const int l = Utf8Text::SequenceLength(bytes.substr(end));
     if (l == 0) break;
-    const char32_t n = Utf8Text::CodePoint(bytes.substr(end), l);
+    const char32_t n = Utf8Characters::CodePoint(bytes.substr(end), l);
     const bool flag = indicator && cluster.isEmpty() && n >= 0x1F1E6 && n <= 0x1F1FF;
-    if (n < 0x20 || !(Utf8Text::Extends(n) || joined || flag)) break;
+    if (n < 0x20 || !(Utf8Characters::Extends(n) || joined || flag)) break;
     if (cluster.isEmpty()) cluster = QString::fromUcs4(&c, 1);
     cluster += QString::fromUcs4(&n, 1);
     joined = n == 0x200D;
@@ -569,15 +570,15 @@ std::int64_t ViewLayout::ClusterAt(std::int64_t pos, qreal x, qreal* advance,
 
 std::int64_t ViewLayout::ClusterBoundary(std::int64_t pos) const {
   if (pos <= 0 || pos >= doc_.Size()) return pos;
-  std::int64_t p = Utf8Text::CharacterStart(doc_, pos);
-  if (p < pos) p += Utf8Text::LengthAt(doc_, p);
+  std::int64_t p = Utf8Characters::CharacterStart(doc_, pos);
+  if (p < pos) p += Utf8Characters::LengthAt(doc_, p);
   const std::int64_t limit = std::min(doc_.Size(), p + 256);
   while (p < limit) {
     char32_t c = 0, before = 0;
     bool valid = false;
-    const int length = Utf8Text::LengthAt(doc_, p, &c, &valid);
-    Utf8Text::LengthAt(doc_, Utf8Text::CharacterStart(doc_, p - 1), &before);
-    if (!valid || c < 0x20 || !(Utf8Text::Extends(c) || before == 0x200D)) break;
+    const int length = Utf8Characters::LengthAt(doc_, p, &c, &valid);
+    Utf8Characters::LengthAt(doc_, Utf8Characters::CharacterStart(doc_, p - 1), &before);
+    if (!valid || c < 0x20 || !(Utf8Characters::Extends(c) || before == 0x200D)) break;
     p += length;
   }
   return p;
@@ -638,7 +639,7 @@ std::int64_t ViewLayout::WrapEndUtf8(std::int64_t start, std::int64_t lineEnd) c
       continue;
     }
     // A row may also break before and after a wide East Asian character.
-    const bool wide = Utf8Text::IsWide(c);
+    const bool wide = Utf8Characters::IsWide(c);
     if (x + advance > width_ && p > start) return wide || lastBreak <= start ? p : lastBreak;
     x += advance;
     p = next;

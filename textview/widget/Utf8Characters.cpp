@@ -1,11 +1,12 @@
-#include "textview/widget/Utf8Text.h"
+#include "textview/widget/Utf8Characters.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/Utf8Text.h"
 #include "textview/model/TextDocument.h"
 
-namespace kestrove::Utf8Text {
+namespace kestrove::Utf8Characters {
 
 namespace {
 
@@ -40,26 +41,6 @@ void Append(QString& text, char32_t c) {
 
 }  // namespace
 
-int SequenceLength(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-  const unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return n >= 2 && Continuation(p[1]) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    // No overlong form (E0 A0..), no surrogate (ED 80..9F).
-    const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
-    return n >= 3 && Continuation(p[1], lo, hi) && Continuation(p[2]) ? 3 : 0;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    const unsigned char lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
-    return n >= 4 && Continuation(p[1], lo, hi) && Continuation(p[2]) && Continuation(p[3]) ? 4
-                                                                                          : 0;
-  }
-  return 0;
-}
-
 char32_t CodePoint(std::string_view bytes, int length) {
   return DecodeValid(reinterpret_cast<const unsigned char*>(bytes.data()), length);
 }
@@ -74,7 +55,7 @@ int LengthAt(const TextDocument& doc, std::int64_t pos, char32_t* codePoint, boo
     for (std::int64_t i = 0; i < n; ++i) buf[i] = char(doc.At(pos + i));
     bytes = std::string_view(buf, size_t(n));
   }
-  const int length = SequenceLength(bytes);
+  const int length = Utf8Text::SequenceLength(bytes);
   if (valid) *valid = length > 0;
   if (codePoint)
     *codePoint = length > 0 ? DecodeValid(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -129,7 +110,7 @@ Decoded Decode(std::string_view bytes, bool shown) {
   out.offsets.reserve(bytes.size() + 1);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < bytes.size();) {
-    const int length = SequenceLength(bytes.substr(i));
+    const int length = Utf8Text::SequenceLength(bytes.substr(i));
     const auto at = std::int32_t(i);
     if (length == 0) {
       out.invalid.push_back(std::int32_t(out.text.size()));
@@ -159,7 +140,7 @@ QString ToText(std::string_view bytes) {
   out.reserve(qsizetype(bytes.size()));
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < bytes.size();) {
-    const int length = SequenceLength(bytes.substr(i));
+    const int length = Utf8Text::SequenceLength(bytes.substr(i));
     if (length == 0) {
       out += QChar(QChar::ReplacementCharacter);
       ++i;
@@ -180,11 +161,11 @@ std::int64_t Units(std::string_view bytes) {
       ++i;
       continue;
     }
-    const int length = SequenceLength(bytes.substr(i));
+    const int length = Utf8Text::SequenceLength(bytes.substr(i));
     units += length == 4 ? 2 : 1;
     i += size_t(std::max(length, 1));
   }
   return units;
 }
 
-}  // namespace kestrove::Utf8Text
+}  // namespace kestrove::Utf8Characters

@@ -12,11 +12,8 @@ class TextDocument;
 // well-formed sequence (a stray continuation byte, an overlong form, a surrogate, a value past
 // U+10FFFF, a sequence cut short) is a character of its own: the view shows it as a box with its
 // two hex digits and keeps it as it is.
-namespace Utf8Text {
+namespace Utf8Characters {
 
-// The length of the well-formed sequence starting at bytes[0] (1 to 4), or 0 when bytes[0]
-// begins none.
-int SequenceLength(std::string_view bytes);
 // The code point of the well-formed sequence of `length` bytes at bytes[0].
 char32_t CodePoint(std::string_view bytes, int length);
 // The length of the sequence at `pos` in `doc` (1 for a byte that begins none) and its code
@@ -56,5 +53,5 @@ QString ToText(std::string_view bytes);
 // How many UTF-16 units the bytes decode to (a byte beginning no sequence counts one).
 std::int64_t Units(std::string_view bytes);
 
-}  // namespace Utf8Text
+}  // namespace Utf8Characters
 }  // namespace kestrove
