@@ -3,12 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QApplication>
@@ -24,13 +21,14 @@
 #include "core/Paths.h"
 #include "core/Secret.h"
 #include "forms/commands/EditCommands.h"
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/AboutCommand.h"
+#include "forms/commands/FontCommand.h"
 #include "forms/commands/RecentFiles.h"
 #include "forms/commands/SearchCommands.h"
+#include "forms/commands/TimeDateCommand.h"
 #include "forms/windows/MainWindowPreferences.h"
-#include "textview/widget/DroppedFiles.h"
+#include "forms/windows/FileDropTarget.h"
 #include "textview/widget/TextView.h"
-#include "forms/windows/WindowIcon.h"
 #include "forms/windows/WindowLock.h"
 #include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
@@ -38,6 +36,7 @@
 #include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
+#include "platform/AppIcon.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -73,8 +72,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       files_(state, platform, this) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
-  setWindowIcon(WindowIcon());
-  setAcceptDrops(true);
+  setWindowIcon(AppIcon());
   // The design-time size; start-up replaces it with the stored one.
   resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
@@ -86,7 +84,11 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   // marked as the file's (load, save, New, a decryption).
   connect(textView_, &TextView::modificationChanged, this,
           [this](bool modified) { state_.document.SetChanged(modified); });
-  connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  // A file dropped anywhere on the window, the text view included, is opened.
+  auto* drops =
+      new FileDropTarget([this](const QStringList& paths) { OnFilesDropped(paths); }, this);
+  drops->Watch(this);
+  drops->Watch(textView_->viewport());
   // The text of an encrypted document (or one given a password) is never offered to other
   // programs as the primary selection; copying it stays the user's explicit choice.
   textView_->SetPrimaryAllowed([this] {
@@ -591,21 +593,6 @@ void MainWindow::OnFilesDropped(const QStringList& paths) {
   if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay() || lock_->IsLocked())
     return;
   if (maybeSave()) loadFile(paths.constFirst());
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedFiles(event->mimeData());
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
-  OnFilesDropped(paths);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

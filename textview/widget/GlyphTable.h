@@ -27,7 +27,6 @@ class GlyphTable {
     if (byte != '\t') return advance_[byte];
     return (std::floor(x / tabStop_ + 1e-6) + 1) * tabStop_ - x;
   }
-  qreal TabStop() const { return tabStop_; }
   qreal AverageAdvance() const { return average_; }
   qreal MaxAdvance() const { return maxAdvance_; }
 

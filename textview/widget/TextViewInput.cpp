@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/CodePage.h"
-#include "textview/widget/DroppedFiles.h"
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
@@ -20,8 +19,6 @@
 namespace kestrove {
 
 namespace {
-
-constexpr int kMargin = 4;
 
 // Text the keyboard delivers for the document: no control character, no Ctrl or Alt chord. Alt
 // with a letter is the menu bar's access key, whatever the keyboard group; AltGr (reported as
@@ -472,14 +469,11 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData()))
-    e->acceptProposedAction();
+  if (ViewClipboard::BytesFrom(e->mimeData())) e->acceptProposedAction();
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty()) {
-    e->acceptProposedAction();
-  } else if (ViewClipboard::BytesFrom(e->mimeData())) {
+  if (ViewClipboard::BytesFrom(e->mimeData())) {
     e->acceptProposedAction();
     ShowDropCaret(PositionAt(e->position().toPoint()));
   }
@@ -495,9 +489,7 @@ void TextView::ShowDropCaret(std::int64_t pos) {
 }
 
 void TextView::dropEvent(QDropEvent* e) {
-  // Files are for the main window to open; anything else (text, a web link) is inserted where it
-  // was dropped.
-  const QStringList paths = DroppedFiles(e->mimeData());
+  // What can be read as text (a web link too) is inserted where it was dropped.
   ShowDropCaret(-1);
   if (draggingOut_) {
     // This view's own selection: moved, or with Ctrl copied, as one undo step.
@@ -510,10 +502,6 @@ void TextView::dropEvent(QDropEvent* e) {
     return;
   }
   e->acceptProposedAction();
-  if (!paths.isEmpty()) {
-    emit filesDropped(paths);
-    return;
-  }
   MoveCaret(PositionAt(e->position().toPoint()), false);
   InsertFrom(e->mimeData());
 }

@@ -1,14 +1,11 @@
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/TimeDateCommand.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include "core/AboutText.h"
 #include "core/CodePage.h"
 #include "core/TextBox.h"
 #include "core/TimeDateStamp.h"
-#include "platform/Platform.h"
-#include "platform/TextFont.h"
 
 namespace kestrove {
 
@@ -20,16 +17,6 @@ QString CurrentTimeDateStamp() {
 
 void InsertTimeDate(TextBox& active, const QString& stamp) {
   active.ReplaceSelectionBytes(CodePage::Encode(stamp));
-}
-
-void ChooseFont(Platform& platform, QWidget* owner, QWidget& view) {
-  FontChoice choice = ReadFontChoice(view);
-  if (!platform.ShowFont(owner, choice)) return;
-  ApplyFontChoice(view, choice);
-}
-
-void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
-  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
 }
 
 }  // namespace kestrove
