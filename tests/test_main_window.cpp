@@ -23,6 +23,7 @@
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/FileFixtures.h"
 #include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
@@ -38,11 +39,10 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void Start(const QString& commandLine = {}) { window.Load(commandLine); }
 
+  // The file `name` in the test's folder, holding `bytes`; its path.
   QString WriteFile(const QString& name, const Bytes& bytes) {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), qint64(bytes.size()));
+    WriteFileBytes(path, bytes);
     return path;
   }
 
