@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/AgeFormat.h"
@@ -11,6 +12,7 @@
 #include "core/FileFormat.h"
 #include "crypt/CryptFiles.h"
 #include "crypt/Passphrase.h"
+#include "crypt/TestWorkFactor.h"
 
 namespace kestrove {
 namespace {
@@ -108,11 +110,14 @@ int Decrypt(const CryptArguments& args, const Bytes& input) {
 int Encrypt(const CryptArguments& args, const Bytes& input) {
   Secret passphrase;
   std::string error;
+  int workFactor = 0;
+  if (!EncryptionWorkFactor(std::getenv(kTestWorkFactorVariable), workFactor, error))
+    return Fail(kExitUsageOrIo, error);
   if (!GetPassphrase(args, true, passphrase, error)) return Fail(kExitUsageOrIo, error);
   if (passphrase.empty()) return Fail(kExitUsageOrIo, "the passphrase is empty");
   if (IsEncrName(args.out)) return TransformEncr(args, input, passphrase, true);
   Bytes file;
-  if (!AgeFormat::Encrypt(input, passphrase, args.armor, file))
+  if (!AgeFormat::Encrypt(input, passphrase, args.armor, file, workFactor))
     return Fail(kExitUsageOrIo, "not enough memory for scrypt");
   return CryptFiles::Write(args.out, file, error) ? kExitDone : Fail(kExitUsageOrIo, error);
 }

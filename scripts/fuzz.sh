@@ -34,7 +34,8 @@ seconds="${FUZZ_SECONDS:-}"
 seed="${FUZZ_SEED:-1}"
 dir=build-fuzz
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DKESTROVE_FUZZ=ON -DKESTROVE_BUILD_TESTS=OFF -DKESTROVE_BUILD_BENCH=OFF >/dev/null
+      -DKESTROVE_FUZZ=ON -DKESTROVE_WERROR=ON -DKESTROVE_BUILD_TESTS=OFF -DKESTROVE_BUILD_BENCH=OFF \
+      >/dev/null
 if (($#)); then
   names=("$@")
   cmake --build "$dir" -j"$(nproc)" --target "${names[@]}"

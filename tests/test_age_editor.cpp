@@ -65,13 +65,19 @@ class AgeEditorTest : public EditorFixture {
     EXPECT_FALSE(Active()->IsModified());
     EXPECT_FALSE(Doc().HasPassword());
   }
-  // A fresh window started with `commandLine`.
-  void StartWith(const QString& commandLine) {
+  // A fresh window started with `commandLine`, its preferences read from `store`.
+  void StartWith(const QString& commandLine, SettingsStore* store = nullptr) {
     window.reset();
     state = std::make_unique<EditorState>();
-    window = std::make_unique<MainWindow>(*state, platform, settings);
+    window = std::make_unique<MainWindow>(*state, platform, store ? *store : settings);
     window->Files().Age().SetWorkFactor(kTestWorkFactor);
     window->Load(commandLine);
+  }
+  // Opens the age file at `path`, giving the password dialog the right password.
+  void OpenAge(const QString& path) {
+    PasswordDialogScript script{Answer(kPassword)};
+    Open(path);
+    ASSERT_TRUE(script.AllAnswered());
   }
   AgeDecryption ReadAge(const QString& name, const QString& password = kPassword) {
     return AgeFormat::Decrypt(ReadFileBytes(Path(name)), Utf8(password));
@@ -216,11 +222,7 @@ TEST_F(AgeEditorTest, CommandLine) {
 TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
   for (const bool armored : {false, true}) {
     SCOPED_TRACE(armored ? "armored" : "binary");
-    const QString path = WriteAge("notes.age", kText, armored);
-    {
-      PasswordDialogScript script{Answer(kPassword)};
-      Open(path);
-    }
+    OpenAge(WriteAge("notes.age", kText, armored));
     const Bytes edited = kText + "more";
     Type(edited);
     PasswordDialogScript none{};
@@ -242,11 +244,7 @@ TEST_F(AgeEditorTest, SaveWritesAgeWithItsPasswordInItsForm) {
 // started, keys typed meanwhile stay in the document (changed since the save), Ctrl+S again
 // saves them once the first save is done, and a close waits for the save and then asks.
 TEST_F(AgeEditorTest, KeysTypedWhileAnAgeFileIsSavedStayAndCountAsChanges) {
-  const QString path = WriteAge("notes.age");
-  {
-    PasswordDialogScript script{Answer(kPassword)};
-    Open(path);
-  }
+  OpenAge(WriteAge("notes.age"));
   window->show();
   Type(kText + "edit");
   auto gate = std::make_shared<JobGate>();
@@ -420,11 +418,7 @@ TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartWith(QString());
-    const QString path = WriteAge("notes.age");
-    {
-      PasswordDialogScript script{Answer(kPassword)};
-      Open(path);
-    }
+    OpenAge(WriteAge("notes.age"));
     platform.msgBoxes.clear();
     platform.msgBoxAnswers.push_back(c.answer);
     PasswordDialogScript script(c.dialogs);
@@ -473,15 +467,10 @@ TEST_F(AgeEditorTest, StartUpPasswordBoxFollowsTheStoredHideChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemorySettingsStore stored;
-    if (c.stored)
-      stored.WriteSetting("Sorrelwick", "Settings", "HidePass", *c.stored);
-    window.reset();
-    state = std::make_unique<EditorState>();
-    window = std::make_unique<MainWindow>(*state, platform, stored);
-    window->Files().Age().SetWorkFactor(kTestWorkFactor);
+    if (c.stored) stored.WriteSetting("Sorrelwick", "Settings", "HidePass", *c.stored);
     platform.msgBoxes.clear();
     PasswordDialogScript script{Answer(kPassword)};
-    window->Load(u'"' + path + "\" password=wrong");
+    StartWith(u'"' + path + "\" password=wrong", &stored);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].hidden, c.hidden);
     EXPECT_EQ(script.seen[0].boxesText, "");  // not "wrong"
@@ -491,10 +480,7 @@ TEST_F(AgeEditorTest, StartUpPasswordBoxFollowsTheStoredHideChoice) {
 }
 
 TEST_F(AgeEditorTest, ANewPasswordFromEditPasswordIsTypedTwiceAndUsedByTheNextSave) {
-  {
-    PasswordDialogScript script{Answer(kPassword)};
-    Open(WriteAge("notes.age"));
-  }
+  OpenAge(WriteAge("notes.age"));
   PasswordDialogScript script{Answer("new one")};
   Trigger("mnuEditPass");
   ASSERT_EQ(script.seen.size(), 1u);
@@ -509,10 +495,7 @@ TEST_F(AgeEditorTest, ANewPasswordFromEditPasswordIsTypedTwiceAndUsedByTheNextSa
 TEST_F(AgeEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   const QString path = WriteAge("notes.age");
   const Bytes before = ReadFileBytes(path);
-  {
-    PasswordDialogScript script{Answer(kPassword)};
-    Open(path);
-  }
+  OpenAge(path);
   Type(kText + "lost?");
   SafeWriteHooks hooks;
   hooks.write = [](int, const char*, size_t, off_t) -> ssize_t {
@@ -552,8 +535,7 @@ TEST_F(AgeEditorTest, TheAgeCommandOpensWhatTheEditorSaved) {
 // could read it); a plain document's is. Copy stays the user's explicit choice.
 TEST_F(AgeEditorTest, OnlyAPlainDocumentWithoutAPasswordOffersThePrimarySelection) {
   EXPECT_TRUE(Active()->MayOfferPrimary());
-  PasswordDialogScript script{Answer(kPassword)};
-  Open(WriteAge("notes.age"));
+  OpenAge(WriteAge("notes.age"));
   ASSERT_EQ(Active()->Text(), kText);
   EXPECT_FALSE(Active()->MayOfferPrimary());
   Trigger("mnuFileNew");

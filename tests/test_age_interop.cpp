@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/AgeFormat.h"
+#include "support/FileFixtures.h"
 #include "support/PtyRun.h"
 
 using namespace kestrove;
@@ -28,11 +29,6 @@ std::string ThreeChunks() {
   std::string s;
   while (s.size() < 2 * 64 * 1024 + 300) s += AllBytes();
   return s;
-}
-
-bool WriteFile(const QString& path, const std::string& data) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(data.data(), qint64(data.size())) == qint64(data.size());
 }
 
 std::string ReadFile(const QString& path) {
@@ -74,7 +70,7 @@ TEST_P(AgeInterop, AgeOpensOurFiles) {
   const std::string plain = c.plaintext();
   Bytes file;
   ASSERT_TRUE(AgeFormat::Encrypt(plain, Secret(kGreekPassword), c.armored, file, 12));
-  ASSERT_TRUE(WriteFile(Path("ours.age"), file));
+  ASSERT_TRUE(WriteFileBytes(Path("ours.age"), file));
   const PtyResult run =
       Age({"-d", "-o", Path("out").toStdString(), Path("ours.age").toStdString()});
   if (!PtyAvailable(run)) GTEST_SKIP() << "no pseudo-terminal";
@@ -85,7 +81,7 @@ TEST_P(AgeInterop, AgeOpensOurFiles) {
 TEST_P(AgeInterop, WeOpenAgesFiles) {
   const InteropCase& c = GetParam();
   const std::string plain = c.plaintext();
-  ASSERT_TRUE(WriteFile(Path("plain"), plain));
+  ASSERT_TRUE(WriteFileBytes(Path("plain"), plain));
   std::vector<std::string> args = {"-p", "-o", Path("theirs.age").toStdString()};
   if (c.armored) args.push_back("-a");
   args.push_back(Path("plain").toStdString());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "core/AgeFormat.h"
 #include "core/Cipher.h"
@@ -20,6 +21,8 @@ using namespace kestrove;
 namespace {
 
 constexpr int kFast = 10;
+// Lowers the work factor kestrove-crypt encrypts age files with, for tests.
+constexpr char kTestWorkFactor[] = "KESTROVE_CRYPT_TEST_WORK_FACTOR";
 const char kOldContents[] = "old contents of OUT";
 
 std::string AgeFileFor(const std::string& plain, const std::string& password,
@@ -36,7 +39,12 @@ struct CryptRun {
 
 class CryptTool : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  // Every run of the tool encrypts at the low work factor unless a test says otherwise.
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ::setenv(kTestWorkFactor, std::to_string(kFast).c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv(kTestWorkFactor); }
 
   QString Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)); }
   void Write(const std::string& name, const std::string& data) const {
@@ -97,17 +105,35 @@ TEST_F(CryptTool, DecryptsBinaryAndArmoredFilesByContent) {
   }
 }
 
+// Without the test variable the work factor is age's own, 18; with it, the one it names.
 TEST_F(CryptTool, EncryptsAgeFilesBinaryOrArmoredAtTheDefaultWorkFactor) {
   Write("pw", "pass word\r\n");
   Write("plain", "κείμενο\n");
-  ASSERT_EQ(Crypt({"encrypt", "--passphrase-file", "pw", "plain", "a.age"}).exit, 0);
-  ASSERT_EQ(Crypt({"encrypt", "--armor", "--passphrase-file", "pw", "plain", "b.age"}).exit, 0);
-  for (const char* name : {"a.age", "b.age"}) {
-    const AgeDecryption result = AgeFormat::Decrypt(Read(name), Secret("pass word"));
-    ASSERT_EQ(result.status, AgeStatus::Ok) << name;
+  struct Case {
+    const char* name;
+    bool armored;
+    const char* variable;  // null: not set
+    int workFactor;
+  };
+  const Case cases[] = {{"a.age", false, nullptr, 18},
+                        {"b.age", true, "12", 12},
+                        {"c.age", false, "", 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.variable) ::setenv(kTestWorkFactor, c.variable, 1);
+    else ::unsetenv(kTestWorkFactor);
+    QStringList args = {"encrypt", "--passphrase-file", "pw", "plain", c.name};
+    if (c.armored) args.insert(1, "--armor");
+    ASSERT_EQ(Crypt(args).exit, 0);
+    const Bytes file = Read(c.name);
+    // The header tells the work factor without running scrypt at 18.
+    EXPECT_EQ(AgeFormat::WorkFactorOf(file), c.workFactor);
+    if (c.workFactor == 18) continue;
+    const AgeDecryption result = AgeFormat::Decrypt(file, Secret("pass word"));
+    ASSERT_EQ(result.status, AgeStatus::Ok);
     EXPECT_EQ(result.plaintext, "κείμενο\n");
-    EXPECT_EQ(result.armored, std::string(name) == "b.age");
-    EXPECT_EQ(result.workFactor, 18);
+    EXPECT_EQ(result.armored, c.armored);
+    EXPECT_EQ(result.workFactor, c.workFactor);
   }
 }
 
@@ -176,12 +202,14 @@ struct FailureCase {
   std::string input;       // IN's content; none: IN is not written
   std::string inName;
   int exit;
+  const char* workFactor = nullptr;  // the test variable's value; null: the fixture's
 };
 
 class CryptFailures : public CryptTool, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CryptFailures, LeaveOutAlone) {
   const FailureCase& c = GetParam();
+  if (c.workFactor) ::setenv(kTestWorkFactor, c.workFactor, 1);
   Write("pw", c.passphrase);
   if (!c.input.empty()) Write(c.inName, c.input);
   Write("kept", kOldContents);
@@ -230,6 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"decrypt", "--passphrase-file", "absent"}, "right\n", ValidFile(), "in.age",
                     1},
         FailureCase{"empty_passphrase_for_encrypt", kEncrypt, "\n", "plain", "plain", 1},
+        // The test variable only lowers the work factor, and only to a whole number.
+        FailureCase{"test_work_factor_above_the_default", kEncrypt, "pw\n", "plain", "plain", 1,
+                    "19"},
+        FailureCase{"test_work_factor_zero", kEncrypt, "pw\n", "plain", "plain", 1, "0"},
+        FailureCase{"test_work_factor_not_a_number", kEncrypt, "pw\n", "plain", "plain", 1,
+                    "10x"},
         FailureCase{"unknown_option", {"decrypt", "--verbose"}, "right", ValidFile(), "in.age", 1},
         FailureCase{"armor_for_decrypt", {"decrypt", "--armor", "--passphrase-file", "pw"},
                     "right", ValidFile(), "in.age", 1},

@@ -15,7 +15,8 @@
 #include <QTimer>
 
 #include "core/AboutText.h"
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/AboutCommand.h"
+#include "forms/commands/FontCommand.h"
 #include "textview/widget/TextView.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"

@@ -19,7 +19,7 @@
 #include "core/FileNameCodec.h"
 #include "forms/commands/FileCommands.h"
 #include "forms/windows/DialogPasswordAsker.h"
-#include "textview/widget/DroppedFiles.h"
+#include "forms/windows/DroppedFiles.h"
 #include "textview/widget/TextView.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"

@@ -23,6 +23,7 @@
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/FileFixtures.h"
 #include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
@@ -39,11 +40,10 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void Start(const QString& commandLine = {}) { window.Load(commandLine); }
 
+  // The file `name` in the test's folder, holding `bytes`; its path.
   QString WriteFile(const QString& name, const Bytes& bytes) {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), qint64(bytes.size()));
+    WriteFileBytes(path, bytes);
     return path;
   }
 
@@ -526,7 +526,8 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
     const QString first = WriteFile("first.ENCR", Bytes("one\0two", 7));
     const QString second = WriteFile("second.txt", "second");
-    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.textView();
+    // Over the text, a drag goes to the view's viewport.
+    QWidget* widget = target == 0 ? static_cast<QWidget*>(&w) : w.textView()->viewport();
     Drop(widget, {first, second});
 
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
@@ -597,6 +598,23 @@ TEST_F(MainWindowTest, DropWithoutLocalFilesIsIgnored) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &drop);
   EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_TRUE(state.document.Path().isEmpty());
+}
+
+// Text dragged onto the text is inserted where it lands; only files are the window's to open.
+TEST_F(MainWindowTest, TextDroppedOnTheTextIsInsertedThere) {
+  Start();
+  QTest::keyClicks(Active(), "edited");
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped "));
+  QWidget* viewport = Active()->viewport();
+  QDragEnterEvent enter(QPoint(1, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_EQ(Active()->Text(), "dropped edited");
   EXPECT_TRUE(state.document.Path().isEmpty());
 }
 

@@ -78,7 +78,7 @@ TEST_F(PasswordDialogTest, EveryControlAtItsPlaceAndSize) {
   };
   for (const Place& p : places) {
     const QWidget* w = Control(dialog, p.name);
-    if (!w) continue;
+    ASSERT_NE(w, nullptr) << p.name;
     const TwipsRect r = PlaceOf(w);
     const double tolerance = OnePixel(w);
     EXPECT_NEAR(r.left, p.rect.left, tolerance) << p.name;

@@ -12,17 +12,12 @@
 #include "core/FileSystem.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
+#include "support/FileFixtures.h"
 #include "support/NativeNames.h"
 
 using namespace kestrove;
 
 namespace {
-
-void WriteFile(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 TEST(Paths, FileNameAndExtension) {
   struct Case {
@@ -87,7 +82,7 @@ TEST(Paths, FileExistsForFilesOnly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString empty = dir.filePath("empty.txt");
-  WriteFile(empty, "");
+  WriteFileBytes(empty, "");
   const QString folder = dir.filePath("folder.encr");
   ASSERT_TRUE(QDir().mkdir(folder));
   // A pipe with no writer and an endless device: reading either must fail at once, not hang or
@@ -188,8 +183,8 @@ TEST(ReadWholeFile, ReadsEveryByte) {
   std::string all;
   for (int i = 0; i < 256; ++i) all += char(i);
   const std::string withNuls = std::string("a\0b\0\0", 5) + all + std::string(1, '\0');
-  WriteFile(dir.filePath("nuls.bin"), withNuls);
-  WriteFile(dir.filePath("empty.txt"), "");
+  WriteFileBytes(dir.filePath("nuls.bin"), withNuls);
+  WriteFileBytes(dir.filePath("empty.txt"), "");
 
   Bytes out = "old";
   EXPECT_FALSE(ReadWholeFile(dir.filePath("nuls.bin"), out).failed());

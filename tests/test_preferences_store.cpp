@@ -32,13 +32,6 @@ void FillUp(const QString& folder) {
   }
 }
 
-void WriteFile(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(text);
-}
-
 // Values unlike every default, so a read-back that fell back to a default shows.
 PreferencesAtClose UnusualPreferences() {
   PreferencesAtClose p;
@@ -174,7 +167,8 @@ TEST(PreferencesStore, NamesMeetWhateverTheirLetterCase) {
   QTemporaryDir home;
   IniSettingsStore store(home.path());
   // Written as a user or another tool might spell them.
-  WriteFile(home.path() + "/Sorrelwick/Sorrelwick.ini",
+  ASSERT_TRUE(QDir().mkpath(home.path() + "/Sorrelwick"));
+  WriteFileBytes(home.path() + "/Sorrelwick/Sorrelwick.ini",
             "[POSITION & SIZE]\nLEFT=100\nTOP=200\nWIDTH=3000\nHEIGHT=4000\n"
             "[settings]\nwrap=true\nlanguage=1\nhidepass=0\n"
             "[FONT Settings]\nNAME=Courier\nBOLD=TRUE\nsIzE=12\nColor=255\n");

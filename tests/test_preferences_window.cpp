@@ -101,32 +101,39 @@ class PreferencesWindowTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PreferencesWindowTest, EmptyStoreGivesTheDefaults) {
-  Run run(settings);
-  run.window.Load({});
-  ExpectBoundsNear(run.window, kDefaultBounds);
-  const AreaFont defaults{"Lucida Console", false, false, 10, false, false, 0};
-  EXPECT_EQ(FontOf(*run.window.textView()), defaults);
-  EXPECT_FALSE(Action(run.window, "mnuFormatWrap")->isChecked());
-  EXPECT_EQ(run.window.textView(), run.window.textView());
-  EXPECT_FALSE(run.window.textView()->WordWrap());
-  EXPECT_EQ(run.state.ui.language, 0);
-  EXPECT_TRUE(run.state.ui.hidePasswords);  // passwords start hidden
-  EXPECT_FALSE(QFile::exists(settings.FilePathFor("Sorrelwick")));
-}
-
-TEST_F(PreferencesWindowTest, StartUpAppliesEveryStoredValue) {
-  StoreUnusualValues(settings);
-  Run run(settings);
-  run.window.Load({});
-  ExpectBoundsNear(run.window, kUnusualBounds);
-  EXPECT_EQ(FontOf(*run.window.textView()), kUnusualFont);
-  EXPECT_TRUE(Action(run.window, "mnuFormatWrap")->isChecked());
-  EXPECT_EQ(run.window.textView(), run.window.textView());
-  EXPECT_TRUE(run.window.textView()->WordWrap());
-  EXPECT_EQ(run.state.ui.language, 1);
-  EXPECT_TRUE(LanguageItem(run.window, 1)->isChecked());
-  EXPECT_FALSE(run.state.ui.hidePasswords);
+// A start shows every stored value, or the defaults where nothing is stored, and writes nothing.
+TEST_F(PreferencesWindowTest, StartUpShowsTheStoredValuesOrTheDefaults) {
+  struct Case {
+    const char* what;
+    bool stored;
+    BoundsTwips bounds;
+    AreaFont font;
+    bool wrap;
+    int language;
+    bool hidePass;
+  };
+  const Case cases[] = {
+      {"an empty store: the defaults", false, kDefaultBounds,
+       {"Lucida Console", false, false, 10, false, false, 0}, false, 0, true},
+      {"every value stored", true, kUnusualBounds, kUnusualFont, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    IniSettingsStore store(home.path());
+    if (c.stored) StoreUnusualValues(store);
+    const std::string before = ReadFileBytes(store.FilePathFor("Sorrelwick"));
+    Run run(store);
+    run.window.Load({});
+    ExpectBoundsNear(run.window, c.bounds);
+    EXPECT_EQ(FontOf(*run.window.textView()), c.font);
+    EXPECT_EQ(Action(run.window, "mnuFormatWrap")->isChecked(), c.wrap);
+    EXPECT_EQ(run.window.textView()->WordWrap(), c.wrap);
+    EXPECT_EQ(run.state.ui.language, c.language);
+    EXPECT_TRUE(LanguageItem(run.window, c.language)->isChecked());
+    EXPECT_EQ(run.state.ui.hidePasswords, c.hidePass);
+    EXPECT_EQ(ReadFileBytes(store.FilePathFor("Sorrelwick")), before);
+  }
 }
 
 TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {

@@ -621,7 +621,10 @@ TEST_F(SaveFailureTest, ReadOnlyFolderFailsToSave) {
   WriteFileBytes(Path("src/doc.txt"), "old");
   ScopedMount mount = ScopedMount::ReadOnlyBind(Path("src"), Path("ro"));
   if (!mount.ok()) GTEST_SKIP() << mount.error();
-  LoadAndEdit(Path("ro/doc.txt"), ReadFileBytes(Path("ro/doc.txt")), "edited");
+  // The file is there already, seen through the read-only mount, which takes no write.
+  Open(Path("ro/doc.txt"));
+  Type("edited");
+  platform.msgBoxes.clear();
   ExpectFailedSave(FailedToSave(EROFS), Path("ro/doc.txt"), "old");
   // A new file there fails the same way.
   platform.saveAnswers.push_back(Chosen(Path("ro/new.txt")));

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 
 #include "core/Cipher.h"
 #include "core/CommandLine.h"
@@ -27,25 +28,20 @@
 #include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "prefs/IniSettingsStore.h"
+#include "support/FileFixtures.h"
 #include "support/NativeNames.h"
 
 using namespace kestrove;
 
 namespace {
 
-void WriteFile(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
-
 // One start of the main window with a scripted desktop and a settings folder of its own.
 class StartUp : public ::testing::Test {
  protected:
   void StoreLanguage(int language) {
     ASSERT_TRUE(QDir().mkpath(config_.filePath("Sorrelwick")));
-    WriteFile(config_.filePath("Sorrelwick/Sorrelwick.ini"),
-              "[Settings]\nLanguage=" + std::to_string(language) + "\n");
+    WriteFileBytes(config_.filePath("Sorrelwick/Sorrelwick.ini"),
+                   "[Settings]\nLanguage=" + std::to_string(language) + "\n");
   }
   void Load(const QString& commandLine, const std::optional<QString>& password = std::nullopt) {
     window_ = std::make_unique<MainWindow>(state_, platform_, settings_);
@@ -70,7 +66,7 @@ class StartUp : public ::testing::Test {
 // opened with it as "password=" would have opened it.
 TEST_F(StartUp, APasswordFromADescriptorOpensTheFile) {
   const QString path = files_.filePath("secret notes.encr");
-  WriteFile(path, AddKeyStream("hello", "Sw0rdf1sh"));
+  WriteFileBytes(path, AddKeyStream("hello", "Sw0rdf1sh"));
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ASSERT_EQ(::write(fds[1], "Sw0rdf1sh\n", 10), 10);
@@ -91,30 +87,54 @@ TEST_F(StartUp, APasswordFromADescriptorOpensTheFile) {
   EXPECT_EQ(Shown(), "hello");
 }
 
-TEST_F(StartUp, MissingFileIsReportedInTheStoredLanguage) {
-  for (int language : {kEnglish, kGreek}) {
-    SCOPED_TRACE(language);
-    StoreLanguage(language);
-    platform_ = FakePlatform{};
-    platform_.msgBoxAnswers = {MsgBoxAnswer::kOK};
-    state_ = EditorState{};
-    const QString path = files_.filePath("no such file.encr");
-    Load(u'"' + path + QStringLiteral("\" password=pw"));
+// A file named on the command line that cannot be opened is reported in the stored language,
+// with a warning and OK, and the editor starts with an untitled, empty document.
+TEST_F(StartUp, AFileThatCannotBeOpenedIsReportedInTheStoredLanguage) {
+  const QString missing = files_.filePath("no such file.encr");
+  const QString folder = files_.filePath("notes.txt");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Case {
+    const char* name;
+    QString commandLine;
+    QString path;
+    std::optional<TextRow> before;  // the message: before, the path in quotes, after
+    TextRow after;
+    bool keepsPath;  // the document keeps the path, although it names no file
+  };
+  const Case cases[] = {
+      {"missing file", u'"' + missing + QStringLiteral("\" password=pw"), missing,
+       TextRow::kFileNotFoundBefore, TextRow::kFileNotFoundAfter, true},
+      {"folder", folder, folder, std::nullopt, TextRow::kIsFolderNotFile, false},
+  };
+  for (const Case& c : cases) {
+    for (int language : {kEnglish, kGreek}) {
+      SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
+      StoreLanguage(language);
+      platform_ = FakePlatform{};
+      platform_.msgBoxAnswers = {MsgBoxAnswer::kOK};
+      state_ = EditorState{};
+      Load(c.commandLine);
 
-    ASSERT_EQ(platform_.msgBoxes.size(), 1u);
-    const FakePlatform::MsgBoxCall& box = platform_.msgBoxes[0];
-    EXPECT_EQ(box.prompt, LangText(48, language) + u'"' + path + u'"' + LangText(49, language));
-    EXPECT_EQ(box.title, LangText(50, language));
-    EXPECT_EQ(box.style, 48);  // warning icon, OK button
-    EXPECT_EQ(state_.ui.language, language);
-    EXPECT_TRUE(state_.document.IsUntitled());
-    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
-    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + QStringLiteral(" - Kestrove"));
-    EXPECT_EQ(state_.document.Path(), path);  // kept, although it names no file
-    EXPECT_FALSE(state_.ActiveText->IsModified());
-    EXPECT_EQ(platform_.unexpected, 0);
+      ASSERT_EQ(platform_.msgBoxes.size(), 1u);
+      const FakePlatform::MsgBoxCall& box = platform_.msgBoxes[0];
+      const QString before = c.before ? LangText(*c.before, language) : QString();
+      EXPECT_EQ(box.prompt, before + u'"' + c.path + u'"' + LangText(c.after, language));
+      EXPECT_EQ(box.title, LangText(TextRow::kFileNotFoundTitle, language));
+      EXPECT_EQ(box.style, 48);  // warning icon, OK button
+      EXPECT_EQ(state_.ui.language, language);
+      EXPECT_TRUE(state_.document.IsUntitled());
+      EXPECT_EQ(window_->windowTitle(), LangText(TextRow::kUntitled, language) + " - Kestrove");
+      if (c.keepsPath) {
+        EXPECT_EQ(state_.document.Path(), c.path);
+      }
+      EXPECT_TRUE(Shown().empty());
+      EXPECT_FALSE(state_.ActiveText->IsModified());
+      EXPECT_EQ(platform_.unexpected, 0);
+    }
   }
-  EXPECT_EQ(LangText(50, kGreek), QStringLiteral("Το αρχείο δε βρέθηκε"));
+  EXPECT_EQ(LangText(TextRow::kFileNotFoundTitle, kGreek), QStringLiteral("Το αρχείο δε βρέθηκε"));
+  EXPECT_EQ(LangText(TextRow::kIsFolderNotFile, kEnglish), QStringLiteral(" is a folder, not a file."));
+  EXPECT_EQ(LangText(TextRow::kIsFolderNotFile, kGreek), QStringLiteral(" είναι φάκελος, όχι αρχείο."));
 }
 
 TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
@@ -123,7 +143,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   const Bytes cipher = AddKeyStream(plain, "d3f");
   ASSERT_NE(cipher.find('\0'), std::string::npos);
   const QString path = files_.filePath("path with blank.encr");
-  WriteFile(path, cipher);
+  WriteFileBytes(path, cipher);
 
   Load(u'"' + path + QStringLiteral("\" \"password=d3f\""));
 
@@ -135,7 +155,6 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_FALSE(state_.document.IsSaved());
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
   EXPECT_EQ(state_.Find.direction, SearchDirection::kDown);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
@@ -143,7 +162,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
 TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
   const Bytes cipher = AddKeyStream("abc\x9C", "d");  // ends in a NUL
   const QString path = files_.filePath("locked.ENCR");
-  WriteFile(path, cipher);
+  WriteFileBytes(path, cipher);
 
   Load(path);
 
@@ -156,38 +175,13 @@ TEST_F(StartUp, EncryptedFileWithoutPasswordShowsTheCipherText) {
 TEST_F(StartUp, WrongPasswordShowsOtherTextSilently) {
   const Bytes plain = "a secret";
   const QString path = files_.filePath("a.encr");
-  WriteFile(path, AddKeyStream(plain, "right"));
+  WriteFileBytes(path, AddKeyStream(plain, "right"));
 
   Load(path + QStringLiteral(" PASSWORD=wrong"));
 
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_EQ(Shown().size(), plain.size());
   EXPECT_NE(Shown(), plain);
-}
-
-TEST_F(StartUp, FolderIsReportedAsAFolder) {
-  for (int language : {kEnglish, kGreek}) {
-    SCOPED_TRACE(language);
-    StoreLanguage(language);
-    platform_ = FakePlatform{};
-    platform_.msgBoxAnswers = {MsgBoxAnswer::kOK};
-    state_ = EditorState{};
-    const QString folder = files_.filePath("notes.txt");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    Load(folder);
-
-    ASSERT_EQ(platform_.msgBoxes.size(), 1u);
-    const FakePlatform::MsgBoxCall& box = platform_.msgBoxes[0];
-    EXPECT_EQ(box.prompt, u'"' + folder + u'"' + LangText(64, language));
-    EXPECT_EQ(box.title, LangText(50, language));
-    EXPECT_EQ(box.style, 48);  // warning icon, OK button
-    EXPECT_TRUE(state_.document.IsUntitled());
-    EXPECT_EQ(window_->windowTitle(), LangText(0, language) + " - Kestrove");
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(platform_.unexpected, 0);
-  }
-  EXPECT_EQ(LangText(64, kEnglish), QStringLiteral(" is a folder, not a file."));
-  EXPECT_EQ(LangText(64, kGreek), QStringLiteral(" είναι φάκελος, όχι αρχείο."));
 }
 
 // Command lines that name no file start a new, untitled document without a message; a password
@@ -213,8 +207,7 @@ TEST_P(StartWithoutFile, GivesAnUntitledDocument) {
   Load(QString::fromUtf16(GetParam().commandLine));
   EXPECT_TRUE(platform_.msgBoxes.empty());
   EXPECT_TRUE(state_.document.IsUntitled());
-    EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + " - Kestrove");
-  EXPECT_EQ(window_->windowTitle(), LangText(0, kGreek) + QStringLiteral(" - Kestrove"));
+  EXPECT_EQ(window_->windowTitle(), LangText(TextRow::kUntitled, kGreek) + " - Kestrove");
   EXPECT_TRUE(state_.document.Path().isEmpty());
   EXPECT_TRUE(state_.document.DecryptionPassword().empty());
   EXPECT_TRUE(Shown().empty());
@@ -320,7 +313,7 @@ TEST(RealProgram, ProcessListDoesNotShowThePassword) {
   ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
   QTemporaryDir dir;
   const QString path = dir.filePath("secret notes.encr");
-  WriteFile(path, AddKeyStream("hello", "Sw0rdf1sh"));
+  WriteFileBytes(path, AddKeyStream("hello", "Sw0rdf1sh"));
 
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

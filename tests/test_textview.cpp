@@ -928,9 +928,8 @@ TEST(TextView, OverwriteCaretShowsTheCharacterInverted) {
   QTest::keyClick(&v.view, Qt::Key_Insert);
   QTest::keyClick(&v.view, Qt::Key_End);
   QTest::keyClick(&v.view, Qt::Key_Home);  // the caret blinks on anew
-  ASSERT_TRUE(v.view.Overwrite());
   const QRect caret = v.view.CaretRect();
-  ASSERT_GT(caret.width(), 5);
+  ASSERT_GT(caret.width(), 5);  // the block caret of overwrite mode
   const QImage shot = v.view.viewport()->grab().toImage();
   const QColor text = v.view.palette().color(QPalette::Active, QPalette::Text);
   const QColor base = v.view.palette().color(QPalette::Active, QPalette::Base);

@@ -8,7 +8,7 @@
 #include "core/AboutText.h"
 #include "core/CodePage.h"
 #include "core/TimeDateStamp.h"
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/TimeDateCommand.h"
 
 using namespace kestrove;
 

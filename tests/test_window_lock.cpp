@@ -281,8 +281,11 @@ TEST_F(WindowLockTest, LockClosesDialogsThatShowText) {
   EXPECT_TRUE(lockedDuringGoTo);
   EXPECT_TRUE(Lock().IsLocked());
   EXPECT_TRUE(!find || !find->isVisible());
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (qobject_cast<QDialog*>(top)) EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QDialog*>(top)) {
+      EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+    }
+  }
   ASSERT_TRUE(UnlockWith(kPassword));
   EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
 }
@@ -301,8 +304,11 @@ TEST_F(WindowLockTest, LockClosesTheReplaceDialogAndSealsItsTexts) {
   EXPECT_EQ(ShownReplaceDialog(), nullptr);
   EXPECT_TRUE(state->FindWhat.isEmpty());
   EXPECT_TRUE(state->ReplaceWith.isEmpty());
-  if (replace)
-    for (QLineEdit* box : replace->findChildren<QLineEdit*>()) EXPECT_TRUE(box->text().isEmpty());
+  if (replace) {
+    for (QLineEdit* box : replace->findChildren<QLineEdit*>()) {
+      EXPECT_TRUE(box->text().isEmpty());
+    }
+  }
   ASSERT_TRUE(UnlockWith(kPassword));
   EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
   EXPECT_EQ(state->ReplaceWith, QStringLiteral("Pond"));

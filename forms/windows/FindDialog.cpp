@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "forms/windows/DialogPlacement.h"
-#include "forms/windows/FitText.h"
+#include "forms/windows/FitCaption.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"

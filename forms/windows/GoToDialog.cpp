@@ -11,7 +11,7 @@
 #include "core/TextBox.h"
 #include "forms/windows/BalloonTip.h"
 #include "forms/windows/DialogPlacement.h"
-#include "forms/windows/FitText.h"
+#include "forms/windows/FitCaption.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"

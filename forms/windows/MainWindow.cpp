@@ -4,8 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,15 +27,16 @@
 #include "core/TextRecoding.h"
 #include "core/Secret.h"
 #include "forms/commands/EditCommands.h"
+#include "forms/commands/AboutCommand.h"
 #include "forms/commands/EncodingCommands.h"
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/FontCommand.h"
 #include "forms/commands/RecentFiles.h"
+#include "forms/commands/TimeDateCommand.h"
 #include "forms/windows/EncodingOfferBar.h"
 #include "forms/windows/SearchCommands.h"
 #include "forms/windows/MainWindowPreferences.h"
-#include "textview/widget/DroppedFiles.h"
+#include "forms/windows/FileDropTarget.h"
 #include "textview/widget/TextView.h"
-#include "forms/windows/WindowIcon.h"
 #include "forms/windows/WindowLock.h"
 #include "prefs/LockPreferences.h"
 #include "forms/windows/PasswordDialog.h"
@@ -46,6 +45,7 @@
 #include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
 #include "lang/QtTextLanguage.h"
+#include "platform/AppIcon.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
@@ -82,8 +82,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       files_(state, platform, passwords_, this) {
   setFont(WindowFont());
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
-  setWindowIcon(WindowIcon());
-  setAcceptDrops(true);
+  setWindowIcon(AppIcon());
   // The design-time size; start-up replaces it with the stored one.
   resize(TwipsToPixelsSize(kDefaultBounds.width, kDefaultBounds.height, this));
 
@@ -91,7 +90,11 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   textView_->setObjectName(QStringLiteral("textView"));
   textView_->setFont(DefaultTextFont());
   connect(textView_, &TextView::contentChanged, this, &MainWindow::OnTextChanged);
-  connect(textView_, &TextView::filesDropped, this, &MainWindow::OnFilesDropped);
+  // A file dropped anywhere on the window, the text view included, is opened.
+  auto* drops =
+      new FileDropTarget([this](const QStringList& paths) { OnFilesDropped(paths); }, this);
+  drops->Watch(this);
+  drops->Watch(textView_->viewport());
   // The text of an encrypted document (or one given a password) is never offered to other
   // programs as the primary selection; copying it stays the user's explicit choice.
   textView_->SetPrimaryAllowed([this] {
@@ -699,21 +702,6 @@ void MainWindow::OnFilesDropped(const QStringList& paths) {
   if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay() || lock_->IsLocked())
     return;
   if (maybeSave()) loadFile(paths.constFirst());
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedFiles(event->mimeData());
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
-  OnFilesDropped(paths);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,7 @@
 
 #include "forms/windows/DialogPlacement.h"
 #include "forms/windows/FindDialog.h"
-#include "forms/windows/FitText.h"
+#include "forms/windows/FitCaption.h"
 #include "lang/LangText.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"

@@ -4,11 +4,11 @@
 
 #include "core/FindEngine.h"
 #include "core/SearchBytes.h"
-#include "forms/windows/ClearOfDialog.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
 #include "forms/windows/ReplaceDialog.h"
+#include "forms/windows/ScrollSelectionClearOf.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"

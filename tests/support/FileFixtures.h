@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <grp.h>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,10 +32,14 @@ inline std::string ReadFileBytes(const QString& path) {
   return std::string(b.constData(), size_t(b.size()));
 }
 
-inline void WriteFileBytes(const QString& path, const std::string& bytes) {
+// Makes `bytes` the whole content of the file at `path`. A file that cannot be written fails
+// the test that asked, and gives false.
+inline bool WriteFileBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  f.write(bytes.data(), qint64(bytes.size()));
+  const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+  EXPECT_TRUE(written) << "cannot write " << path.toStdString();
+  return written;
 }
 
 inline mode_t ModeOf(const QString& path) {

@@ -26,8 +26,9 @@ class GlyphTable {
     if (byte != '\t') return advance_[byte];
     return (std::floor(x / tabStop_ + 1e-6) + 1) * tabStop_ - x;
   }
-  qreal TabStop() const { return tabStop_; }
   qreal AverageAdvance() const { return average_; }
+  // The distance between tab stops, for the text engine that shapes UTF-8 rows.
+  qreal TabStop() const { return tabStop_; }
   qreal MaxAdvance() const { return maxAdvance_; }
 
   // The font a byte's glyph comes from (an index into Fonts()) and the glyph in it.

@@ -20,7 +20,6 @@ namespace kestrove {
 
 namespace {
 
-constexpr int kMargin = 4;  // blank space around the text, as text boxes usually leave
 // Lines whose widths stand for the widest until the whole text is measured: more than a screen.
 constexpr std::int64_t kLinesToEstimateFrom = 200;
 
@@ -35,7 +34,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // Keep the selection visible while another window (the find dialog) has the focus.
+  // Keep the selection visible while another window (a dialog) has the focus.
   QPalette p = palette();
   p.setColor(QPalette::Inactive, QPalette::Highlight,
              p.color(QPalette::Active, QPalette::Highlight));

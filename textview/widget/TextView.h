@@ -93,7 +93,6 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
-  bool Overwrite() const { return overwrite_; }
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -122,8 +121,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // either end is not on screen.
   QRect SelectionRect();
 
-  // Blank room above the text, in pixels: with a dialog lying over the top of the view, the
-  // first lines can then show below it. 0 takes it away.
+  // Blank room above the text, in pixels, so that the first lines can show lower than the top of
+  // the view (below something that lies over it). 0 takes it away.
   void SetTopRoom(int pixels);
   int TopRoom() const { return topRoom_; }
 
@@ -149,8 +148,6 @@ class TextView : public QAbstractScrollArea, public TextBox {
   // SetModified was called: the text is the file's now (false), or counts as modified.
   void modificationChanged(bool modified);
   void selectionChanged();
-  // Files were dropped on the view; the paths in the order given.
-  void filesDropped(const QStringList& paths);
   // Typed or pasted text holds characters the document's encoding cannot hold; nothing was
   // inserted.
   void cannotHold(const QString& text);
@@ -181,6 +178,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
  private:
   friend class TextViewAccessible;
+  static constexpr int kMargin = 4;  // blank space around the text, as text boxes usually leave
 
   // Editing.
   // After a whole new text: caret at the start, top of the text shown, no scroll offset.

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/CodePage.h"
-#include "textview/widget/DroppedFiles.h"
 #include "textview/widget/InputBytes.h"
 #include "textview/widget/TextMotion.h"
 #include "textview/widget/TextView.h"
@@ -21,8 +20,6 @@
 namespace kestrove {
 
 namespace {
-
-constexpr int kMargin = 4;
 
 // Text the keyboard delivers for the document: no control character, no Ctrl or Alt chord. Alt
 // with a letter is the menu bar's access key, whatever the keyboard group; AltGr (reported as
@@ -498,14 +495,11 @@ void TextView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TextView::dragEnterEvent(QDragEnterEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty() || ViewClipboard::BytesFrom(e->mimeData(), encoding_))
-    e->acceptProposedAction();
+  if (ViewClipboard::BytesFrom(e->mimeData(), encoding_)) e->acceptProposedAction();
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* e) {
-  if (!DroppedFiles(e->mimeData()).isEmpty()) {
-    e->acceptProposedAction();
-  } else if (ViewClipboard::BytesFrom(e->mimeData(), encoding_)) {
+  if (ViewClipboard::BytesFrom(e->mimeData(), encoding_)) {
     e->acceptProposedAction();
     ShowDropCaret(PositionAt(e->position().toPoint()));
   }
@@ -521,9 +515,7 @@ void TextView::ShowDropCaret(std::int64_t pos) {
 }
 
 void TextView::dropEvent(QDropEvent* e) {
-  // Files are for the main window to open; anything else (text, a web link) is inserted where it
-  // was dropped.
-  const QStringList paths = DroppedFiles(e->mimeData());
+  // What can be read as text (a web link too) is inserted where it was dropped.
   ShowDropCaret(-1);
   if (draggingOut_) {
     // This view's own selection: moved, or with Ctrl copied, as one undo step.
@@ -536,10 +528,6 @@ void TextView::dropEvent(QDropEvent* e) {
     return;
   }
   e->acceptProposedAction();
-  if (!paths.isEmpty()) {
-    emit filesDropped(paths);
-    return;
-  }
   MoveCaret(PositionAt(e->position().toPoint()), false);
   InsertFrom(e->mimeData());
 }

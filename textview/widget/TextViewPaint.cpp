@@ -11,12 +11,6 @@
 
 namespace kestrove {
 
-namespace {
-
-constexpr int kMargin = 4;
-
-}  // namespace
-
 void TextView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), palette().color(QPalette::Active, QPalette::Base));

@@ -1,4 +1,4 @@
-#include "forms/windows/ClearOfDialog.h"
+#include "forms/windows/ScrollSelectionClearOf.h"
 
 #include <QScrollBar>
 
@@ -8,7 +8,6 @@ namespace kestrove {
 
 namespace {
 
-// The selection's rectangle on the screen: from its first character to its last.
 // The selection's rectangle on the screen: from its first character to its last; empty when
 // part of it is scrolled out of the view.
 QRect SelectionOnScreen(TextView& area) {

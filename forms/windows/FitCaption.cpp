@@ -1,4 +1,4 @@
-#include "forms/windows/FitText.h"
+#include "forms/windows/FitCaption.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "textview/widget/DroppedFiles.h"
+#include "forms/windows/DroppedFiles.h"
 
 #include <QMimeData>
 #include <QUrl>

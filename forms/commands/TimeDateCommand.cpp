@@ -1,16 +1,13 @@
-#include "forms/commands/ExtraCommands.h"
+#include "forms/commands/TimeDateCommand.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <optional>
 
-#include "core/AboutText.h"
 #include "core/CodePage.h"
 #include "core/TextBox.h"
 #include "core/TextRecoding.h"
 #include "core/TimeDateStamp.h"
-#include "platform/Platform.h"
-#include "platform/TextFont.h"
 
 namespace kestrove {
 
@@ -24,16 +21,6 @@ void InsertTimeDate(TextBox& active, const QString& stamp, TextEncoding encoding
   // The stamp was made to fit the encoding; a character that would not is written as "?".
   const std::optional<Bytes> bytes = TextRecoding::Encode(stamp, encoding);
   active.ReplaceSelectionBytes(bytes ? *bytes : CodePage::Encode(stamp));
-}
-
-void ChooseFont(Platform& platform, QWidget* owner, QWidget& view) {
-  FontChoice choice = ReadFontChoice(view);
-  if (!platform.ShowFont(owner, choice)) return;
-  ApplyFontChoice(view, choice);
-}
-
-void ShowAboutBox(Platform& platform, QWidget* owner, int language) {
-  platform.ShowAbout(owner, QStringLiteral("Kestrove"), AboutText(language));
 }
 
 }  // namespace kestrove
