@@ -5,6 +5,7 @@
 namespace kestrove {
 
 void TextDocument::Assign(std::string_view text) {
+  ClaimStorage();
   if (onBeforeChange) onBeforeChange();
   const std::int64_t old = Size();
   bytes_.Assign(text);
@@ -12,6 +13,7 @@ void TextDocument::Assign(std::string_view text) {
 }
 
 void TextDocument::Adopt(Bytes&& text) {
+  ClaimStorage();
   if (onBeforeChange) onBeforeChange();
   const std::int64_t old = Size();
   bytes_.Adopt(std::move(text));
@@ -27,6 +29,8 @@ void TextDocument::Reindex(std::int64_t oldSize) {
 }
 
 void TextDocument::SwapContents(TextDocument& other) {
+  ClaimStorage();
+  other.ClaimStorage();
   const std::int64_t old = Size();
   bytes_.Swap(other.bytes_);
   std::swap(lines_, other.lines_);
@@ -61,7 +65,26 @@ void TextDocument::SetModified(bool modified) {
   cleanState_ = history_.State();
 }
 
+void TextDocument::AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts) {
+  const std::int64_t old = Size();
+  bytes_.Extend(size_t(count));
+  lines_.Append(Size(), starts);
+  Told(old, !starts.empty());
+}
+
+void TextDocument::AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts) {
+  const std::int64_t old = Size();
+  bytes_.Replace(old, 0, bytes);
+  lines_.Append(Size(), starts);
+  Told(old, !starts.empty());
+}
+
+void TextDocument::Told(std::int64_t oldSize, bool lineBreaks) {
+  if (onChange) onChange({oldSize, 0, Size() - oldSize, lineBreaks});
+}
+
 void TextDocument::Apply(std::int64_t pos, std::string_view removed, std::string_view inserted) {
+  ClaimStorage();
   if (onBeforeChange) onBeforeChange();
   const std::int64_t n = std::int64_t(removed.size());
   bytes_.Replace(pos, n, inserted);
