@@ -312,6 +312,9 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Καθαρισμός &προχείρου μετά από"},
     /* 126 */ {u"%1 seconds",
              u"%1 δευτερόλεπτα"},
+    // While a large file is read after its first screen shows (the share read so far).
+    /* 127 */ {u"Loading… %1%",
+             u"Φόρτωση… %1%"},
 };
 
 struct Table {

@@ -20,8 +20,9 @@ inline constexpr int kGreek = 1;
 // to 105: File > Recent; 106 to 111: the status bar; 112 to 114: the notices while an age file is
 // encrypted or decrypted, and the question before one that needs more than 4 GB of memory is
 // opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
-// lock panel, and the times after which a document locks and the clipboard is cleared).
-inline constexpr int kLangRowCount = 127;
+// lock panel, and the times after which a document locks and the clipboard is cleared; 127:
+// the progress of a large file read after its first screen shows).
+inline constexpr int kLangRowCount = 128;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -152,8 +153,9 @@ enum class TextRow : int {
   kMinutes,
   kMenuClearClipboardAfter,
   kSeconds,
+  kLoading,
 };
-static_assert(static_cast<int>(TextRow::kSeconds) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kLoading) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -14,6 +14,7 @@
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 
@@ -59,7 +60,14 @@ FileCommands::FileCommands(EditorState& state, Platform& platform, QWidget* dial
       document_(state.document),
       platform_(platform),
       dialogOwner_(dialogOwner),
-      age_(state, platform) {}
+      age_(state, platform) {
+  loader_.onProgress = [this](std::int64_t loaded, std::int64_t total) {
+    if (onLoadProgress) onLoadProgress(loaded, total);
+  };
+  loader_.onEnded = [this](TextLoader::End end, const FileError& error) {
+    OnLoadEnded(end, error);
+  };
+}
 
 QString FileCommands::Row(TextRow row) const { return LangText(row, state_.Language); }
 
@@ -74,13 +82,28 @@ QString FileCommands::DialogFolder() const {
 
 bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   // Read first: a file that cannot be read must not leave the previous text under the new
-  // name, where the next Save would write it over that file.
+  // name, where the next Save would write it over that file. The first piece tells what the
+  // file is; a plain one need not be read further before it shows.
+  FileHandle fd;
+  struct stat st {};
   Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
+  bool atEnd = false;
+  FileError error = OpenForReading(path, fd, st);
+  if (!error.failed()) error = ReadUpTo(fd.get(), raw, TextLoader::kFirstPiece, atEnd);
+  const FileFormat format = error.failed() ? FileFormat::kPlain : FormatOfFile(path, raw);
+  auto* view = dynamic_cast<TextView*>(state_.ActiveText);
+  if (!error.failed() && !atEnd && format == FileFormat::kPlain && view)
+    return LoadInPieces(path, std::move(fd), st, raw, *view);
+  if (!error.failed() && !atEnd) {
+    // The spare room lets the view take the bytes over and type into them (GapBuffer::Adopt).
+    raw.reserve(std::max(size_t(st.st_size), raw.size()) + 1 + kReadSpareCapacity);
+    error = ReadUpTo(fd.get(), raw, SIZE_MAX, atEnd);
+  }
+  if (error.failed()) {
     ShowReadError(platform_, dialogOwner_, path, error);
     return false;
   }
-  if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
+  if (format == FileFormat::kAge) return LoadAgeFile(path, raw, password);
   if (TextBox* text = state_.ActiveText) {
     // The file's bytes move into the view, which then holds the only copy: the password dialog
     // decrypts an ".encr" file from what the view shows.
@@ -90,6 +113,48 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   document_.Load(path);
   disk_.Remember(path);
   return true;
+}
+
+bool FileCommands::LoadInPieces(const QString& path, FileHandle&& fd, const struct stat& st,
+                                const Bytes& first, TextView& view) {
+  // A load under way stops here (its storage is taken); it is the old document's end.
+  view.SetText(first);
+  view.SetModified(false);
+  document_.Load(path);
+  // The file as opened: a change made while it is read shows as a change on disk.
+  disk_.Remember(path, FileStamp::Of(st));
+  loadingPath_ = path;
+  view.SetReadOnly(true);
+  loader_.Start(std::move(fd), first, std::int64_t(st.st_size), view.LoadTarget());
+  if (onLoadProgress) onLoadProgress(view.TextLength(), std::int64_t(st.st_size));
+  return true;
+}
+
+void FileCommands::OnLoadEnded(TextLoader::End end, const FileError& error) {
+  if (TextBox* text = state_.ActiveText) text->SetReadOnly(false);
+  switch (end) {
+    case TextLoader::End::kDone: break;
+    case TextLoader::End::kFailed:
+      AbandonLoad();
+      ShowReadError(platform_, dialogOwner_, loadingPath_, error);
+      break;
+    case TextLoader::End::kCancelled: AbandonLoad(); break;
+    case TextLoader::End::kInterrupted:
+      // Whatever took the text over decides what it is; it is not the file's any more.
+      document_.Reset();
+      disk_.Forget();
+      break;
+  }
+  if (onLoadEnded) onLoadEnded();
+}
+
+void FileCommands::AbandonLoad() {
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText({});
+    text->SetModified(false);
+  }
+  document_.Reset();
+  disk_.Forget();
 }
 
 bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Secret& password) {
@@ -117,6 +182,8 @@ FileFormat FileCommands::SaveFormat(const QString& path, std::optional<FileForma
 
 bool FileCommands::SaveFile(bool asNew) {
   if (mayWrite && !mayWrite()) return false;
+  // Only the start of the file is in the text: written, it would cut the file short.
+  if (Loading()) return false;
   TextBox* text = state_.ActiveText;
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.
