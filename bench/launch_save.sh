@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Launch -> window shown -> whole file in -> one typed character -> Ctrl+S written, for a 1 KB
-# file and for large ones, with the editor's peak memory (VmHWM) once shown, once the whole file
-# is in and once saved. Prints figures; asserts nothing. The half seconds waited after the window
-# shows and after the file is in are not counted in launch->written.
+# Launch -> window shown -> whole file in, then one typed character -> Ctrl+S written, for a
+# 1 KB file and for large ones, with the editor's peak memory (VmHWM) once shown, once the whole
+# file is in and once saved. Prints figures; asserts nothing.
 # A plain file shows its first screen and is read on in the background: it is in once the editor
 # has read as many bytes as the file holds (its other reads, a few hundred kilobytes of settings
 # and fonts, make this a little early). An ".encr" file is read whole before it shows.
@@ -38,7 +37,7 @@ PY
 now_ms() { date +%s%3N; }
 
 measure() {
-  local file="$1" start shown loaded written pid id peak peak_shown peak_loaded size
+  local file="$1" start shown loaded typed written pid id peak peak_shown peak_loaded size
   start=$(now_ms)
   if [ -n "${ENCR_PASSWORD:-}" ]; then
     "$editor" "$file" "password=$ENCR_PASSWORD" >"$work/log" 2>&1 &
@@ -60,16 +59,17 @@ measure() {
   peak_loaded=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   local before; before=$(stat -c '%Y.%y' "$file")
+  typed=$(now_ms)
   xdotool key --clearmodifiers x ctrl+s
   for _ in $(seq 600); do
     [ "$(stat -c '%Y.%y' "$file")" != "$before" ] && break
     sleep 0.05
   done
-  written=$(($(now_ms) - 1000))
+  written=$(now_ms)
   peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  printf '%-10s launch->shown %5d ms, ->loaded %6d ms, ->written %6d ms; peak MiB: shown %5d, loaded %5d, saved %5d\n' \
-         "$(basename "$file")" $((shown - start)) $((loaded - start)) $((written - start)) \
+  printf '%-10s launch->shown %5d ms, ->loaded %6d ms; typed->written %6d ms; peak MiB: shown %5d, loaded %5d, saved %5d\n' \
+         "$(basename "$file")" $((shown - start)) $((loaded - start)) $((written - typed)) \
          "$peak_shown" "$peak_loaded" "$peak"
 }
 
