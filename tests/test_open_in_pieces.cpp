@@ -141,16 +141,21 @@ TEST_F(OpenInPiecesTest, AnotherFileOpenedOnTheWayIsTheDocument) {
 }
 
 TEST_F(OpenInPiecesTest, OnlyPlainFilesComeInPieces) {
-  // An ".encr" file is decrypted from the whole of what the view shows: it is read whole.
+  // An ".encr" file, and any file given a password on the command line, is decrypted from the
+  // whole of what the view shows: it is read whole.
   struct Case {
     const char* name;
+    const char* password;
     bool inPieces;
-  } const cases[] = {{"large.txt", true}, {"large.encr", false}};
+  } const cases[] = {
+      {"large.txt", "", true}, {"large.encr", "", false}, {"given.txt", "key", false}};
   const std::string text = LargeText(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(Path(c.name), text);
-    Open(Path(c.name));
+    Secret password;
+    password.Assign(Bytes(c.password));
+    ASSERT_TRUE(Files().LoadFile(Path(c.name), password));
     EXPECT_EQ(Files().Loading(), c.inPieces);
     WaitForLoad();
     EXPECT_EQ(Active()->Text(), text);

@@ -81,6 +81,10 @@ QString FileCommands::DialogFolder() const {
 }
 
 bool FileCommands::LoadFile(const QString& path, const Secret& password) {
+  return Load(path, password, password.empty());
+}
+
+bool FileCommands::Load(const QString& path, const Secret& password, bool inPieces) {
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file. The first piece tells what the
   // file is; a plain one need not be read further before it shows.
@@ -92,7 +96,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   if (!error.failed()) error = ReadUpTo(fd.get(), raw, TextLoader::kFirstPiece, atEnd);
   const FileFormat format = error.failed() ? FileFormat::kPlain : FormatOfFile(path, raw);
   auto* view = dynamic_cast<TextView*>(state_.ActiveText);
-  if (!error.failed() && !atEnd && format == FileFormat::kPlain && view)
+  if (inPieces && !error.failed() && !atEnd && format == FileFormat::kPlain && view)
     return LoadInPieces(path, std::move(fd), st, raw, *view);
   if (!error.failed() && !atEnd) {
     // The spare room lets the view take the bytes over and type into them (GapBuffer::Adopt).
@@ -413,7 +417,8 @@ bool FileCommands::ReloadFromDisk() {
   const Secret decryption = document_.DecryptionPassword();
   const Secret encryption = document_.EncryptionPassword();
   const bool wasAge = format == FileFormat::kAge;
-  if (!LoadFile(path, wasAge ? decryption : Secret{})) return false;
+  // A text decrypted with the password is decrypted whole: it is read whole.
+  if (!Load(path, wasAge ? decryption : Secret{}, decryption.empty())) return false;
   const bool isAge = document_.Format() == FileFormat::kAge;
   TextBox* text = state_.ActiveText;
   if (!wasAge && !isAge && !decryption.empty() && text) {

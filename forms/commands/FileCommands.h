@@ -49,7 +49,8 @@ class FileCommands {
   // background (Loading()), the view read-only meanwhile: the document is already that file,
   // but it is not saved until the whole file is in. A read that fails on the way is reported
   // and, like Cancel, leaves an empty untitled document: nothing half read can be saved over
-  // the file. Encrypted files are read whole first (they are decrypted whole).
+  // the file. Encrypted files are read whole first (they are decrypted whole), and so is any
+  // file given a password (the command line decrypts what the view shows with it).
   bool LoadFile(const QString& path, const Secret& password = {});
 
   // A file is still being read into the view.
@@ -117,6 +118,9 @@ class FileCommands {
   // What a save to `path` writes: age for an age document saved in place, else the format
   // chosen in the Save As dialog, else what the name asks for.
   FileFormat SaveFormat(const QString& path, std::optional<FileFormat> chosen = {}) const;
+  // LoadFile; `inPieces` false reads even a large plain file whole before it shows, for a
+  // caller that decrypts the text as read.
+  bool Load(const QString& path, const Secret& password, bool inPieces);
   bool LoadAgeFile(const QString& path, const Bytes& file, const Secret& password);
   // Shows `first`, the start of the plain file open at `fd`, and reads the rest in the
   // background.
