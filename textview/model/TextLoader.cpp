@@ -98,8 +98,16 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
   const size_t firstSize = shared->first.size();
   const size_t room = std::max(size_t(std::max<std::int64_t>(shared->expected, 0)), firstSize) +
                       kReadSpareCapacity;
-  // Sized here, off the document's thread: filling a gigabyte with zeros takes a while.
-  auto storage = std::make_shared<Bytes>(room, '\0');
+  // Sized here, off the document's thread: filling a gigabyte with zeros takes a while. A step
+  // at a time (a resize within the capacity moves nothing), so a Cancel meanwhile is not kept
+  // waiting for all of it.
+  auto storage = std::make_shared<Bytes>();
+  storage->reserve(room);
+  constexpr size_t kFillStep = 64 << 20;
+  while (storage->size() < room) {
+    if (shared->cancel) return;
+    storage->resize(std::min(room, storage->size() + kFillStep));
+  }
   std::memcpy(storage->data(), shared->first.data(), firstSize);
   WipeBytes(shared->first);
   // The bytes stay where they are when the document takes the storage over.
