@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Launch -> window shown -> one typed character -> Ctrl+S written, for a 1 KB file and for large
-# ones, with the editor's peak memory (VmHWM) once shown and once saved. Prints figures; asserts
-# nothing. The half second waited after the window shows is not counted in launch->written.
+# Launch -> window shown -> whole file in, then one typed character -> Ctrl+S written, for a
+# 1 KB file and for large ones, with the editor's peak memory (VmHWM) once shown, once the whole
+# file is in and once saved. Prints figures; asserts nothing.
+# A plain file shows its first screen and is read on in the background: it is in once the editor
+# has read as many bytes as the file holds (its other reads, a few hundred kilobytes of settings
+# and fonts, make this a little early). An ".encr" file is read whole before it shows.
 #   bash bench/launch_save.sh PATH/TO/kestrove [MB ...]     (default sizes: 10 50)
 # With ENCR_PASSWORD set, the files are ".encr" files opened with that password on the command
 # line (decrypted when shown, encrypted when saved).
@@ -34,7 +37,7 @@ PY
 now_ms() { date +%s%3N; }
 
 measure() {
-  local file="$1" start shown written pid id peak peak_shown
+  local file="$1" start shown loaded typed written pid id peak peak_shown peak_loaded size
   start=$(now_ms)
   if [ -n "${ENCR_PASSWORD:-}" ]; then
     "$editor" "$file" "password=$ENCR_PASSWORD" >"$work/log" 2>&1 &
@@ -44,21 +47,30 @@ measure() {
   pid=$!
   id=$(timeout 60 xdotool search --sync --onlyvisible --name "$(basename "$file") - Kestrove" | head -1)
   shown=$(now_ms)
-  # The text is set before the window shows; half a second covers its first pictures.
-  sleep 0.5
   peak_shown=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
+  size=$(stat -c %s "$file")
+  for _ in $(seq 12000); do
+    [ "$(awk '/^rchar/ {print $2}' "/proc/$pid/io")" -ge "$size" ] && break
+    sleep 0.005
+  done
+  loaded=$(now_ms)
+  # Half a second covers the last pieces joining the text and the first pictures.
+  sleep 0.5
+  peak_loaded=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   local before; before=$(stat -c '%Y.%y' "$file")
+  typed=$(now_ms)
   xdotool key --clearmodifiers x ctrl+s
   for _ in $(seq 600); do
     [ "$(stat -c '%Y.%y' "$file")" != "$before" ] && break
     sleep 0.05
   done
-  written=$(($(now_ms) - 500))
+  written=$(now_ms)
   peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  printf '%-8s launch->shown %6d ms, launch->written %6d ms, peak shown %4d MiB, saved %4d MiB\n' \
-         "$(basename "$file")" $((shown - start)) $((written - start)) "$peak_shown" "$peak"
+  printf '%-10s launch->shown %5d ms, ->loaded %6d ms; typed->written %6d ms; peak MiB: shown %5d, loaded %5d, saved %5d\n' \
+         "$(basename "$file")" $((shown - start)) $((loaded - start)) $((written - typed)) \
+         "$peak_shown" "$peak_loaded" "$peak"
 }
 
 ext=txt

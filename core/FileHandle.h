@@ -23,6 +23,12 @@ class FileHandle {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Gives the descriptor up without closing it: its new owner closes it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // 0 or the errno of close().
   int Close() {
     const int fd = fd_;

@@ -10,6 +10,11 @@ FileStamp FileStamp::Of(const QString& path) {
   FileStamp stamp;
   struct stat st {};
   if (path.isEmpty() || ::stat(NativePath(path).constData(), &st) != 0) return stamp;
+  return Of(st);
+}
+
+FileStamp FileStamp::Of(const struct stat& st) {
+  FileStamp stamp;
   stamp.exists = true;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;

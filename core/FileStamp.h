@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -19,6 +20,8 @@ struct FileStamp {
   // The file `path` leads to now (symbolic links followed); a stamp with `exists` false when
   // there is none or it cannot be looked at.
   static FileStamp Of(const QString& path);
+  // The file as fstat or stat described it.
+  static FileStamp Of(const struct stat& st);
 
   friend bool operator==(const FileStamp& a, const FileStamp& b) {
     return a.exists == b.exists && a.device == b.device && a.inode == b.inode &&

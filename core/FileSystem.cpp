@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,18 +36,46 @@ FileError FileErrorFromErrno(int err) {
 
 QByteArray NativePath(const QString& path) { return EncodeFileName(path); }
 
-FileError ReadWholeFile(const QString& path, Bytes& out) {
+FileError OpenForReading(const QString& path, FileHandle& fd, struct stat& st) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);
   // Non-blocking, so that opening a pipe nobody writes to cannot hang the editor.
-  FileHandle fd(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  fd.Reset(::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return FileErrorFromErrno(errno);
-  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
   // Only a regular file has an end: a device such as /dev/zero would fill memory, a pipe or a
   // terminal would wait for input.
   if (!S_ISREG(st.st_mode))
     return {ErrorNumber::kPathFileAccess, QStringLiteral("Not a regular file")};
+  return {};
+}
+
+FileError ReadUpTo(int fd, Bytes& out, size_t limit, bool& atEnd) {
+  atEnd = false;
+  while (out.size() < limit) {
+    const size_t used = out.size();
+    // Grown in steps that stay within the limit and any capacity reserved.
+    const size_t step = std::min(limit - used, std::max<size_t>(64 * 1024, out.capacity() - used));
+    out.resize(used + step);
+    const ssize_t n = ::read(fd, out.data() + used, step);
+    if (n < 0) {
+      out.resize(used);
+      if (errno == EINTR) continue;
+      return FileErrorFromErrno(errno);
+    }
+    out.resize(used + size_t(n));
+    if (n == 0) {
+      atEnd = true;
+      break;
+    }
+  }
+  return {};
+}
+
+FileError ReadWholeFile(const QString& path, Bytes& out) {
+  FileHandle fd;
+  struct stat st {};
+  if (const FileError error = OpenForReading(path, fd, st); error.failed()) return error;
 
   Bytes data;
   // The length is a hint only: a file may grow or shrink while it is read, and special files

@@ -1,8 +1,11 @@
 #pragma once
 #include <QString>
+#include <sys/stat.h>
+
 #include <cstddef>
 
 #include "core/Bytes.h"
+#include "core/FileHandle.h"
 
 namespace kestrove {
 
@@ -37,5 +40,12 @@ inline constexpr size_t kReadSpareCapacity = 64 * 1024;
 
 // Reads the whole file into `out`, one byte per character. On failure `out` is left unchanged.
 FileError ReadWholeFile(const QString& path, Bytes& out);
+
+// Opens `path` for reading as ReadWholeFile does (a regular file only, never waiting on a pipe)
+// and gives what fstat says of the file opened.
+FileError OpenForReading(const QString& path, FileHandle& fd, struct stat& st);
+// Appends what `fd` holds from where it stands to `out` until `out` is `limit` bytes long or the
+// file ends; `atEnd` tells which. Never more than `limit`: capacity reserved for the rest stays.
+FileError ReadUpTo(int fd, Bytes& out, size_t limit, bool& atEnd);
 
 }  // namespace kestrove

@@ -26,6 +26,9 @@ int SequenceLength(std::string_view bytes);
 // otherwise. Plain ASCII stays in the code page, where it reads the same and where a document
 // has always been; a code-page text with Greek letters is almost never well-formed UTF-8.
 TextEncoding Detect(std::string_view bytes);
+// The same for the first part of a longer text: a sequence cut short at its very end (the rest is
+// still to come) counts as well-formed.
+TextEncoding DetectStart(std::string_view bytes);
 
 }  // namespace Utf8Text
 }  // namespace kestrove

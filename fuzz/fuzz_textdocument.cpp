@@ -1,8 +1,8 @@
-// The text view's document against a plain string: any sequence of replacements, undos and
-// redos leaves the same bytes, the same line starts (0 and after every LF, and after every CR
-// that no LF follows), the same counts of each kind of line break, the same line ends
-// and caret positions, no caret inside a CR LF pair, and undoing everything gives back the first
-// text.
+// The text view's document against a plain string: a text set as a file read in pieces is, then
+// any sequence of replacements, undos and redos leaves the same bytes, the same line starts (0 and
+// after every LF, and after every CR that no LF follows), the same counts of each kind of line
+// break, the same line ends and caret positions, no caret inside a CR LF pair, and undoing
+// everything gives back the first text.
 #include <algorithm>
 #include <vector>
 
@@ -72,6 +72,24 @@ void ReplaceBoth(TextDocument& doc, std::string& text, std::int64_t pos, std::in
   FUZZ_CHECK(!InPair(text, after.caret));
 }
 
+// The text set as a file read in pieces is (TextLoader): its start first, then storage that
+// holds it all takes over, and the rest joins piece by piece with the lines found in each.
+void LoadInPieces(TextDocument& doc, const std::string& text, FuzzInput& in) {
+  const size_t split = text.empty() ? 0 : in.Byte() % (text.size() + 1);
+  doc.Assign(text.substr(0, split));
+  Bytes storage(text.size() + in.Byte() % 4, '\0');
+  std::copy(text.begin(), text.end(), storage.begin());
+  doc.TakeOverForAppend(std::move(storage));
+  for (size_t at = split; at < text.size();) {
+    const size_t n = std::min<size_t>(1 + in.Byte() % 32, text.size() - at);
+    std::vector<std::int64_t> starts;
+    LineStarts::FindStarts(std::string_view(text).substr(at, n), std::int64_t(at), starts);
+    doc.AppendLoaded(std::int64_t(n), starts);
+    at += n;
+  }
+  doc.SetModified(false);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text = in.Bytes(in.Byte());
   const std::string first = text;
   TextDocument doc;
-  doc.Assign(text);
+  LoadInPieces(doc, text, in);
+  Check(doc, text);
   std::vector<std::string> states{text};
   size_t done = 0;  // states[done] is the current text
   for (int step = 0; step < 64; ++step) {

@@ -349,6 +349,9 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"&3 Παλιό Mac (CR)"},
     /* 140 */ {u"Mixed line ends",
              u"Μικτά τέλη γραμμών"},
+    // While a large file is read after its first screen shows (the share read so far).
+    /* 141 */ {u"Loading… %1%",
+             u"Φόρτωση… %1%"},
 };
 
 struct Table {

@@ -20,8 +20,9 @@ namespace kestrove {
 // opened; 115: the name screen readers give the text area; 116 to 126: locking a document, the
 // lock panel, and the times after which a document locks and the clipboard is cleared; 127 to
 // 135: Format > Encoding, its messages and the offer to switch a document to UTF-8; 136 to 140:
-// Format > Line Ends, its three kinds and the note for a text that mixes them).
-inline constexpr int kLangRowCount = 141;
+// Format > Line Ends, its three kinds and the note for a text that mixes them; 141: the progress
+// of a large file read after its first screen shows).
+inline constexpr int kLangRowCount = 142;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -166,8 +167,9 @@ enum class TextRow : int {
   kLineEndLf,
   kLineEndCr,
   kLineEndsMixed,
+  kLoading,
 };
-static_assert(static_cast<int>(TextRow::kLineEndsMixed) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kLoading) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

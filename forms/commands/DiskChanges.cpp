@@ -2,9 +2,11 @@
 
 namespace kestrove {
 
-void DiskChanges::Remember(const QString& path) {
+void DiskChanges::Remember(const QString& path) { Remember(path, FileStamp::Of(path)); }
+
+void DiskChanges::Remember(const QString& path, const FileStamp& asRead) {
   path_ = path;
-  known_ = FileStamp::Of(path);
+  known_ = asRead;
   told_ = known_;
 }
 

@@ -12,6 +12,8 @@ class DiskChanges {
  public:
   // The document is the file at `path`, just read or written.
   void Remember(const QString& path);
+  // The same, with the file as it was when it was opened for the read.
+  void Remember(const QString& path, const FileStamp& asRead);
   // The document has no file (New, or a name given for a file that is not there yet).
   void Forget();
 

@@ -15,6 +15,7 @@
 #include "forms/commands/ReadErrorMessage.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
+#include "textview/widget/TextView.h"
 
 namespace kestrove {
 
@@ -62,7 +63,14 @@ FileCommands::FileCommands(EditorState& state, Platform& platform, PasswordAsker
       platform_(platform),
       asker_(asker),
       dialogOwner_(dialogOwner),
-      age_(state, platform, asker) {}
+      age_(state, platform, asker) {
+  loader_.onProgress = [this](std::int64_t loaded, std::int64_t total) {
+    if (onLoadProgress) onLoadProgress(loaded, total);
+  };
+  loader_.onEnded = [this](TextLoader::End end, const FileError& error) {
+    OnLoadEnded(end, error);
+  };
+}
 
 QString FileCommands::Row(TextRow row) const { return LangText(row, state_.ui.language); }
 
@@ -76,14 +84,33 @@ QString FileCommands::DialogFolder() const {
 }
 
 bool FileCommands::LoadFile(const QString& path, const Secret& password) {
+  return Load(path, password, password.empty());
+}
+
+bool FileCommands::Load(const QString& path, const Secret& password, bool inPieces) {
   // Read first: a file that cannot be read must not leave the previous text under the new
-  // name, where the next Save would write it over that file.
+  // name, where the next Save would write it over that file. The first piece tells what the
+  // file is; a plain one need not be read further before it shows.
+  FileHandle fd;
+  struct stat st {};
   Bytes raw;
-  if (const FileError error = ReadWholeFile(path, raw); error.failed()) {
+  bool atEnd = false;
+  FileError error = OpenForReading(path, fd, st);
+  if (!error.failed()) error = ReadUpTo(fd.get(), raw, TextLoader::kFirstPiece, atEnd);
+  const FileFormat format = error.failed() ? FileFormat::kPlain : FormatOfFile(path, raw);
+  auto* view = dynamic_cast<TextView*>(state_.ActiveText);
+  if (inPieces && !error.failed() && !atEnd && format == FileFormat::kPlain && view)
+    return LoadInPieces(path, std::move(fd), st, raw, *view);
+  if (!error.failed() && !atEnd) {
+    // The spare room lets the view take the bytes over and type into them (GapBuffer::Adopt).
+    raw.reserve(std::max(size_t(st.st_size), raw.size()) + 1 + kReadSpareCapacity);
+    error = ReadUpTo(fd.get(), raw, SIZE_MAX, atEnd);
+  }
+  if (error.failed()) {
     ShowReadError(platform_, dialogOwner_, path, error);
     return false;
   }
-  if (FormatOfFile(path, raw) == FileFormat::kAge) return LoadAgeFile(path, raw, password);
+  if (format == FileFormat::kAge) return LoadAgeFile(path, raw, password);
   const TextEncoding encoding = Utf8Text::Detect(raw);
   if (TextBox* text = state_.ActiveText) {
     // The file's bytes move into the view, which then holds the only copy: the password dialog
@@ -95,6 +122,54 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
   document_.SetEncoding(encoding);
   disk_.Remember(path);
   return true;
+}
+
+bool FileCommands::LoadInPieces(const QString& path, FileHandle&& fd, const struct stat& st,
+                                const Bytes& first, TextView& view) {
+  // A load under way stops here (its storage is taken); it is the old document's end.
+  view.SetText(first);
+  view.SetModified(false);
+  document_.Load(path);
+  // Read as the first piece suggests until the whole file is in (the view is read-only till then).
+  document_.SetEncoding(Utf8Text::DetectStart(first));
+  // The file as opened: a change made while it is read shows as a change on disk.
+  disk_.Remember(path, FileStamp::Of(st));
+  loadingPath_ = path;
+  view.SetReadOnly(true);
+  loader_.Start(std::move(fd), first, std::int64_t(st.st_size), view.LoadTarget());
+  if (onLoadProgress) onLoadProgress(view.TextLength(), std::int64_t(st.st_size));
+  return true;
+}
+
+void FileCommands::OnLoadEnded(TextLoader::End end, const FileError& error) {
+  if (TextBox* text = state_.ActiveText) text->SetReadOnly(false);
+  switch (end) {
+    case TextLoader::End::kDone:
+      // A byte further on may be no UTF-8: the whole text decides.
+      if (TextBox* text = state_.ActiveText)
+        document_.SetEncoding(Utf8Text::Detect(text->Contents()));
+      break;
+    case TextLoader::End::kFailed:
+      AbandonLoad();
+      ShowReadError(platform_, dialogOwner_, loadingPath_, error);
+      break;
+    case TextLoader::End::kCancelled: AbandonLoad(); break;
+    case TextLoader::End::kInterrupted:
+      // Whatever took the text over decides what it is; it is not the file's any more.
+      document_.Reset();
+      disk_.Forget();
+      break;
+  }
+  if (onLoadEnded) onLoadEnded();
+}
+
+void FileCommands::AbandonLoad() {
+  if (TextBox* text = state_.ActiveText) {
+    text->SetText({});
+    text->SetModified(false);
+  }
+  document_.Reset();
+  disk_.Forget();
 }
 
 bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Secret& password) {
@@ -122,6 +197,8 @@ FileFormat FileCommands::SaveFormat(const QString& path, std::optional<FileForma
 
 bool FileCommands::SaveFile(bool asNew) {
   if (mayWrite && !mayWrite()) return false;
+  // Only the start of the file is in the text: written, it would cut the file short.
+  if (Loading()) return false;
   TextBox* text = state_.ActiveText;
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.
@@ -357,7 +434,8 @@ bool FileCommands::ReloadFromDisk() {
   const Secret decryption = document_.DecryptionPassword();
   const Secret encryption = document_.EncryptionPassword();
   const bool wasAge = format == FileFormat::kAge;
-  if (!LoadFile(path, wasAge ? decryption : Secret{})) return false;
+  // A text decrypted with the password is decrypted whole: it is read whole.
+  if (!Load(path, wasAge ? decryption : Secret{}, decryption.empty())) return false;
   const bool isAge = document_.Format() == FileFormat::kAge;
   if (!wasAge && !isAge && !decryption.empty()) DecryptShownText(decryption);
   if (document_.Format() == format) document_.ChooseEncryptionPassword(encryption);

@@ -13,10 +13,13 @@
 #include "forms/commands/PasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
+#include "textview/model/TextLoader.h"
 
 class QWidget;
 
 namespace kestrove {
+
+class TextView;
 
 // The document steps of the File menu: read a file into the document, write the document, ask
 // about unsaved changes, start a new document, and the Open and Save As dialogs. They work on
@@ -44,7 +47,22 @@ class FileCommands {
   // for at once; Cancel, or a file that is damaged, changes nothing either. Its text is then
   // shown, and the document is that file with that password, in its form (binary or armored).
   // True when the file was loaded.
+  // A plain file larger than its first piece shows that piece at once and is read on in the
+  // background (Loading()), the view read-only meanwhile: the document is already that file,
+  // but it is not saved until the whole file is in. A read that fails on the way is reported
+  // and, like Cancel, leaves an empty untitled document: nothing half read can be saved over
+  // the file. Encrypted files are read whole first (they are decrypted whole), and so is any
+  // file given a password (the command line decrypts what the view shows with it).
   bool LoadFile(const QString& path, const Secret& password = {});
+
+  // A file is still being read into the view.
+  bool Loading() const { return loader_.Running(); }
+  // Stops the reading: an empty untitled document.
+  void CancelLoading() { loader_.Cancel(); }
+  // Told as the file comes in (bytes in the text, the file's size), and once when the reading
+  // has ended however it ended (the view is editable again).
+  std::function<void(std::int64_t loaded, std::int64_t total)> onLoadProgress;
+  std::function<void()> onLoadEnded;
 
   // Writes the document; Save As (`asNew`) or an untitled document asks for a path first.
   // An age document saved in place stays age, in its form; otherwise the name decides, and a
@@ -118,7 +136,17 @@ class FileCommands {
   // What a save to `path` writes: age for an age document saved in place, else the format
   // chosen in the Save As dialog, else what the name asks for.
   FileFormat SaveFormat(const QString& path, std::optional<FileFormat> chosen = {}) const;
+  // LoadFile; `inPieces` false reads even a large plain file whole before it shows, for a
+  // caller that decrypts the text as read.
+  bool Load(const QString& path, const Secret& password, bool inPieces);
   bool LoadAgeFile(const QString& path, const Bytes& file, const Secret& password);
+  // Shows `first`, the start of the plain file open at `fd`, and reads the rest in the
+  // background.
+  bool LoadInPieces(const QString& path, FileHandle&& fd, const struct stat& st,
+                    const Bytes& first, TextView& view);
+  void OnLoadEnded(TextLoader::End end, const FileError& error);
+  // What a load stopped before its end leaves: an empty untitled document.
+  void AbandonLoad();
   // Before the document's own file is written: when another program has changed it since, asks
   // whether to overwrite it. False when the user said no.
   bool MayOverwriteChangedFile(const QString& path);
@@ -137,6 +165,8 @@ class FileCommands {
   AgeFiles age_;
   DiskChanges disk_;
   TextEncoding newDocumentEncoding_ = TextEncoding::Windows1253;
+  TextLoader loader_;
+  QString loadingPath_;  // the file the loader reads, for its error message
 };
 
 }  // namespace kestrove

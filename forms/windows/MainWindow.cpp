@@ -34,6 +34,7 @@
 #include "forms/commands/TimeDateCommand.h"
 #include "forms/windows/EncodingOfferBar.h"
 #include "forms/windows/SearchCommands.h"
+#include "forms/windows/LoadProgress.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/windows/FileDropTarget.h"
 #include "textview/widget/TextView.h"
@@ -136,6 +137,40 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   });
   files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
   lock_ = new WindowLock(*this, state_, platform_, *textView_);
+  loadProgress_ = new LoadProgress(status_);
+  status_->addPermanentWidget(loadProgress_);
+  connect(loadProgress_, &LoadProgress::cancelled, this, [this] { files_.CancelLoading(); });
+  cancelLoad_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  cancelLoad_->setEnabled(false);
+  connect(cancelLoad_, &QShortcut::activated, this, [this] { files_.CancelLoading(); });
+  files_.onLoadProgress = [this](std::int64_t loaded, std::int64_t total) {
+    ShowLoading(loaded, total);
+  };
+  files_.onLoadEnded = [this] { EndLoading(); };
+}
+
+void MainWindow::ShowLoading(std::int64_t loaded, std::int64_t total) {
+  loadProgress_->Show(loaded, total);
+  cancelLoad_->setEnabled(true);
+  for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_, mnuEditReplace_})
+    item->setEnabled(false);
+  // The message changes once a percent, not with every piece.
+  const int percent = loadProgress_->Value() / 10;
+  if (percent == loadingPercent_) return;
+  loadingPercent_ = percent;
+  status_->ShowTransientMessage(
+      LangText(TextRow::kLoading, state_.ui.language).arg(percent), 0);
+}
+
+void MainWindow::EndLoading() {
+  loadingPercent_ = -1;
+  loadProgress_->hide();
+  cancelLoad_->setEnabled(false);
+  status_->ClearTransientMessage();
+  FollowDocumentEncoding();
+  SetCaption();
+  OnTextChanged();
+  status_->Refresh();
 }
 
 MainWindow::~MainWindow() {
@@ -170,6 +205,11 @@ bool MainWindow::loadFile(const QString& path, const Secret& password) {
 }
 
 bool MainWindow::saveFile(bool asNew) {
+  if (files_.Loading()) {
+    // Only the start of the file is in; there is nothing typed to save yet either.
+    QApplication::beep();
+    return false;
+  }
   if (files_.Age().Busy()) {
     // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
     // for no one.
@@ -655,6 +695,7 @@ void MainWindow::ApplyLanguage() {
   mnuFileSave_->setText(text(TextRow::kMenuSave));
   mnuFileSaveAs_->setText(text(TextRow::kMenuSaveAs));
   mnuFileExit_->setText(text(TextRow::kMenuExit));
+  if (loadProgress_) loadProgress_->SetCancelCaption(text(TextRow::kCancel));
   mnuEdit_->setTitle(text(TextRow::kMenuEdit));
   mnuEditPass_->setText(text(TextRow::kMenuPassword));
   mnuEditFind_->setText(text(TextRow::kMenuFind));

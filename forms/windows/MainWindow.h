@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QShortcut;
 
 namespace kestrove {
 
@@ -20,6 +21,7 @@ class Platform;
 class RecentFiles;
 class SearchCommands;
 class StatusBar;
+class LoadProgress;
 class TextZoom;
 class LineEndsMenu;
 class SettingsStore;
@@ -144,6 +146,10 @@ class MainWindow : public QMainWindow {
   // meanwhile comes back and asks as usual.
   void AfterSave();
   void ShowStatus(const QString& text);
+  // While a large file is read on after its first screen: its progress with Cancel (and Esc),
+  // and the items that would save or re-encrypt a text not all there yet disabled.
+  void ShowLoading(std::int64_t loaded, std::int64_t total);
+  void EndLoading();
 
   EditorState& state_;
   Platform& platform_;
@@ -160,6 +166,9 @@ class MainWindow : public QMainWindow {
   RecentFiles* recent_ = nullptr;
   StatusBar* status_ = nullptr;
   TextZoom* zoom_ = nullptr;
+  LoadProgress* loadProgress_ = nullptr;
+  QShortcut* cancelLoad_ = nullptr;  // Esc, while a file is read
+  int loadingPercent_ = -1;
   bool saveAgain_ = false;         // Save chosen while a save was under way
   bool closeAfterSave_ = false;    // the window was closed while a save was under way
   bool closing_ = false;           // in closeEvent: a second close adds nothing

@@ -50,6 +50,16 @@ void GapBuffer::Adopt(Bytes&& text) {
   gapEnd_ = data_.size();
 }
 
+void GapBuffer::TakeOverForAppend(Bytes&& storage) {
+  const size_t size = size_t(Size());
+  // The caller put this text at the start of `storage` already.
+  Release();
+  data_ = std::move(storage);
+  Guard();
+  gapStart_ = size;
+  gapEnd_ = data_.size();
+}
+
 void GapBuffer::MoveGap(size_t pos) {
   char* d = data_.data();
   if (pos < gapStart_) {

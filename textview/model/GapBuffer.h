@@ -33,6 +33,14 @@ class GapBuffer {
   void Adopt(Bytes&& text);
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted);
 
+  // A file read in pieces. `storage` holds this text at its start and, after it, room that a
+  // reader fills while the text is shown: it becomes the buffer, its room the gap at the end.
+  // Nothing here reads or writes that room until Extend says bytes were put there, so another
+  // thread may fill it meanwhile as long as the buffer is not edited, replaced or freed.
+  void TakeOverForAppend(Bytes&& storage);
+  // The next `count` bytes of the gap, filled by the reader, are text now.
+  void Extend(size_t count) { gapStart_ += count; }
+
   // Copies [from, to) into `out` (appended), a Bytes or a WipedBytes.
   template <class String>
   void CopyTo(std::int64_t from, std::int64_t to, String& out) const {

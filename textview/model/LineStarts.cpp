@@ -76,6 +76,43 @@ void LineStarts::Insert(std::int64_t start) {
   SetSlot(gapStart_++, start);
 }
 
+void LineStarts::FindStarts(std::string_view piece, std::int64_t base,
+                            std::vector<std::int64_t>& out) {
+  ForEachBreak(piece, true, [&](std::int64_t s) { out.push_back(base + s); });
+}
+
+void LineStarts::Reserve(size_t count) {
+  if (Wide())
+    wide_.reserve(count);
+  else
+    narrow_.reserve(count);
+}
+
+void LineStarts::Append(std::int64_t length, const std::vector<std::int64_t>& starts,
+                        bool joinsPair) {
+  MoveGap(size_t(Count()));  // entries after the gap would have to move with every one added
+  // Closes the gap: the entries go on at the end.
+  const size_t kept = gapStart_ - (joinsPair && gapStart_ > 1 ? 1 : 0);
+  if (Wide())
+    wide_.resize(kept);
+  else
+    narrow_.resize(kept);
+  slots_ = gapEnd_ = kept;
+  length_ = length;
+  if (!Wide() && length_ > narrowLimit_) Widen();
+  const size_t needed = kept + starts.size();
+  // Grown by an eighth rather than doubled: the index of a large file is tens of megabytes.
+  const size_t capacity = Wide() ? wide_.capacity() : narrow_.capacity();
+  if (needed > capacity) Reserve(std::max(needed, kept + kept / 8));
+  for (const std::int64_t s : starts) {
+    if (Wide())
+      wide_.push_back(s);
+    else
+      narrow_.push_back(std::uint32_t(s));
+  }
+  slots_ = gapStart_ = gapEnd_ = needed;
+}
+
 std::int64_t LineStarts::LineOf(std::int64_t pos) const {
   std::int64_t lo = 0, hi = Count() - 1;
   while (lo < hi) {

@@ -27,6 +27,20 @@ class LineStarts {
   void Replace(std::int64_t pos, std::int64_t removed, std::string_view inserted, int before,
                int after);
 
+  // A file read in pieces. Appends to `out` the starts of the lines that begin inside `piece`,
+  // the bytes of the text from `base` on, a CR at its end taken as a break of its own (Append
+  // mends that when the next piece starts with an LF). A reader thread calls it; it touches no
+  // index.
+  static void FindStarts(std::string_view piece, std::int64_t base,
+                         std::vector<std::int64_t>& out);
+  // The text grew at its end to `length` bytes, with `starts` (ascending, FindStarts') the
+  // lines that begin in what was added; `joinsPair`: the text ended in a CR and what was added
+  // starts with an LF, so the line start after that CR goes. Costs the lines added, not the
+  // lines held.
+  void Append(std::int64_t length, const std::vector<std::int64_t>& starts, bool joinsPair);
+  // Room for `count` entries in all, so that appending up to there allocates nothing.
+  void Reserve(size_t count);
+
   std::int64_t Count() const { return std::int64_t(slots_ - gapLength()); }
   std::int64_t Start(std::int64_t line) const {
     const size_t i = size_t(line);

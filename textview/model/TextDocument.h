@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Bytes.h"
 #include "core/TextBox.h"
@@ -30,12 +32,34 @@ class TextDocument {
   std::function<void(const Change&)> onChange;
   // Told before any change of the bytes, while they are still as they were.
   std::function<void()> onBeforeChange;
+  // Told once, then forgotten, before the text's storage is changed or given away by anything
+  // but the appends of a load (an edit, a whole text set, an exchange, a lock's pass over the
+  // buffers, the document's end): a reader filling it from another thread stops there first.
+  std::function<void()> onStorageClaimed;
+
+  TextDocument() = default;
+  ~TextDocument() { ClaimStorage(); }
+  TextDocument(const TextDocument&) = delete;
+  TextDocument& operator=(const TextDocument&) = delete;
 
   // Replaces the whole text and forgets the undo history. The new text counts as modified until
   // SetModified(false) says it is what the file holds.
   void Assign(std::string_view text);
   // The same, taking over the storage of `text` where it can (GapBuffer::Adopt).
   void Adopt(Bytes&& text);
+
+  // A file read in pieces (TextLoader): `storage` holds this text at its start and room for the
+  // rest, which a reader fills (GapBuffer::TakeOverForAppend). No change is told: the text is
+  // the same.
+  void TakeOverForAppend(Bytes&& storage) { bytes_.TakeOverForAppend(std::move(storage)); }
+  // The reader's next `count` bytes are text now; `starts` are the lines that begin in them
+  // (LineStarts::FindStarts). Told as an insertion at the end; the undo history and the changed
+  // mark stay as they are: the text is still the file's.
+  void AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts);
+  // The same for bytes read past the room (the file grew while it was read), copied in.
+  void AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts);
+  // Room for `lines` lines in all, for a load that knows about how many are coming.
+  void ReserveLines(size_t lines) { lines_.Reserve(lines); }
 
   // Whether the text differs from the point last marked unmodified (a file loaded or saved): an
   // edit makes it modified, undoing back to that point makes it unmodified again.
@@ -65,6 +89,7 @@ class TextDocument {
   void SwapContents(TextDocument& other);
   // Every buffer that holds text, the history's included, for a lock that encrypts them in place.
   void ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
+    ClaimStorage();
     bytes_.ForEachBuffer(visit);
     history_.ForEachBuffer(visit);
   }
@@ -126,6 +151,15 @@ class TextDocument {
   }
 
  private:
+  void ClaimStorage() {
+    if (!onStorageClaimed) return;
+    // Forgotten before it runs: the listener may set a new one.
+    const std::function<void()> claimed = std::exchange(onStorageClaimed, nullptr);
+    claimed();
+  }
+  // Bytes from `oldSize` on came at the end with the lines `starts`: the index, the counts of
+  // each kind of break and whoever follows the text are told.
+  void Appended(std::int64_t oldSize, const std::vector<std::int64_t>& starts);
   void Apply(std::int64_t pos, std::string_view removed, std::string_view inserted);
   void Reindex(std::int64_t oldSize);
 

@@ -59,6 +59,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void SetSelection(std::int64_t start, std::int64_t length) override;
 
   const TextDocument& Document() const { return doc_; }
+  // The document a TextLoader appends a file to while the view shows it (read-only meanwhile);
+  // the view follows the appends as it follows any change.
+  TextDocument& LoadTarget() { return doc_; }
 
   // How the bytes are read as characters; the bytes stay as they are.
   void SetEncoding(kestrove::TextEncoding encoding);

@@ -1,0 +1,150 @@
+#include "textview/model/TextLoader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/Secret.h"
+
+namespace kestrove {
+
+struct TextLoader::Shared {
+  FileHandle fd;
+  Bytes first;
+  std::int64_t expected = 0;
+  std::atomic<bool> cancel{false};
+};
+
+namespace {
+
+using Starts = std::vector<std::int64_t>;
+
+// The line index of the whole file, guessed from its first piece: reserved once, it is not
+// copied as it grows. Capped, so that a start of many short lines cannot reserve far more than
+// the rest needs; a guess that is short grows by an eighth at a time.
+size_t GuessLines(std::int64_t linesSoFar, size_t firstSize, std::int64_t expected) {
+  const double perByte = double(linesSoFar) / double(std::max<size_t>(firstSize, 1));
+  const double guess = perByte * double(expected) * 1.05 + 64;
+  return size_t(std::min(guess, double(expected) / 8 + 64));
+}
+
+// read() that goes on after a signal; the count read, or -1 with errno.
+ssize_t ReadSome(int fd, char* into, size_t count) {
+  for (;;) {
+    const ssize_t n = ::read(fd, into, count);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+}  // namespace
+
+TextLoader::~TextLoader() {
+  onEnded = nullptr;
+  Stop();
+}
+
+void TextLoader::Start(FileHandle&& fd, const Bytes& first, std::int64_t expected,
+                       TextDocument& doc) {
+  Stop();
+  auto shared = std::make_shared<Shared>();
+  shared->fd.Reset(fd.Release());
+  shared->first = first;
+  shared->expected = expected;
+  doc.ReserveLines(GuessLines(doc.LineCount(), first.size(), expected));
+  doc_ = &doc;
+  shared_ = shared;
+  doc.onStorageClaimed = [this] {
+    if (!Running()) return;
+    Stop();
+    if (onEnded) onEnded(End::kInterrupted, {});
+  };
+  worker_ = std::thread([this, shared] { Work(shared); });
+}
+
+void TextLoader::Cancel() {
+  if (!Running()) return;
+  Stop();
+  if (onEnded) onEnded(End::kCancelled, {});
+}
+
+void TextLoader::Stop() {
+  if (!doc_) return;
+  shared_->cancel = true;
+  if (worker_.joinable()) worker_.join();
+  doc_->onStorageClaimed = nullptr;
+  doc_ = nullptr;
+  shared_.reset();
+}
+
+void TextLoader::Finish(End end, const FileError& error) {
+  Stop();
+  if (onEnded) onEnded(end, error);
+}
+
+void TextLoader::Post(const std::shared_ptr<Shared>& shared, std::function<void()> step) {
+  // Dropped with the context when the loader goes; skipped when this load has ended meanwhile.
+  QMetaObject::invokeMethod(
+      &context_,
+      [this, shared, step = std::move(step)] {
+        if (shared_ == shared) step();
+      },
+      Qt::QueuedConnection);
+}
+
+void TextLoader::Work(std::shared_ptr<Shared> shared) {
+  const size_t firstSize = shared->first.size();
+  const size_t room = std::max(size_t(std::max<std::int64_t>(shared->expected, 0)), firstSize) +
+                      kReadSpareCapacity;
+  // Sized here, off the document's thread: filling a gigabyte with zeros takes a while. A step
+  // at a time (a resize within the capacity moves nothing), so a Cancel meanwhile is not kept
+  // waiting for all of it.
+  auto storage = std::make_shared<Bytes>();
+  storage->reserve(room);
+  constexpr size_t kFillStep = 64 << 20;
+  while (storage->size() < room) {
+    if (shared->cancel) return;
+    storage->resize(std::min(room, storage->size() + kFillStep));
+  }
+  std::memcpy(storage->data(), shared->first.data(), firstSize);
+  WipeBytes(shared->first);
+  // The bytes stay where they are when the document takes the storage over.
+  char* const base = storage->data();
+  Post(shared, [this, storage] { doc_->TakeOverForAppend(std::move(*storage)); });
+  const int fd = shared->fd.get();
+  const size_t piece = pieceSize_;
+  size_t filled = firstSize;
+  while (!shared->cancel) {
+    const bool inRoom = filled < room;
+    Bytes beyond;
+    if (!inRoom) beyond.resize(piece);
+    char* into = inRoom ? base + filled : beyond.data();
+    const ssize_t n = ReadSome(fd, into, inRoom ? std::min(piece, room - filled) : piece);
+    if (n < 0) {
+      const FileError error = FileErrorFromErrno(errno);
+      Post(shared, [this, error] { Finish(End::kFailed, error); });
+      return;
+    }
+    if (n == 0) break;
+    auto starts = std::make_shared<Starts>();
+    LineStarts::FindStarts({into, size_t(n)}, std::int64_t(filled), *starts);
+    filled += size_t(n);
+    std::function<void()> append;
+    if (inRoom) {
+      append = [this, n, starts] { doc_->AppendLoaded(n, *starts); };
+    } else {
+      beyond.resize(size_t(n));
+      auto piece = std::make_shared<Bytes>(std::move(beyond));
+      append = [this, piece, starts] { doc_->AppendBytes(*piece, *starts); };
+    }
+    Post(shared, [this, append, expected = shared->expected] {
+      append();
+      if (onProgress) onProgress(doc_->Size(), expected);
+    });
+  }
+  if (!shared->cancel) Post(shared, [this] { Finish(End::kDone, {}); });
+}
+
+}  // namespace kestrove
