@@ -47,11 +47,13 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
   };
   ApplyFont();
   longestTimer_.setSingleShot(true);
-  longestTimer_.setInterval(300);
   connect(&longestTimer_, &QTimer::timeout, this, [this] {
     if (layout_.Wrap()) return;  // scheduled before word wrap was switched on
-    layout_.ComputeLongest();
-    SyncScrollBars();
+    // A slice at a time, the events in between: keys and paints wait at most a slice.
+    if (layout_.ComputeLongestFor(kLongestSliceMs))
+      SyncScrollBars();
+    else
+      longestTimer_.start(0);
   });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (syncing_) return;
@@ -434,7 +436,7 @@ void TextView::SetTopRoom(int pixels) {
 }
 
 void TextView::ScheduleLongest() {
-  if (!layout_.Wrap()) longestTimer_.start();
+  if (!layout_.Wrap()) longestTimer_.start(kLongestDelayMs);
 }
 
 void TextView::KeepLastRowAtBottom() {

@@ -287,6 +287,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   QString preedit_;
   QBasicTimer blink_;
   QBasicTimer autoScroll_;
+  // Measuring every line's width waits for the text to rest this long, then goes in slices.
+  static constexpr int kLongestDelayMs = 300;
+  static constexpr int kLongestSliceMs = 8;
   QTimer longestTimer_;
   std::function<bool()> primaryAllowed_;
   QPointer<PrimaryOffer> primary_;  // owned by the clipboard while it is offered

@@ -1,5 +1,6 @@
 #include "textview/widget/ViewLayout.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 namespace kestrove {
 
 void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
+  nextToMeasure_ = -1;
   glyphs_ = std::move(glyphs);
   widths_ = utf8_ ? std::make_unique<ClusterWidths>(glyphs_->Font()) : nullptr;
   shaped_.clear();
@@ -333,6 +335,7 @@ struct ViewLayout::Edited {
 };
 
 void ViewLayout::ReplaceText() {
+  nextToMeasure_ = -1;
   memory_.clear();
   widest_.Clear();
   longWidths_.clear();
@@ -341,6 +344,7 @@ void ViewLayout::ReplaceText() {
 }
 
 void ViewLayout::Follow(const TextDocument::Change& change) {
+  nextToMeasure_ = -1;  // the lines measured so far may have changed or moved
   ForgetShaped(change);
   // A whole text set (its removed bytes are not told), or one that fills an empty view.
   if (change.removedBytes.size() != size_t(change.removed) ||
@@ -511,14 +515,32 @@ void ViewLayout::EstimateLongest(std::int64_t firstLine, std::int64_t count) {
 }
 
 void ViewLayout::ComputeLongest() {
-  widest_.Start();
-  longWidths_.clear();
-  const std::int64_t count = doc_.LineCount();
-  for (std::int64_t line = 0; line < count; ++line) {
-    const qreal w = LineWidth(line);
-    if (IsLong(line)) longWidths_.emplace_hint(longWidths_.end(), line, w);
-    widest_.Add(w);
+  nextToMeasure_ = -1;
+  ComputeLongestFor(-1);
+}
+
+bool ViewLayout::ComputeLongestFor(qint64 budgetMs) {
+  if (nextToMeasure_ < 0) {
+    nextToMeasure_ = 0;
+    measured_.Start();
+    measuredLong_.clear();
   }
+  QElapsedTimer clock;
+  clock.start();
+  const std::int64_t count = doc_.LineCount();
+  for (std::int64_t& line = nextToMeasure_; line < count; ++line) {
+    // The clock is read every so many lines: reading it costs more than a short line.
+    if (budgetMs >= 0 && line % 256 == 0 && line > 0 && clock.elapsed() >= budgetMs) return false;
+    const qreal w = LineWidth(line);
+    if (IsLong(line)) measuredLong_.emplace_hint(measuredLong_.end(), line, w);
+    measured_.Add(w);
+  }
+  nextToMeasure_ = -1;
+  widest_ = std::move(measured_);
+  longWidths_ = std::move(measuredLong_);
+  measured_.Clear();
+  measuredLong_.clear();
+  return true;
 }
 
 // ---- UTF-8 ----

@@ -95,6 +95,10 @@ class ViewLayout {
   qreal LongestWidth();
   // Measures every line; after it, edits keep the widest width up to date.
   void ComputeLongest();
+  // The same a slice at a time, so a huge text never holds up the interface: goes on measuring
+  // from where the last call stopped for about `budgetMs` milliseconds, and tells whether every
+  // line is measured (the widest known). A change to the text starts it over.
+  bool ComputeLongestFor(qint64 budgetMs);
   // Until ComputeLongest runs, the widest of these lines stands for the widest of all (each
   // measured over at most its first kLongLine bytes, so it costs nothing even for a huge line):
   // a text wider than the view gets its scroll bar with its first picture.
@@ -192,6 +196,11 @@ class ViewLayout {
   WidestLines widest_;
   std::map<std::int64_t, qreal> longWidths_;
   qreal widestEstimate_ = 0;
+  // ComputeLongestFor's work so far: the next line to measure (-1: none under way) and the
+  // widths of the lines before it.
+  std::int64_t nextToMeasure_ = -1;
+  WidestLines measured_;
+  std::map<std::int64_t, qreal> measuredLong_;
 };
 
 }  // namespace kestrove
