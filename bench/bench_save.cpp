@@ -38,6 +38,7 @@ class MemoryText : public TextBox {
   TextMark Mark() override { return {}; }
   void MarkSaved(const TextMark&) override {}
   void SetReadOnly(bool) override {}
+  Bytes TypedBytes(QStringView) const override { return {}; }  // nothing is typed here
   // The save never asks for lines: the whole text is one.
   std::int64_t LineCount() const override { return 1; }
   std::int64_t LineOf(std::int64_t) const override { return 0; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringView>
 #include <cstdint>
 #include <string_view>
 
@@ -54,6 +55,8 @@ class TextBox {
 
   // How the bytes stand for characters; a search reads the text and its search text so.
   virtual TextEncoding Encoding() const { return TextEncoding::Windows1253; }
+  // `text` as typing it here would write it: in the area's encoding, with its line breaks.
+  virtual Bytes TypedBytes(QStringView text) const = 0;
 
   virtual std::int64_t SelStart() const = 0;
   virtual std::int64_t SelLength() const = 0;

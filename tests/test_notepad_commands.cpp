@@ -246,6 +246,42 @@ TEST_F(ReplaceTest, ReplaceAllAgreesWithReplacingTheWholeTextAtOnce) {
   }
 }
 
+// The replacement is written as typing it would be: in the document's encoding and with its line
+// breaks, whether one occurrence or all are replaced.
+TEST_F(ReplaceTest, TheReplacementTakesTheTextsEncodingAndLineBreaks) {
+  struct Case {
+    const char* what;
+    TextEncoding encoding;
+    std::string text;
+    std::string expected;
+  };
+  const auto utf8 = [](const char16_t* s) { return QString::fromUtf16(s).toUtf8().toStdString(); };
+  const Case cases[] = {
+      {"UTF-8 with LF", TextEncoding::Utf8, utf8(u"café X\nX"), utf8(u"café é\n中\né\n中")},
+      {"Windows-1253 with CR LF", TextEncoding::Windows1253, "X\r\nX",
+       CodePage::Encode(u"?\r\n?\r\n?\r\n?")},
+  };
+  for (const bool all : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (all ? ", Replace All" : ", Replace"));
+      Type(c.text);
+      Active()->SetEncoding(c.encoding);
+      Active()->SetSelection(0, 0);
+      ReplaceDialog* dialog = Fill(u"X", u"é\r\n中", true);
+      if (all) {
+        QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
+      } else {
+        // The first click finds, the next two replace; the last finds no more.
+        platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+        for (int click = 0; click < 3; ++click)
+          QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
+      }
+      EXPECT_EQ(Active()->Text(), c.expected);
+      dialog->close();
+    }
+  }
+}
+
 TEST_F(ReplaceTest, ReplaceChangesOnlyASelectedOccurrenceThenFindsTheNext) {
   Type("one two one two");
   ReplaceDialog* dialog = Fill(u"ONE", u"1");

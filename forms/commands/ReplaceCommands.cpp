@@ -8,7 +8,6 @@
 #include "core/ReplaceAll.h"
 #include "core/SearchBytes.h"
 #include "core/Searcher.h"
-#include "textview/widget/InputBytes.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
@@ -25,9 +24,9 @@ bool ReplaceCommands::ReplaceSelection() {
   const Searcher searcher(*what, state_.Find.MatchCase(), text->Encoding());
   const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
   if (!searcher.Matches(selected)) return false;
-  // The replacement goes in as typed text would: line breaks as CR LF, "?" for what the code
-  // page cannot hold.
-  text->ReplaceSelectionBytes(InputBytes(state_.ReplaceWith));
+  // The replacement goes in as typed text would: in the text's encoding and line breaks ("?" for
+  // what the code page cannot hold).
+  text->ReplaceSelectionBytes(text->TypedBytes(state_.ReplaceWith));
   return true;
 }
 
@@ -36,7 +35,7 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   if (!text) return 0;
   const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
   if (!what || what->empty()) return 0;
-  const Bytes with = InputBytes(state_.ReplaceWith);
+  const Bytes with = text->TypedBytes(state_.ReplaceWith);
   BusyPointer busy(platform_);
   kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase(),
                            text->Encoding());

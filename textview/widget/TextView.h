@@ -65,6 +65,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
 
   // How the bytes are read as characters; the bytes stay as they are.
   void SetEncoding(kestrove::TextEncoding encoding);
+  kestrove::Bytes TypedBytes(QStringView text) const override { return Incoming(text); }
   kestrove::TextEncoding Encoding() const override { return encoding_; }
 
   // Where the caret, the selection and the scroll stand in the text.
