@@ -107,7 +107,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   zoom_ = new TextZoom(*textView_);
   status_ = new StatusBar(state_, *textView_, this);
   setStatusBar(status_);
-  encoding_ = new EncodingCommands(state_, platform_, this, *textView_);
+  encoding_ = std::make_unique<EncodingCommands>(state_, platform_, this, *textView_);
   encodingOffer_ = new EncodingOfferBar(this);
   addToolBar(Qt::TopToolBarArea, encodingOffer_);
   CreateMenus();

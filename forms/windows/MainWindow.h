@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "core/EditorState.h"
@@ -161,7 +162,7 @@ class MainWindow : public QMainWindow {
   SearchCommands* search_ = nullptr;
   WindowLock* lock_ = nullptr;
   EditCommands* editCommands_ = nullptr;
-  EncodingCommands* encoding_ = nullptr;
+  std::unique_ptr<EncodingCommands> encoding_;
   EncodingOfferBar* encodingOffer_ = nullptr;
   RecentFiles* recent_ = nullptr;
   StatusBar* status_ = nullptr;
