@@ -77,14 +77,18 @@ void ReplaceBoth(TextDocument& doc, std::string& text, std::int64_t pos, std::in
 void LoadInPieces(TextDocument& doc, const std::string& text, FuzzInput& in) {
   const size_t split = text.empty() ? 0 : in.Byte() % (text.size() + 1);
   doc.Assign(text.substr(0, split));
+  // Counted from the start, the breaks follow the pieces; else they are counted once asked.
+  if (in.Byte() & 1) doc.LineBreaks();
   Bytes storage(text.size() + in.Byte() % 4, '\0');
   std::copy(text.begin(), text.end(), storage.begin());
   doc.TakeOverForAppend(std::move(storage));
   for (size_t at = split; at < text.size();) {
     const size_t n = std::min<size_t>(1 + in.Byte() % 32, text.size() - at);
+    const std::string_view piece = std::string_view(text).substr(at, n);
     std::vector<std::int64_t> starts;
-    LineStarts::FindStarts(std::string_view(text).substr(at, n), std::int64_t(at), starts);
-    doc.AppendLoaded(std::int64_t(n), starts);
+    LineStarts::FindStarts(piece, std::int64_t(at), starts);
+    doc.AppendLoaded(std::int64_t(n), starts,
+                     BreaksAround(piece, at > 0 ? static_cast<unsigned char>(text[at - 1]) : -1, -1));
     at += n;
   }
   doc.SetModified(false);

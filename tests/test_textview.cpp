@@ -507,11 +507,27 @@ TEST(TextView, ContentChangedOnEveryChange) {
 // long lines (which shift the x marks after them, across tabs), edits that add and remove line
 // breaks (which move the memories of the lines after them), with word wrap off and on. The
 // widest width, kept from the lines each edit changes, must equal a measure of the whole text.
-class LongLineLayout : public ::testing::TestWithParam<bool> {};
+// In a fixed-pitch font the widths are counted rather than added up byte by byte; the two
+// must agree to the last bit, or the widest would be lost at the next edit.
+class LongLineLayout : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+namespace {
+
+QFont FixedPitchFont() {
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+}  // namespace
 
 TEST_P(LongLineLayout, RowsPositionsAndWidestMatchAFreshLayoutAfterEdits) {
-  const bool wrap = GetParam();
+  const auto [wrap, fixedPitch] = GetParam();
   ShownView v(wrap, {500, 300});
+  if (fixedPitch) {
+    v.view.setFont(FixedPitchFont());
+    ASSERT_GT(v.view.Layout().Glyphs().UniformAdvance(), 0);
+  }
   std::mt19937 rng(17);
   std::string text;
   const char* words[] = {"\xe1\xf0\xfc ", "editor ", "\xe8\xdc\xeb\xe1 ", "of\t", "x"};
@@ -570,7 +586,81 @@ TEST_P(LongLineLayout, RowsPositionsAndWidestMatchAFreshLayoutAfterEdits) {
   check(60, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, LongLineLayout, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(WrapOffAndOnInTwoFonts, LongLineLayout,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// Edits across lines that end in a lone CR or a lone LF keep the widest up to date as well as
+// across CR LF ones (a deletion over lone CRs used to throw).
+TEST(ViewLayout, WidestFollowsEditsAcrossEveryKindOfLineBreak) {
+  for (const bool fixedPitch : {false, true}) {
+    ShownView v;
+    if (fixedPitch) v.view.setFont(FixedPitchFont());
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+      text += std::string(size_t(5 + i * 7 % 31), char('a' + i % 26)) + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    v.view.SetText(text);
+    ViewLayout& kept = v.view.Layout();
+    kept.ComputeLongest();
+    const struct {
+      std::int64_t at, removed;
+      const char* inserted;
+    } edits[] = {{10, 60, ""}, {3, 0, "x\ry\nz\r\nw"}, {0, 90, "wide line, wider than any other\r"},
+                 {50, 5, "\n"}, {20, 40, "\r\r"}};
+    for (const auto& edit : edits) {
+      v.view.SetSelection(edit.at, edit.removed);
+      v.view.ReplaceSelectionBytes(edit.inserted);
+      ViewLayout fresh(v.view.Document());
+      fresh.SetGlyphs(GlyphTable::For(v.view.font()));
+      fresh.ComputeLongest();
+      ASSERT_TRUE(kept.LongestKnown()) << edit.at;
+      ASSERT_EQ(kept.LongestWidth(), fresh.LongestWidth()) << edit.at;
+    }
+  }
+}
+
+// The widest line of texts that have every kind of line a fixed-pitch font counts or leaves to
+// be measured byte by byte: each break kind, tabs, a byte of another width, a long line, a last
+// line with and without a break, stretches longer than one scan, empty lines.
+TEST(ViewLayout, CountedWidthsAgreeWithMeasuringEachLine) {
+  ShownView v;
+  v.view.setFont(FixedPitchFont());
+  const GlyphTable& glyphs = v.view.Layout().Glyphs();
+  ASSERT_GT(glyphs.UniformAdvance(), 0);
+  const std::string odd(glyphs.OddBytes());
+  std::mt19937 rng(5);
+  const auto makeText = [&](size_t size, bool withLongLine) {
+    const std::string breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
+    std::string text;
+    while (text.size() < size) {
+      std::string line(rng() % 120, 'w');
+      for (char& c : line) c = char('a' + rng() % 26);
+      if (rng() % 9 == 0 && !line.empty()) line[rng() % line.size()] = odd[rng() % odd.size()];
+      text += line + breaks[rng() % std::size(breaks)];
+    }
+    if (withLongLine) text.insert(text.find('\n') + 1, ViewLayout::kLongLine + 7, 'L');
+    if (rng() % 2) text += std::string(rng() % 125, 'z');
+    return text;
+  };
+  std::vector<std::string> texts{makeText(400000, false)};
+  for (int i = 0; i < 40; ++i) texts.push_back(makeText(4000, i % 10 == 0));
+  for (const std::string& text : texts) {
+    v.view.SetText(text);
+    ViewLayout& layout = v.view.Layout();
+    qreal widest = 0;
+    for (std::int64_t line = 0; line < v.view.Document().LineCount(); ++line)
+      widest = std::max(widest, layout.LineWidth(line));
+    layout.ComputeLongest();
+    ASSERT_EQ(layout.LongestWidth(), widest) << text.size();
+    // Lines taken away at the end: the widths the edit forgets are the very ones counted.
+    v.view.SetSelection(std::int64_t(text.size()) - 1000, 1000);
+    v.view.ReplaceSelectionBytes("");
+    ViewLayout fresh(v.view.Document());
+    fresh.SetGlyphs(GlyphTable::For(v.view.font()));
+    fresh.ComputeLongest();
+    ASSERT_TRUE(layout.LongestKnown());
+    ASSERT_EQ(layout.LongestWidth(), fresh.LongestWidth());
+  }
+}
 
 // With word wrap, row numbers come from sums over blocks of lines: once every line is laid out
 // they must agree with a walk through every row, also after edits that add and join lines.

@@ -69,41 +69,33 @@ void TextDocument::SetModified(bool modified) {
   cleanState_ = history_.State();
 }
 
-void TextDocument::AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts) {
+void TextDocument::AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts,
+                                const LineBreakCounts& breaks) {
   const std::int64_t old = Size();
   bytes_.Extend(size_t(count));
-  Appended(old, starts);
+  Appended(old, starts, breaks);
 }
 
-void TextDocument::AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts) {
+void TextDocument::AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts,
+                               const LineBreakCounts& breaks) {
   const std::int64_t old = Size();
   bytes_.Replace(old, 0, bytes);
-  Appended(old, starts);
+  Appended(old, starts, breaks);
 }
 
-void TextDocument::Appended(std::int64_t oldSize, const std::vector<std::int64_t>& starts) {
+void TextDocument::Appended(std::int64_t oldSize, const std::vector<std::int64_t>& starts,
+                            const LineBreakCounts& breaks) {
   const int before = oldSize > 0 ? At(oldSize - 1) : -1;
   // A CR that ended the text was a line break of its own; an LF right after it makes the two
   // one break, which ends where the LF does (FindStarts gave that start).
   const bool joinsPair = before == '\r' && oldSize < Size() && At(oldSize) == '\n';
   lines_.Append(Size(), starts, joinsPair);
   if (lineBreaks_) {
+    // A CR that ended the text was counted a lone one; `breaks` counts it again, paired or not.
     const LineBreakCounts gone = BreaksAround({}, before, -1);
-    LineBreakCounts come;
-    for (std::int64_t p = oldSize; p < Size();) {
-      // The added bytes lie in one run behind the gap; the loop is for a gap in between.
-      const std::string_view run = Run(p, Size() - p);
-      const LineBreakCounts part = BreaksAround(run, p > 0 ? At(p - 1) : -1, -1);
-      come.crLf += part.crLf;
-      come.lf += part.lf;
-      come.cr += part.cr;
-      // A CR ending this run and counted lone is counted again by the next run, paired or not.
-      if (p + std::int64_t(run.size()) < Size() && !run.empty() && run.back() == '\r') come.cr--;
-      p += std::int64_t(run.size());
-    }
-    lineBreaks_->crLf += come.crLf - gone.crLf;
-    lineBreaks_->lf += come.lf - gone.lf;
-    lineBreaks_->cr += come.cr - gone.cr;
+    lineBreaks_->crLf += breaks.crLf - gone.crLf;
+    lineBreaks_->lf += breaks.lf - gone.lf;
+    lineBreaks_->cr += breaks.cr - gone.cr;
   }
   if (onChange) onChange({oldSize, 0, Size() - oldSize, !starts.empty() || joinsPair});
 }

@@ -53,11 +53,15 @@ class TextDocument {
   // the same.
   void TakeOverForAppend(Bytes&& storage) { bytes_.TakeOverForAppend(std::move(storage)); }
   // The reader's next `count` bytes are text now; `starts` are the lines that begin in them
-  // (LineStarts::FindStarts). Told as an insertion at the end; the undo history and the changed
+  // (LineStarts::FindStarts) and `breaks` the line breaks they add after the text's last byte
+  // (BreaksAround(bytes, that byte, -1)): the reader finds both, so the document's thread does
+  // not read the bytes again. Told as an insertion at the end; the undo history and the changed
   // mark stay as they are: the text is still the file's.
-  void AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts);
+  void AppendLoaded(std::int64_t count, const std::vector<std::int64_t>& starts,
+                    const LineBreakCounts& breaks);
   // The same for bytes read past the room (the file grew while it was read), copied in.
-  void AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts);
+  void AppendBytes(std::string_view bytes, const std::vector<std::int64_t>& starts,
+                   const LineBreakCounts& breaks);
   // Room for `lines` lines in all, for a load that knows about how many are coming.
   void ReserveLines(size_t lines) { lines_.Reserve(lines); }
 
@@ -159,7 +163,8 @@ class TextDocument {
   }
   // Bytes from `oldSize` on came at the end with the lines `starts`: the index, the counts of
   // each kind of break and whoever follows the text are told.
-  void Appended(std::int64_t oldSize, const std::vector<std::int64_t>& starts);
+  void Appended(std::int64_t oldSize, const std::vector<std::int64_t>& starts,
+                const LineBreakCounts& breaks);
   void Apply(std::int64_t pos, std::string_view removed, std::string_view inserted);
   void Reindex(std::int64_t oldSize);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,27 @@ ssize_t ReadSome(int fd, char* into, size_t count) {
     const ssize_t n = ::read(fd, into, count);
     if (n >= 0 || errno != EINTR) return n;
   }
+}
+
+// The breaks `piece` adds after the byte `before` (-1: none), as BreaksAround(piece, before, -1)
+// counts them, from the line starts FindStarts found in it (from `base` on): each start follows
+// a break, so the bytes are not read a second time.
+LineBreakCounts BreakKinds(std::string_view piece, std::int64_t base, const Starts& starts,
+                           int before) {
+  LineBreakCounts counts;
+  if (before == '\r' && (piece.empty() || piece.front() != '\n')) counts.cr++;
+  const auto at = [&](std::int64_t pos) {
+    return pos >= base ? static_cast<unsigned char>(piece[size_t(pos - base)]) : before;
+  };
+  for (const std::int64_t start : starts) {
+    if (at(start - 1) == '\r')
+      counts.cr++;
+    else if (at(start - 2) == '\r')
+      counts.crLf++;
+    else
+      counts.lf++;
+  }
+  return counts;
 }
 
 }  // namespace
@@ -116,6 +138,7 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
   const int fd = shared->fd.get();
   const size_t piece = pieceSize_;
   size_t filled = firstSize;
+  int lastByte = firstSize > 0 ? static_cast<unsigned char>(base[firstSize - 1]) : -1;
   while (!shared->cancel) {
     const bool inRoom = filled < room;
     Bytes beyond;
@@ -128,16 +151,19 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
       return;
     }
     if (n == 0) break;
+    const std::string_view bytes(into, size_t(n));
     auto starts = std::make_shared<Starts>();
-    LineStarts::FindStarts({into, size_t(n)}, std::int64_t(filled), *starts);
+    LineStarts::FindStarts(bytes, std::int64_t(filled), *starts);
+    const LineBreakCounts breaks = BreakKinds(bytes, std::int64_t(filled), *starts, lastByte);
+    lastByte = static_cast<unsigned char>(bytes.back());
     filled += size_t(n);
     std::function<void()> append;
     if (inRoom) {
-      append = [this, n, starts] { doc_->AppendLoaded(n, *starts); };
+      append = [this, n, starts, breaks] { doc_->AppendLoaded(n, *starts, breaks); };
     } else {
       beyond.resize(size_t(n));
       auto piece = std::make_shared<Bytes>(std::move(beyond));
-      append = [this, piece, starts] { doc_->AppendBytes(*piece, *starts); };
+      append = [this, piece, starts, breaks] { doc_->AppendBytes(*piece, *starts, breaks); };
     }
     Post(shared, [this, append, expected = shared->expected] {
       append();

@@ -43,6 +43,22 @@ GlyphTable::GlyphTable(const QFont& font) : font_(font) {
   advance_['\r'] = 0;
   advance_['\t'] = 0;
   maxAdvance_ = std::max(tabStop_, *std::max_element(advance_.begin(), advance_.end()));
+  FindUniformAdvance();
+}
+
+void GlyphTable::FindUniformAdvance() {
+  // A line of such a font is measured by counting its bytes (ViewLayout), once a fast scan has
+  // found none of the odd ones in it; that scan looks for three bytes at most, the tab included.
+  const qreal common = advance_['A'];
+  const bool exact = std::ldexp(common, 6) == std::round(std::ldexp(common, 6));
+  oddBytes_[0] = '\t';
+  oddCount_ = 1;
+  for (int b = 0; b < 256 && exact; ++b) {
+    if (b == '\t' || b == '\n' || b == '\r' || advance_[size_t(b)] == common) continue;
+    if (oddCount_ == oddBytes_.size()) return;
+    oddBytes_[oddCount_++] = char(b);
+  }
+  if (exact) uniform_ = common;
 }
 
 int GlyphTable::FontSlot(const QRawFont& raw) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace kestrove {
@@ -30,6 +31,11 @@ class GlyphTable {
   // The distance between tab stops, for the text engine that shapes UTF-8 rows.
   qreal TabStop() const { return tabStop_; }
   qreal MaxAdvance() const { return maxAdvance_; }
+  // The advance nearly every byte shares, as in a fixed-pitch font, or 0 when there is none.
+  // The bytes that do not share it are OddBytes() (a tab among them); CR and LF take no room
+  // and are not. Advances are whole 64ths of a pixel, so n bytes measure exactly n times it.
+  qreal UniformAdvance() const { return uniform_; }
+  std::string_view OddBytes() const { return {oddBytes_.data(), oddCount_}; }
 
   // The font a byte's glyph comes from (an index into Fonts()) and the glyph in it.
   int FontIndex(unsigned char byte) const { return fontIndex_[byte]; }
@@ -45,6 +51,7 @@ class GlyphTable {
 
  private:
   void Measure(int byte, QChar shown);
+  void FindUniformAdvance();
   int FontSlot(const QRawFont& raw);
 
   QFont font_;
@@ -55,6 +62,9 @@ class GlyphTable {
   qreal tabStop_ = 8;
   qreal average_ = 1;
   qreal maxAdvance_ = 1;
+  qreal uniform_ = 0;
+  std::array<char, 3> oddBytes_{};
+  size_t oddCount_ = 0;
   qreal ascent_ = 0;
   qreal lineHeight_ = 1;
 };

@@ -10,7 +10,59 @@
 #include "core/Utf8Text.h"
 #include "textview/widget/Utf8Characters.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrove {
+
+namespace {
+
+// Where the first of `needles` (one to three bytes) is in `text`; its size when none is.
+// Sixteen bytes are compared at a time: a line of prose costs a few instructions.
+size_t FindAnyOf(std::string_view text, std::string_view needles) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  unsigned char k[3];
+  for (size_t j = 0; j < 3; ++j) k[j] = static_cast<unsigned char>(needles[std::min(j, needles.size() - 1)]);
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(char(k[0])), b = _mm_set1_epi8(char(k[1])),
+                c = _mm_set1_epi8(char(k[2]));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)), _mm_cmpeq_epi8(v, c));
+    if (const unsigned mask = unsigned(_mm_movemask_epi8(hit))) return i + size_t(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (t[i] == k[0] || t[i] == k[1] || t[i] == k[2]) return i;
+  return n;
+}
+
+// The length of the line break that ends before `next` in `run` (0 for the last line).
+std::int64_t BreakLength(std::string_view run, std::int64_t next, bool broken) {
+  if (!broken) return 0;
+  return run[size_t(next - 1)] == '\n' && next >= 2 && run[size_t(next - 2)] == '\r' ? 2 : 1;
+}
+
+// The lines `removed` touches, as [from, to) within it without their breaks: one more than the
+// breaks it holds. `after` is the byte that followed it (-1: none); no edit splits a CR LF.
+std::vector<std::pair<size_t, size_t>> LineParts(std::string_view removed, int after) {
+  std::vector<std::pair<size_t, size_t>> parts;
+  size_t from = 0;
+  ForEachBreak(removed, after != '\n', [&](std::int64_t next) {
+    size_t end = size_t(next) - 1;
+    if (removed[end] == '\n' && end > from && removed[end - 1] == '\r') --end;
+    parts.emplace_back(from, end);
+    from = size_t(next);
+  });
+  parts.emplace_back(from, removed.size());
+  return parts;
+}
+
+}  // namespace
 
 void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   nextToMeasure_ = -1;
@@ -360,8 +412,10 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
   e.suffix = change.pos + change.inserted;
   e.newLast = doc_.LineOf(e.suffix);
   e.oldLast = e.newLast - (count - lineCount_);
-  const size_t lastLf = change.removedBytes.rfind('\n');
-  e.oldLastStart = lastLf == std::string_view::npos ? e.ls : change.pos + std::int64_t(lastLf) + 1;
+  // No edit ends between the CR and the LF of a pair, so the last CR or LF removed ends a line.
+  const size_t lastBreak = change.removedBytes.find_last_of("\r\n");
+  e.oldLastStart =
+      lastBreak == std::string_view::npos ? e.ls : change.pos + std::int64_t(lastBreak) + 1;
 
   if (widest_.Known()) ForgetOldWidths(e, change);
   if (!widest_.Known()) longWidths_.clear();
@@ -377,36 +431,86 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
 
 void ViewLayout::ForgetOldWidths(const Edited& e, const TextDocument::Change& change) {
   // The old lines are: the first line's bytes before the edit, the removed bytes split at their
-  // LFs, and the bytes after the edit up to the last line's LF. Long ones have their width kept.
+  // line breaks, and the bytes after the edit up to the last line's break. Long ones have their
+  // width kept.
   const std::string_view removed = change.removedBytes;
+  const std::vector<std::pair<size_t, size_t>> parts =
+      LineParts(removed, e.suffix < doc_.Size() ? doc_.At(e.suffix) : -1);
+  if (std::int64_t(parts.size()) != e.oldLast - e.first + 1) {
+    widest_.Clear();  // out of step with the line index: measure again
+    return;
+  }
   const std::int64_t suffixEnd =
       e.newLast + 1 < doc_.LineCount() ? doc_.LineStart(e.newLast + 1) - 1 : doc_.Size();
-  size_t from = 0;
   for (std::int64_t line = e.first; line <= e.oldLast; ++line) {
-    const size_t lf = std::min(removed.find('\n', from), removed.size());
+    const auto [from, to] = parts[size_t(line - e.first)];
     const auto kept = longWidths_.find(line);
     if (kept != longWidths_.end()) {
       widest_.Remove(kept->second);
       longWidths_.erase(kept);
-    } else {
-      WipedBytes old;  // the text may be a decrypted one
-      if (line == e.first) doc_.CopyTo(e.ls, change.pos, old);
-      old.append(removed.substr(from, lf - from));
-      if (line == e.oldLast) doc_.CopyTo(e.suffix, suffixEnd, old);
-      const bool endsInLf = line < e.oldLast || suffixEnd < doc_.Size();
-      if (endsInLf && !old.empty() && old.back() == '\r') old.pop_back();
-      widest_.Remove(MeasureRun(old, 0));
+      continue;
     }
-    from = lf + 1;
+    WipedBytes old;  // the text may be a decrypted one
+    if (line == e.first) doc_.CopyTo(e.ls, change.pos, old);
+    old.append(removed.substr(from, to - from));
+    if (line == e.oldLast) {
+      doc_.CopyTo(e.suffix, suffixEnd, old);
+      // The LF of a CR LF that ends the line was left out; its CR goes too.
+      if (suffixEnd < doc_.Size() && !old.empty() && old.back() == '\r') old.pop_back();
+    }
+    widest_.Remove(MeasureRun(old, 0));
   }
 }
 
 void ViewLayout::AddNewWidths(const Edited& e) {
-  for (std::int64_t line = e.first; line <= e.newLast; ++line) {
+  AddWidths(e.first, e.newLast, widest_, longWidths_);
+}
+
+void ViewLayout::AddWidths(std::int64_t first, std::int64_t last, WidestLines& into,
+                           std::map<std::int64_t, qreal>& longInto) {
+  const bool uniform = !utf8_ && glyphs_->UniformAdvance() > 0;
+  for (std::int64_t line = first; line <= last; ++line) {
+    if (uniform) {
+      line = AddUniformWidths(line, last, into);
+      if (line > last) break;
+    }
     const qreal w = LineWidth(line);
-    if (IsLong(line)) longWidths_[line] = w;
-    widest_.Add(w);
+    if (IsLong(line)) longInto.emplace_hint(longInto.end(), line, w)->second = w;
+    into.Add(w);
   }
+}
+
+std::int64_t ViewLayout::AddUniformWidths(std::int64_t line, std::int64_t last,
+                                          WidestLines& into) {
+  // Lines are taken from one run of bytes (the text's storage has a gap) and a stretch of it at
+  // a time, so that finding the next odd byte never reads far past the lines it serves.
+  constexpr std::int64_t kStretch = 1 << 16;
+  const qreal advance = glyphs_->UniformAdvance();
+  const std::int64_t lineCount = doc_.LineCount();
+  if (linesOfLength_.empty()) linesOfLength_.assign(size_t(kLongLine) + 1, 0);
+  while (line <= last) {
+    const std::int64_t from = doc_.LineStart(line);
+    const std::int64_t to = std::min(doc_.LineNext(last), from + kStretch);
+    const std::string_view run = doc_.Run(from, to - from);
+    const std::int64_t odd = from + std::int64_t(FindAnyOf(run, glyphs_->OddBytes()));
+    const std::int64_t runEnd = from + std::int64_t(run.size());
+    const std::int64_t before = line;
+    for (std::int64_t ls = from; line <= last; ++line) {
+      const std::int64_t next = doc_.LineNext(line);
+      if (next > runEnd || next - ls > kLongLine || odd < next) break;
+      const std::int64_t end = next - BreakLength(run, next - from, line + 1 < lineCount);
+      std::int64_t& count = linesOfLength_[size_t(end - ls)];
+      if (count++ == 0) countedLengths_.push_back(std::int32_t(end - ls));
+      ls = next;
+    }
+    if (line == before) break;  // the line is long, odd or wider than the stretch
+  }
+  for (const std::int32_t length : countedLengths_) {
+    into.Add(length * advance, linesOfLength_[size_t(length)]);
+    linesOfLength_[size_t(length)] = 0;
+  }
+  countedLengths_.clear();
+  return line;
 }
 
 void ViewLayout::MoveMemories(const Edited& e, const TextDocument::Change& change) {
@@ -528,12 +632,11 @@ bool ViewLayout::ComputeLongestFor(qint64 budgetMs) {
   QElapsedTimer clock;
   clock.start();
   const std::int64_t count = doc_.LineCount();
-  for (std::int64_t& line = nextToMeasure_; line < count; ++line) {
-    // The clock is read every so many lines: reading it costs more than a short line.
-    if (budgetMs >= 0 && line % 256 == 0 && line > 0 && clock.elapsed() >= budgetMs) return false;
-    const qreal w = LineWidth(line);
-    if (IsLong(line)) measuredLong_.emplace_hint(measuredLong_.end(), line, w);
-    measured_.Add(w);
+  // The clock is read every so many lines: reading it costs more than a short line.
+  constexpr std::int64_t kLinesBetweenClocks = 256;
+  for (std::int64_t& line = nextToMeasure_; line < count; line += kLinesBetweenClocks) {
+    if (budgetMs >= 0 && line > 0 && clock.elapsed() >= budgetMs) return false;
+    AddWidths(line, std::min(count, line + kLinesBetweenClocks) - 1, measured_, measuredLong_);
   }
   nextToMeasure_ = -1;
   widest_ = std::move(measured_);

@@ -166,6 +166,14 @@ class ViewLayout {
   void ForgetOldWidths(const Edited& e, const TextDocument::Change& change);
   void MoveMemories(const Edited& e, const TextDocument::Change& change);
   void AddNewWidths(const Edited& e);
+  // Adds the widths of lines `first` to `last` to `into`, and those of long lines to `longInto`
+  // too (the key: the line).
+  void AddWidths(std::int64_t first, std::int64_t last, WidestLines& into,
+                 std::map<std::int64_t, qreal>& longInto);
+  // With a font of one advance: adds the widths of the lines from `line` on (up to `last`)
+  // that are short and hold none of the odd bytes, by counting their bytes, and returns the
+  // first line it left for LineWidth.
+  std::int64_t AddUniformWidths(std::int64_t line, std::int64_t last, WidestLines& into);
   // The marks of `old` from `oldFrom` on (old line offsets) into `into`, whose marks are
   // measured as far as `newFrom`: the bytes that follow are the same, at `newFrom` in the new
   // line. They move by the same x until the first tab after the edit, by whole tab stops after.
@@ -201,6 +209,9 @@ class ViewLayout {
   std::int64_t nextToMeasure_ = -1;
   WidestLines measured_;
   std::map<std::int64_t, qreal> measuredLong_;
+  // AddUniformWidths' count of lines by their length, and the lengths it has counted.
+  std::vector<std::int64_t> linesOfLength_;
+  std::vector<std::int32_t> countedLengths_;
 };
 
 }  // namespace kestrove

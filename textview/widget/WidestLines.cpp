@@ -10,9 +10,9 @@ void WidestLines::Clear() {
   floor_ = std::numeric_limits<qreal>::max();
 }
 
-void WidestLines::Add(qreal width) {
+void WidestLines::Add(qreal width, std::int64_t lines) {
   if (width < floor_) return;
-  ++counts_[width];
+  counts_[width] += lines;
   if (counts_.size() <= kKept) return;
   // The narrowest counted width goes: from now on only wider lines are counted.
   floor_ = std::nextafter(counts_.begin()->first, std::numeric_limits<qreal>::max());

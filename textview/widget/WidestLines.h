@@ -24,7 +24,7 @@ class WidestLines {
     Clear();
     floor_ = 0;
   }
-  void Add(qreal width);
+  void Add(qreal width, std::int64_t lines = 1);
   // `width` must be the very value added for that line.
   void Remove(qreal width);
   bool Known() const { return !counts_.empty() || floor_ == 0; }
