@@ -62,17 +62,20 @@ bool IsValid(std::string_view bytes) {
   return true;
 }
 
-TextEncoding DetectStart(std::string_view bytes) {
-  // A lead byte among the last three whose sequence would run past the end is cut off with
-  // what follows it.
+size_t ClaimedLength(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2; }
+
+size_t UnfinishedTail(std::string_view bytes) {
   for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
     if (b < 0x80) break;
     if (b < 0xC0) continue;  // a continuation byte: its lead is further back
-    const size_t needs = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (needs > back) bytes.remove_suffix(back);
-    break;
+    return ClaimedLength(b) > back ? back : 0;
   }
+  return 0;
+}
+
+TextEncoding DetectStart(std::string_view bytes) {
+  bytes.remove_suffix(UnfinishedTail(bytes));
   return Detect(bytes);
 }
 

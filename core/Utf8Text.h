@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,14 @@ bool IsValid(std::string_view bytes);
 // The length of the well-formed sequence at the start of `bytes`, or 0 when it does not start
 // with one (an empty input included).
 int SequenceLength(std::string_view bytes);
+
+// How long the sequence that `lead` (a byte above 0x7F) starts claims to be, 2 to 4; a byte
+// that starts none claims 2 and fails when the sequence is checked.
+size_t ClaimedLength(unsigned char lead);
+
+// How many bytes at the end of `bytes` are the start of a sequence cut short there (0 to 3):
+// a lead byte among the last three whose sequence would run past the end, and what follows it.
+size_t UnfinishedTail(std::string_view bytes);
 
 // How a text just read (decrypted, for an encrypted file) is to be read: UTF-8 when it starts
 // with a byte-order mark, or when it is well-formed and holds a byte above 0x7F; the code page

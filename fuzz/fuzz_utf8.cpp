@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/TextRecoding.h"
+#include "core/Utf8PieceCheck.h"
 #include "core/Utf8Text.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -20,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (valid) FUZZ_CHECK(decoded.toUtf8().toStdString() == bytes);
   if (Utf8Text::Detect(bytes) == TextEncoding::Utf8)
     FUZZ_CHECK(valid || Utf8Text::StartsWithBom(bytes));
+  // Read in pieces as a large file is, cut where the input's own bytes say.
+  Utf8PieceCheck pieces;
+  for (size_t from = 0, step = 1; from < size; from += step) {
+    step = 1 + data[from] % 7;
+    pieces.Feed(std::string_view(bytes).substr(from, step));
+  }
+  FUZZ_CHECK(pieces.Verdict() == Utf8Text::Detect(bytes));
 
   const std::optional<Bytes> utf8 =
       TextRecoding::Recode(bytes, TextEncoding::Windows1253, TextEncoding::Utf8);

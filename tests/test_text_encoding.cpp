@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <numeric>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "core/Document.h"
@@ -10,6 +12,7 @@
 #include "core/PasswordText.h"
 #include "core/TextRecoding.h"
 #include "core/TimeDateStamp.h"
+#include "core/Utf8PieceCheck.h"
 #include "core/Utf8Text.h"
 
 using namespace kestrove;
@@ -34,6 +37,29 @@ class DetectTest : public ::testing::TestWithParam<DetectCase> {};
 TEST_P(DetectTest, FindsTheEncoding) {
   const DetectCase& c = GetParam();
   EXPECT_EQ(Utf8Text::Detect(c.bytes), c.expected);
+}
+
+// Read in pieces, each cut anywhere (a sequence or the byte-order mark split between two, three
+// pieces, a byte at a time), the text gets the verdict it gets whole.
+TEST_P(DetectTest, FindsTheSameEncodingFromPieces) {
+  const DetectCase& c = GetParam();
+  const std::string_view text = c.bytes;
+  const auto verdict = [&](std::vector<size_t> cuts) {
+    cuts.push_back(text.size());
+    Utf8PieceCheck check;
+    size_t from = 0;
+    for (const size_t cut : cuts) {
+      check.Feed(text.substr(from, cut - from));
+      from = cut;
+    }
+    return check.Verdict();
+  };
+  for (size_t i = 0; i <= text.size(); ++i)
+    for (size_t j = i; j <= text.size(); ++j)
+      ASSERT_EQ(verdict({i, j}), c.expected) << "cut at " << i << " and " << j;
+  std::vector<size_t> everyByte(text.size());
+  std::iota(everyByte.begin(), everyByte.end(), size_t(0));
+  EXPECT_EQ(verdict(everyByte), c.expected);
 }
 
 const Bytes kLongAscii(37, 'a');  // past the eight-byte steps of the ASCII scan

@@ -146,8 +146,7 @@ void FileCommands::OnLoadEnded(TextLoader::End end, const FileError& error) {
   switch (end) {
     case TextLoader::End::kDone:
       // A byte further on may be no UTF-8: the whole text decides.
-      if (TextBox* text = state_.ActiveText)
-        document_.SetEncoding(Utf8Text::Detect(text->Contents()));
+      document_.SetEncoding(loader_.Encoding());
       break;
     case TextLoader::End::kFailed:
       AbandonLoad();

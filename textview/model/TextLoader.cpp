@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Secret.h"
+#include "core/Utf8PieceCheck.h"
 
 namespace kestrove {
 
@@ -17,6 +18,7 @@ struct TextLoader::Shared {
   Bytes first;
   std::int64_t expected = 0;
   std::atomic<bool> cancel{false};
+  Utf8PieceCheck utf8;  // the worker's own until it has read the last piece
 };
 
 namespace {
@@ -131,6 +133,7 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
     storage->resize(std::min(room, storage->size() + kFillStep));
   }
   std::memcpy(storage->data(), shared->first.data(), firstSize);
+  shared->utf8.Feed(shared->first);
   WipeBytes(shared->first);
   // The bytes stay where they are when the document takes the storage over.
   char* const base = storage->data();
@@ -152,6 +155,7 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
     }
     if (n == 0) break;
     const std::string_view bytes(into, size_t(n));
+    shared->utf8.Feed(bytes);
     auto starts = std::make_shared<Starts>();
     LineStarts::FindStarts(bytes, std::int64_t(filled), *starts);
     const LineBreakCounts breaks = BreakKinds(bytes, std::int64_t(filled), *starts, lastByte);
@@ -170,7 +174,12 @@ void TextLoader::Work(std::shared_ptr<Shared> shared) {
       if (onProgress) onProgress(doc_->Size(), expected);
     });
   }
-  if (!shared->cancel) Post(shared, [this] { Finish(End::kDone, {}); });
+  if (shared->cancel) return;
+  const TextEncoding encoding = shared->utf8.Verdict();
+  Post(shared, [this, encoding] {
+    encoding_ = encoding;
+    Finish(End::kDone, {});
+  });
 }
 
 }  // namespace kestrove

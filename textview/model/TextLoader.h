@@ -10,6 +10,7 @@
 #include "core/Bytes.h"
 #include "core/FileHandle.h"
 #include "core/FileSystem.h"
+#include "core/TextEncoding.h"
 #include "textview/model/TextDocument.h"
 
 namespace kestrove {
@@ -58,6 +59,9 @@ class TextLoader {
   // Stops the load; the text keeps what had joined it. Nothing while none runs.
   void Cancel();
   bool Running() const { return doc_ != nullptr; }
+  // How the whole text is to be read (Utf8Text::Detect), once the load has ended kDone: the
+  // reader checks each piece as it reads it, so the text is not read through again at the end.
+  TextEncoding Encoding() const { return encoding_; }
   // Tests read in small pieces, to cross many piece boundaries with a small file.
   void SetPieceSize(size_t bytes) { pieceSize_ = std::max<size_t>(bytes, 1); }
 
@@ -74,6 +78,7 @@ class TextLoader {
   QObject context_;  // the document's thread, for the pieces the worker posts
   TextDocument* doc_ = nullptr;
   std::shared_ptr<Shared> shared_;
+  TextEncoding encoding_ = TextEncoding::Windows1253;
   std::thread worker_;
 };
 
