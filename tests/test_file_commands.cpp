@@ -44,7 +44,7 @@ class FileCommandsTest : public EditorFixture {
     Open(path);
     // Edit > Password... with the key typed into the decryption box, as the user decrypts it.
     DecryptWith(key);
-    state->FindWhat = "needle";
+    Terms().findWhat = "needle";
   }
 };
 
@@ -193,7 +193,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(state->document.IsUntitled());
   EXPECT_TRUE(state->document.Path().isEmpty());
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
-  EXPECT_TRUE(state->FindWhat.isEmpty());
+  EXPECT_TRUE(Terms().findWhat.isEmpty());
   EXPECT_FALSE(state->ActiveText->IsModified());
   EXPECT_FALSE(state->document.IsSaved());
   EXPECT_EQ(window->windowTitle(), "Untitled - Kestrove");
@@ -208,7 +208,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     platform.openRequests.clear();
     const QString path = Path("with nuls.encr");
     WriteFileBytes(path, std::string("a\0b\r\nc", 6));
-    state->FindWhat = "old search";
+    Terms().findWhat = "old search";
     Open(path);
 
     ASSERT_EQ(platform.openRequests.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(state->document.Path(), path);
     EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
-    EXPECT_TRUE(state->FindWhat.isEmpty());
+    EXPECT_TRUE(Terms().findWhat.isEmpty());
     EXPECT_FALSE(state->ActiveText->IsModified());
     EXPECT_FALSE(state->document.IsSaved());
   }
@@ -239,7 +239,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     EXPECT_EQ(Active()->Text(), "edited words") << what;
     EXPECT_EQ(state->document.Path(), Path("secret.encr")) << what;
     EXPECT_EQ(state->document.DecryptionPassword().bytes(), "key") << what;
-    EXPECT_EQ(state->FindWhat, "needle") << what;
+    EXPECT_EQ(Terms().findWhat, "needle") << what;
     EXPECT_EQ(ShownCaption(*window), "*secret.encr - Kestrove") << what;
     EXPECT_TRUE(state->ActiveText->IsModified()) << what;
   };

@@ -21,6 +21,7 @@
 #include "core/FileSystem.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/SearchCommands.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "support/FileFixtures.h"
@@ -520,7 +521,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     w.Load({});
     if (target == 2) Action(w, "mnuFormatWrap")->trigger();  // the view with word wrap
     QTest::keyClicks(w.textView(), "old");
-    s.FindWhat = "needle";
+    w.Search().Terms().findWhat = "needle";
     SetDecryptionPassword(s.document, "a");
     SetEncryptionPassword(s.document, "b");
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
@@ -540,7 +541,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     EXPECT_TRUE(s.document.EncryptionPassword().empty());
     EXPECT_EQ(FormatOfPath(s.document.Path()), FileFormat::kEncr);
     EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
-    EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text
+    EXPECT_EQ(w.Search().Terms().findWhat, "needle");  // a drop keeps the search text
   }
 }
 

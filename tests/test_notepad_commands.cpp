@@ -331,14 +331,14 @@ TEST_F(ReplaceTest, CancelledReplaceAllLeavesTheTextAsItWas) {
 TEST_F(ReplaceTest, TheDialogFollowsTheLanguageAndSharesTheSearchWithFind) {
   window->SelectLanguage(kGreek);
   Type("abc");
-  state->FindWhat = "b";
+  Terms().findWhat = "b";
   ReplaceDialog* dialog = OpenReplace();
   EXPECT_EQ(dialog->windowTitle(), LangText(TextRow::kReplaceCaption, kGreek));
   EXPECT_EQ(dialog->cmdReplaceAll()->text(), LangText(TextRow::kReplaceAllButton, kGreek));
   EXPECT_EQ(dialog->chkWrap()->text(), LangText(TextRow::kWrapAround, kGreek));
   EXPECT_EQ(dialog->txtFind()->text(), "b");
   dialog->txtFind()->setText("c");
-  EXPECT_EQ(state->FindWhat, "c");
+  EXPECT_EQ(Terms().findWhat, "c");
   // Opening Find closes Replace; one search dialog at a time.
   Trigger("mnuEditFind");
   QCoreApplication::processEvents();

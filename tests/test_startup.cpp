@@ -23,6 +23,7 @@
 #include "core/ProcessHardening.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/SearchCommands.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "support/WindowActions.h"
@@ -155,7 +156,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_FALSE(state_.document.IsSaved());
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(state_.Find.direction, SearchDirection::kDown);
+  EXPECT_EQ(window_->Search().Terms().settings.direction, SearchDirection::kDown);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
 

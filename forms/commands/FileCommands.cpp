@@ -402,7 +402,6 @@ void FileCommands::NewDocument() {
   document_.Reset();
   document_.SetEncoding(newDocumentEncoding_);
   disk_.Forget();
-  state_.FindWhat.clear();
 }
 
 bool FileCommands::MayOverwriteChangedFile(const QString& path) {

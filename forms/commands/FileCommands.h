@@ -92,7 +92,7 @@ class FileCommands {
   bool QuerySave();
 
   // File > New after QuerySave: an empty text view and an untitled document in the encoding
-  // chosen for new documents; the search text goes too.
+  // chosen for new documents.
   void NewDocument();
   TextEncoding NewDocumentEncoding() const { return newDocumentEncoding_; }
   void SetNewDocumentEncoding(TextEncoding encoding) { newDocumentEncoding_ = encoding; }
