@@ -26,7 +26,8 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kSaveChangesStyle = 51;
+constexpr MsgBoxStyle kSaveChangesStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation};
+constexpr MsgBoxStyle kErrorStyle{MsgBoxButtons::kOK, MsgBoxIcon::kCritical};
 
 QString SaveChangesPrompt(const QString& title, int language = kEnglish) {
   return LangText(43, language) + title + LangText(44, language) + "\r\r" +
@@ -217,7 +218,8 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr|" +
                             LangText(TextRow::kAgeFilesFilter, language) + "|*.age");
     EXPECT_EQ(r.filterIndex, 2);
-    EXPECT_EQ(r.flags, 6148);
+    EXPECT_EQ(r.flags, FileDialogFlag::kFileMustExist | FileDialogFlag::kPathMustExist |
+                           FileDialogFlag::kHideReadOnly);
     EXPECT_EQ(r.fileName, "");
 
     // The view holds the cipher text as read, NUL included: the password dialog decrypts it.
@@ -268,7 +270,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     expectUnchanged(qPrintable(bad));
     ASSERT_EQ(platform.msgBoxes.size(), 2u);
     EXPECT_EQ(platform.msgBoxes[1].prompt.section(u'\n', 0, 0), bad);
-    EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+    EXPECT_EQ(platform.msgBoxes[1].style, kErrorStyle);
   }
   EXPECT_EQ(platform.unexpected, 0);
 }
@@ -411,7 +413,7 @@ class UnreadableFileTest : public FileCommandsTest,
 
   static bool IsReadError(const FakePlatform::MsgBoxCall& call, const QString& path) {
     return call.prompt == path + "\n\n" + FileErrorFromErrno(EACCES).description &&
-           call.style == MsgBoxStyle::kCritical && call.title == "Kestrove";
+           call.style == kErrorStyle && call.title == "Kestrove";
   }
 };
 

@@ -492,7 +492,7 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, "Το αρχείο \"" + missing + "\" δεν υπάρχει.");
   EXPECT_EQ(platform.msgBoxes[0].title, "Το αρχείο δε βρέθηκε");
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation));
   EXPECT_TRUE(state.document.IsUntitled());
   EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
   EXPECT_EQ(state.document.Path(), missing);
@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     Drop(widget, {first, second});
 
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
-    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
     EXPECT_EQ(s.document.Path(), first);
     EXPECT_EQ(w.textView()->Text(), Bytes("one\0two", 7));
     EXPECT_FALSE(s.ActiveText->IsModified());
@@ -576,11 +576,11 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
                               MsgBoxAnswer::kOK};
     Drop(&window, {c.path});
     ASSERT_EQ(platform.msgBoxes.size(), c.error == 0 ? 1u : 2u);
-    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
     if (c.error != 0) {
       EXPECT_EQ(platform.msgBoxes[1].prompt,
                 c.path + "\n\n" + FileErrorFromErrno(c.error).description);
-      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kCritical));
       EXPECT_EQ(platform.msgBoxes[1].title, "Kestrove");
     }
     EXPECT_EQ(state.document.Path(), current);

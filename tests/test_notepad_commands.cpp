@@ -541,7 +541,7 @@ TEST_F(NotepadTest, EndingTheSessionAsksAboutUnsavedChangesAsAClose) {
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
   EXPECT_FALSE(window->CommitSessionData(true));
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
   EXPECT_EQ(Active()->Text(), "unsaved");
   // Without leave to ask, nothing is asked.
   EXPECT_TRUE(window->CommitSessionData(false));

@@ -146,7 +146,7 @@ TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, "Cannot find \"aa\"");
   EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kInformation);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kInformation));
   EXPECT_EQ(Selection(), Sel(2, 2));
 
   // F3 goes on from wherever the caret now is, and does not show the dialog.
@@ -435,7 +435,7 @@ TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
     ASSERT_EQ(platform.msgBoxes.size(), 1u);
     EXPECT_EQ(platform.msgBoxes[0].prompt, "Line number out of range");
     EXPECT_EQ(platform.msgBoxes[0].title, "GoTo Line");
-    EXPECT_EQ(platform.msgBoxes[0].style, 0);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->txtLine()->selectedText(), entry);
     EXPECT_EQ(Selection(), Sel(0, 0));

@@ -121,7 +121,7 @@ TEST_F(StartUp, AFileThatCannotBeOpenedIsReportedInTheStoredLanguage) {
       const QString before = c.before ? LangText(*c.before, language) : QString();
       EXPECT_EQ(box.prompt, before + u'"' + c.path + u'"' + LangText(c.after, language));
       EXPECT_EQ(box.title, LangText(TextRow::kFileNotFoundTitle, language));
-      EXPECT_EQ(box.style, 48);  // warning icon, OK button
+      EXPECT_EQ(box.style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation));
       EXPECT_EQ(state_.ui.language, language);
       EXPECT_TRUE(state_.document.IsUntitled());
       EXPECT_EQ(window_->windowTitle(), LangText(TextRow::kUntitled, language) + " - Kestrove");

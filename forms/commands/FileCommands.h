@@ -152,7 +152,7 @@ class FileCommands {
   bool MayOverwriteChangedFile(const QString& path);
   // Reads the document's file again, decrypted with the passwords it has.
   bool ReloadFromDisk();
-  MsgBoxAnswer AskAboutDiskChange(TextRow question, int style);
+  MsgBoxAnswer AskAboutDiskChange(TextRow question, MsgBoxStyle style);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;

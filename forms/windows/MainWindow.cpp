@@ -645,7 +645,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
                                 ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
                                 : LangText(TextRow::kFileNotFoundBefore, lang) + quoted +
                                       LangText(TextRow::kFileNotFoundAfter, lang);
-    platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
+    platform_.MsgBox(this, message, {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation},
                      LangText(TextRow::kFileNotFoundTitle, lang));
     return;
   }

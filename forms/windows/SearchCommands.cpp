@@ -117,7 +117,7 @@ void SearchCommands::ShowNotFound(QWidget* messageOwner) {
   const QString what = terms_.findWhat;
   platform_.MsgBox(messageOwner,
                    LangText(TextRow::kCannotFind, state_.ui.language) + QStringLiteral(" \"") + what + u'"',
-                   MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kInformation}, QStringLiteral("Kestrove"));
 }
 
 void SearchCommands::TakeRoomAway() {

@@ -181,7 +181,7 @@ bool WindowLock::UnlockFromPanel() {
   if (!commands_.Unlock(password)) {
     if (IsLocked())
       platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.ui.language),
-                       MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
+                       {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
     panel_->setFocus();
     return false;
   }
@@ -237,7 +237,7 @@ void WindowLock::ShowLocked(bool locked) {
 bool WindowLock::MayWrite() {
   if (!IsLocked()) return true;
   platform_.MsgBox(&window_, LangText(TextRow::kUnlockToSave, state_.ui.language),
-                   MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
   panel_->setFocus();
   return false;
 }

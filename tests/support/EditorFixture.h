@@ -40,8 +40,8 @@ class NoSettings : public kestrove::SettingsStore {
 class ScriptedPlatform : public kestrove::FakePlatform {
  public:
   std::function<void(int call)> duringMsgBox;
-  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
-                                const QString& title) override {
+  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt,
+                                kestrove::MsgBoxStyle style, const QString& title) override {
     if (duringMsgBox) duringMsgBox(int(msgBoxes.size()));
     return FakePlatform::MsgBox(owner, prompt, style, title);
   }
@@ -49,7 +49,7 @@ class ScriptedPlatform : public kestrove::FakePlatform {
 
 struct ExpectedMessage {
   QString prompt;
-  int style;
+  kestrove::MsgBoxStyle style;
   QString title;
 };
 
