@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
       view.resize(800, 600);
       view.SetText(prose);
       state.ActiveText = &view;
-      state.FindWhat = QString::fromLatin1(c.what);
-      state.ReplaceWith = QString::fromLatin1(c.with);
-      state.Find.options.setFlag(SearchOption::kMatchCase, c.matchCase);
-      ReplaceCommands commands(state, platform);
+      SearchTerms terms;
+      terms.findWhat = QString::fromLatin1(c.what);
+      terms.replaceWith = QString::fromLatin1(c.with);
+      terms.settings.options.setFlag(SearchOption::kMatchCase, c.matchCase);
+      ReplaceCommands commands(state, terms, platform);
       t.restart();
       commands.ReplaceAll(nullptr);
       QCoreApplication::processEvents();

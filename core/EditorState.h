@@ -1,8 +1,6 @@
 #pragma once
-#include <QString>
 
 #include "core/Document.h"
-#include "core/FindEngine.h"
 #include "core/Language.h"
 #include "core/TextBox.h"
 
@@ -15,16 +13,12 @@ struct InterfacePreferences {
   bool hidePasswords = false;
 };
 
-// What the windows of one editor share: the document, the text view that shows it, the search
-// and the interface choices. Created with the program and handed to the windows that need it.
+// What the windows of one editor share: the document, the text view that shows it and the
+// interface choices. Created with the program and handed to the windows that need it.
 class EditorState {
  public:
   Document document;
   TextBox* ActiveText = nullptr;  // the text view that shows the document (the main window's)
-
-  QString FindWhat;    // the search text, as typed in the find dialog
-  FindSettings Find;  // its direction, case and wrap-around
-  QString ReplaceWith;  // the replacement, as typed in the replace dialog
 
   InterfacePreferences ui;
 };

@@ -2,27 +2,30 @@
 
 namespace kestrove {
 
-// Message-box style values and answers, numbered as the classic desktop message box numbers
-// them: style = buttons + icon + default button.
-namespace MsgBoxStyle {
-inline constexpr int kOKOnly = 0;
-inline constexpr int kOKCancel = 1;
-inline constexpr int kAbortRetryIgnore = 2;
-inline constexpr int kYesNoCancel = 3;
-inline constexpr int kYesNo = 4;
-inline constexpr int kRetryCancel = 5;
-inline constexpr int kButtonsMask = 7;
+// The buttons a message box offers, in the order it shows them.
+enum class MsgBoxButtons { kOK, kOKCancel, kAbortRetryIgnore, kYesNoCancel, kYesNo, kRetryCancel };
 
-inline constexpr int kCritical = 16;     // error icon
-inline constexpr int kQuestion = 32;
-inline constexpr int kExclamation = 48;  // warning icon
-inline constexpr int kInformation = 64;
-inline constexpr int kIconMask = 112;
+// The icon beside the message: kCritical for an error, kExclamation for a warning.
+enum class MsgBoxIcon { kNone, kCritical, kQuestion, kExclamation, kInformation };
 
-inline constexpr int kDefaultButton2 = 256;
-inline constexpr int kDefaultButton3 = 512;
-inline constexpr int kDefaultMask = 768;
-}  // namespace MsgBoxStyle
+// The button Enter presses, counted along the buttons as shown (a count past the last button
+// means the last).
+enum class MsgBoxDefault { kFirst, kSecond, kThird };
+
+// How a message box looks: its buttons, its icon and its default button. Each part has a type of
+// its own, so a style is spelled out where a box is asked for and no stray number can stand for
+// one.
+struct MsgBoxStyle {
+  constexpr MsgBoxStyle(MsgBoxButtons buttonsShown, MsgBoxIcon iconShown = MsgBoxIcon::kNone,
+                        MsgBoxDefault defaultShown = MsgBoxDefault::kFirst)
+      : buttons(buttonsShown), icon(iconShown), defaultButton(defaultShown) {}
+
+  MsgBoxButtons buttons;
+  MsgBoxIcon icon;
+  MsgBoxDefault defaultButton;
+
+  friend constexpr bool operator==(const MsgBoxStyle&, const MsgBoxStyle&) = default;
+};
 
 // The button a message box was answered with (the close box and Esc answer Cancel where there is
 // one).

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFlags>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -10,14 +11,22 @@ class QWidget;
 
 namespace kestrove {
 
+// What an open or save dialog is asked to see to.
+enum class FileDialogFlag {
+  kOverwritePrompt = 0x1,  // choosing a file that exists asks before it is replaced
+  kHideReadOnly = 0x2,     // no "open read-only" choice
+  kPathMustExist = 0x4,    // a typed name must lie in a folder that exists
+  kFileMustExist = 0x8,    // a typed name must be a file that exists
+};
+Q_DECLARE_FLAGS(FileDialogFlags, FileDialogFlag)
+
 // A request for the open or save dialog. `filter` is pairs of description and pattern
 // separated by "|" ("Text files|*.txt|Encrypted files|*.encr"); `filterIndex` counts from 1.
 struct FileDialogRequest {
   QString title;
   QString filter;
   int filterIndex = 1;
-  int flags = 0;  // classic dialog flags: 2 overwrite prompt, 4 hide read-only, 2048 path must
-                  // exist, 4096 file must exist
+  FileDialogFlags flags;
   QString fileName;
   // The folder the dialog starts in; empty: the folder the user last chose a file in.
   QString folder;
@@ -37,8 +46,8 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Shows a message box of `style` (MsgBoxStyle: buttons + icon + default button).
-  virtual MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+  // Shows a message box with the buttons, icon and default button of `style`.
+  virtual MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, MsgBoxStyle style,
                               const QString& title) = 0;
   // The chosen file, or nothing when the dialog was cancelled.
   virtual std::optional<FileDialogResult> ShowOpen(QWidget* owner,
@@ -65,3 +74,5 @@ class BusyPointer {
 };
 
 }  // namespace kestrove
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(kestrove::FileDialogFlags)

@@ -23,36 +23,40 @@ struct ButtonChoice {
   MsgBoxAnswer answer;
 };
 
-std::vector<ButtonChoice> ButtonsFor(int style) {
+std::vector<ButtonChoice> ButtonsFor(MsgBoxButtons buttons) {
   using QMB = QMessageBox;
   using enum MsgBoxAnswer;
-  switch (style & MsgBoxStyle::kButtonsMask) {
-    case MsgBoxStyle::kOKCancel: return {{QMB::Ok, kOK}, {QMB::Cancel, kCancel}};
-    case MsgBoxStyle::kAbortRetryIgnore:
+  switch (buttons) {
+    case MsgBoxButtons::kOK: break;
+    case MsgBoxButtons::kOKCancel: return {{QMB::Ok, kOK}, {QMB::Cancel, kCancel}};
+    case MsgBoxButtons::kAbortRetryIgnore:
       return {{QMB::Abort, kAbort}, {QMB::Retry, kRetry}, {QMB::Ignore, kIgnore}};
-    case MsgBoxStyle::kYesNoCancel: return {{QMB::Yes, kYes}, {QMB::No, kNo}, {QMB::Cancel, kCancel}};
-    case MsgBoxStyle::kYesNo: return {{QMB::Yes, kYes}, {QMB::No, kNo}};
-    case MsgBoxStyle::kRetryCancel: return {{QMB::Retry, kRetry}, {QMB::Cancel, kCancel}};
-    default: return {{QMB::Ok, kOK}};
+    case MsgBoxButtons::kYesNoCancel:
+      return {{QMB::Yes, kYes}, {QMB::No, kNo}, {QMB::Cancel, kCancel}};
+    case MsgBoxButtons::kYesNo: return {{QMB::Yes, kYes}, {QMB::No, kNo}};
+    case MsgBoxButtons::kRetryCancel: return {{QMB::Retry, kRetry}, {QMB::Cancel, kCancel}};
   }
+  return {{QMB::Ok, kOK}};
 }
 
-QMessageBox::Icon IconFor(int style) {
-  switch (style & MsgBoxStyle::kIconMask) {
-    case MsgBoxStyle::kCritical: return QMessageBox::Critical;
-    case MsgBoxStyle::kQuestion: return QMessageBox::Question;
-    case MsgBoxStyle::kExclamation: return QMessageBox::Warning;
-    case MsgBoxStyle::kInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+QMessageBox::Icon IconFor(MsgBoxIcon icon) {
+  switch (icon) {
+    case MsgBoxIcon::kNone: break;
+    case MsgBoxIcon::kCritical: return QMessageBox::Critical;
+    case MsgBoxIcon::kQuestion: return QMessageBox::Question;
+    case MsgBoxIcon::kExclamation: return QMessageBox::Warning;
+    case MsgBoxIcon::kInformation: return QMessageBox::Information;
   }
+  return QMessageBox::NoIcon;
 }
 
-int DefaultIndexFor(int style) {
-  switch (style & MsgBoxStyle::kDefaultMask) {
-    case MsgBoxStyle::kDefaultButton2: return 1;
-    case MsgBoxStyle::kDefaultButton3: return 2;
-    default: return 0;
+int DefaultIndexFor(MsgBoxDefault defaultButton) {
+  switch (defaultButton) {
+    case MsgBoxDefault::kFirst: break;
+    case MsgBoxDefault::kSecond: return 1;
+    case MsgBoxDefault::kThird: return 2;
   }
+  return 0;
 }
 
 // The messages break lines with CR, LF or CR LF alike; the label breaks only on LF.
@@ -83,13 +87,14 @@ int SelectedFilterIndex(const QStringList& filters, const QString& selected) {
 
 }  // namespace
 
-MsgBoxAnswer QtPlatform::MsgBox(QWidget* owner, const QString& prompt, int style,
+MsgBoxAnswer QtPlatform::MsgBox(QWidget* owner, const QString& prompt, MsgBoxStyle style,
                                 const QString& title) {
-  FittedMessageBox box(IconFor(style), title, MessageText(prompt), owner);
-  const std::vector<ButtonChoice> choices = ButtonsFor(style);
+  FittedMessageBox box(IconFor(style.icon), title, MessageText(prompt), owner);
+  const std::vector<ButtonChoice> choices = ButtonsFor(style.buttons);
   std::vector<QPushButton*> buttons;
   for (const ButtonChoice& choice : choices) buttons.push_back(box.addButton(choice.button));
-  const int defaultIndex = std::min<int>(DefaultIndexFor(style), int(buttons.size()) - 1);
+  const int defaultIndex =
+      std::min<int>(DefaultIndexFor(style.defaultButton), int(buttons.size()) - 1);
   box.setDefaultButton(buttons[size_t(defaultIndex)]);
   box.exec();
   for (size_t i = 0; i < buttons.size(); ++i)
@@ -125,8 +130,9 @@ std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // The save dialog asks before overwriting when flag 2 is set.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & 2));
+  // The save dialog asks before overwriting only when told to.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                   !r.flags.testFlag(FileDialogFlag::kOverwritePrompt));
   const QString folder = !r.folder.isEmpty() && QFileInfo(r.folder).isDir() ? r.folder : lastFolder_;
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   // Names only, as the classic dialog opens: the detail columns speak the regional settings

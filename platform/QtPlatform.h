@@ -7,7 +7,7 @@ namespace kestrove {
 // driven in tests).
 class QtPlatform : public Platform {
  public:
-  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, MsgBoxStyle style,
                       const QString& title) override;
   std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                            const FileDialogRequest& request) override;

@@ -82,9 +82,9 @@ class AgeEditorTest : public EditorFixture {
   AgeDecryption ReadAge(const QString& name, const QString& password = kPassword) {
     return AgeFormat::Decrypt(ReadFileBytes(Path(name)), Utf8(password));
   }
-  static ExpectedMessage Said(const QString& path, TextRow row, int icon) {
-    return {path + QStringLiteral("\n\n") + LangText(row, kEnglish), icon | MsgBoxStyle::kOKOnly,
-            QStringLiteral("Kestrove")};
+  static ExpectedMessage Said(const QString& path, TextRow row, MsgBoxIcon icon) {
+    return {path + QStringLiteral("\n\n") + LangText(row, kEnglish),
+            MsgBoxStyle(MsgBoxButtons::kOK, icon), QStringLiteral("Kestrove")};
   }
   void SaveAs(const QString& name) {
     platform.saveAnswers.push_back(Chosen(Path(name)));
@@ -140,7 +140,7 @@ TEST_F(AgeEditorTest, AWrongPasswordCancelOrDamageLeavesTheDocumentAsItWas) {
   Bytes flipped = whole;
   flipped.back() = char(flipped.back() ^ 0x20);
   WriteFileBytes(Path("flipped.age"), flipped);
-  const ExpectedMessage wrong = Said(path, TextRow::kWrongPassword, MsgBoxStyle::kExclamation);
+  const ExpectedMessage wrong = Said(path, TextRow::kWrongPassword, MsgBoxIcon::kExclamation);
   struct Case {
     const char* what;
     QString file;
@@ -153,9 +153,9 @@ TEST_F(AgeEditorTest, AWrongPasswordCancelOrDamageLeavesTheDocumentAsItWas) {
       {"wrong, then Cancel", path, {Answer("wrong"), Answer::Cancel()}, false, {wrong}},
       {"Cancel", path, {Answer::Cancel()}, false, {}},
       {"cut", Path("cut.age"), {Answer(kPassword)}, false,
-       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxIcon::kCritical)}},
       {"a flipped bit", Path("flipped.age"), {Answer(kPassword)}, false,
-       {Said(Path("flipped.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+       {Said(Path("flipped.age"), TextRow::kDamagedAgeFile, MsgBoxIcon::kCritical)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,10 +192,10 @@ TEST_F(AgeEditorTest, CommandLine) {
       {"with its password", quoted + " password=" + kPassword, {}, true, {}},
       {"without one: the dialog", quoted, {Answer(kPassword)}, true, {}},
       {"a wrong one: said, then the dialog", quoted + " password=nope", {Answer(kPassword)}, true,
-       {Said(path, TextRow::kWrongPassword, MsgBoxStyle::kExclamation)}},
+       {Said(path, TextRow::kWrongPassword, MsgBoxIcon::kExclamation)}},
       {"Cancel: an empty untitled document", quoted, {Answer::Cancel()}, false, {}},
       {"damaged: an empty untitled document", u'"' + Path("cut.age") + "\" password=x", {}, false,
-       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxStyle::kCritical)}},
+       {Said(Path("cut.age"), TextRow::kDamagedAgeFile, MsgBoxIcon::kCritical)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -432,7 +432,7 @@ TEST_F(AgeEditorTest, SavingAnAgeDocumentAsEncrAsksAndOffersANewPassword) {
     ExpectMessages({{Path("notes.encr") + "\n\n" +
                          LangText(TextRow::kEncrRevealsAgePassword, kEnglish) + "\n\n" +
                          LangText(TextRow::kNewEncrPasswordQuestion, kEnglish),
-                     MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation, "Kestrove"}});
+                     MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation), "Kestrove"}});
     if (!c.writtenWith) {
       EXPECT_FALSE(QFile::exists(Path("notes.encr")));
       EXPECT_EQ(Title(), "notes.age");
@@ -506,7 +506,7 @@ TEST_F(AgeEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   Trigger("mnuFileSave");
   SetSafeWriteHooks({});
   ASSERT_EQ(platform.msgBoxes.size(), 1u);  // the save error
-  EXPECT_EQ(platform.msgBoxes[0].style & MsgBoxStyle::kIconMask, MsgBoxStyle::kCritical);
+  EXPECT_EQ(platform.msgBoxes[0].style.icon, MsgBoxIcon::kCritical);
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(Title(), "notes.age");

@@ -125,7 +125,7 @@ TEST_F(AgeFilesTest, AWrongPasswordIsSaidAndTheDialogComesBackEmpty) {
     }
     EXPECT_EQ(Messages(), std::vector<QString>(c.wrongMessages, Row(TextRow::kWrongPassword)));
     for (const auto& box : platform.msgBoxes)
-      EXPECT_EQ(box.style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
+      EXPECT_EQ(box.style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation));
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(AgeFilesTest, ADamagedCutOrUnsupportedFileHasItsOwnMessage) {
     EXPECT_FALSE(files.Open(&owner, kPath, c.file));
     EXPECT_EQ(script.seen.size(), c.asked);  // asked once at most, never again
     EXPECT_EQ(Messages(), std::vector<QString>{Row(c.said)});
-    EXPECT_EQ(platform.msgBoxes.at(0).style, MsgBoxStyle::kCritical | MsgBoxStyle::kOKOnly);
+    EXPECT_EQ(platform.msgBoxes.at(0).style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kCritical));
   }
   // Not even the command line's password is tried on a file for a key.
   platform.msgBoxes.clear();
@@ -316,8 +316,8 @@ TEST_F(AgeFilesTest, AFileThatNeedsMoreThan4GBAsksFirst) {
       ASSERT_EQ(platform.msgBoxes.size(), 1u);
       EXPECT_EQ(platform.msgBoxes[0].prompt,
                 kPath + QStringLiteral("\n\n") + LangText(TextRow::kAgeNeedsMuchMemory, language));
-      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation |
-                                                MsgBoxStyle::kDefaultButton2);
+      EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                                            MsgBoxDefault::kSecond));
       EXPECT_EQ(script.seen.size(), answer == MsgBoxAnswer::kYes ? 1u : 0u);
     }
   }

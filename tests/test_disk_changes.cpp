@@ -19,9 +19,9 @@ using namespace kestrove;
 
 namespace {
 
-constexpr int kReloadStyle = MsgBoxStyle::kYesNo | MsgBoxStyle::kQuestion;
-constexpr int kOverwriteStyle =
-    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;
+constexpr MsgBoxStyle kReloadStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kQuestion};
+constexpr MsgBoxStyle kOverwriteStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                      MsgBoxDefault::kSecond};
 
 // Sets the file's modification time `seconds` from now, as a later write would.
 void SetModifiedTime(const QString& path, int seconds) {
@@ -75,7 +75,7 @@ class DiskChangesTest : public EditorFixture {
     QCoreApplication::processEvents();
   }
   void Save() { Trigger("mnuFileSave"); }
-  ExpectedMessage Asked(const QString& path, TextRow question, int style) const {
+  ExpectedMessage Asked(const QString& path, TextRow question, MsgBoxStyle style) const {
     return {path + QStringLiteral("\n\n") + LangText(TextRow::kFileChangedOnDisk, kEnglish) +
                 QStringLiteral("\n\n") + LangText(question, kEnglish),
             style, QStringLiteral("Kestrove")};

@@ -161,7 +161,7 @@ TEST_F(EncodingWindowTest, ReopenAsReadsTheSameBytesInTheOtherEncoding) {
   AppendBytes("x");
   const ExpectedMessage asked{
       LangText(TextRow::kReopenChangedQuestion, kEnglish).arg(QStringLiteral("UTF-8")),
-      MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2,
+      MsgBoxStyle(MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation, MsgBoxDefault::kSecond),
       QStringLiteral("Kestrove")};
   platform.msgBoxAnswers = {MsgBoxAnswer::kNo, MsgBoxAnswer::kYes};
   Trigger("mnuFormatReopenAsUtf8");
@@ -214,7 +214,7 @@ TEST_F(EncodingWindowTest, ConvertToTheCodePageRefusesATextItCannotHold) {
     EXPECT_FALSE(Active()->IsModified());
     EXPECT_FALSE(Active()->CanUndo());
     ExpectMessages({{LangText(TextRow::kCannotConvert, kEnglish).arg("Windows-1253"),
-                     MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
+                     MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation),
                      QStringLiteral("Kestrove")}});
   }
 }

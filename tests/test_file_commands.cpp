@@ -26,7 +26,8 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kSaveChangesStyle = 51;
+constexpr MsgBoxStyle kSaveChangesStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation};
+constexpr MsgBoxStyle kErrorStyle{MsgBoxButtons::kOK, MsgBoxIcon::kCritical};
 
 QString SaveChangesPrompt(const QString& title, int language = kEnglish) {
   return LangText(43, language) + title + LangText(44, language) + "\r\r" +
@@ -44,7 +45,7 @@ class FileCommandsTest : public EditorFixture {
     Open(path);
     // Edit > Password... with the key typed into the decryption box, as the user decrypts it.
     DecryptWith(key);
-    state->FindWhat = "needle";
+    Terms().findWhat = "needle";
   }
 };
 
@@ -193,7 +194,7 @@ TEST_F(FileCommandsTest, NewForgetsTheDecryptedFile) {
   EXPECT_TRUE(state->document.IsUntitled());
   EXPECT_TRUE(state->document.Path().isEmpty());
   EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kPlain);
-  EXPECT_TRUE(state->FindWhat.isEmpty());
+  EXPECT_TRUE(Terms().findWhat.isEmpty());
   EXPECT_FALSE(state->ActiveText->IsModified());
   EXPECT_FALSE(state->document.IsSaved());
   EXPECT_EQ(window->windowTitle(), "Untitled - Kestrove");
@@ -208,7 +209,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     platform.openRequests.clear();
     const QString path = Path("with nuls.encr");
     WriteFileBytes(path, std::string("a\0b\r\nc", 6));
-    state->FindWhat = "old search";
+    Terms().findWhat = "old search";
     Open(path);
 
     ASSERT_EQ(platform.openRequests.size(), 1u);
@@ -217,7 +218,8 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr|" +
                             LangText(TextRow::kAgeFilesFilter, language) + "|*.age");
     EXPECT_EQ(r.filterIndex, 2);
-    EXPECT_EQ(r.flags, 6148);
+    EXPECT_EQ(r.flags, FileDialogFlag::kFileMustExist | FileDialogFlag::kPathMustExist |
+                           FileDialogFlag::kHideReadOnly);
     EXPECT_EQ(r.fileName, "");
 
     // The view holds the cipher text as read, NUL included: the password dialog decrypts it.
@@ -225,7 +227,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_EQ(state->document.Path(), path);
     EXPECT_EQ(FormatOfPath(state->document.Path()), FileFormat::kEncr);
     EXPECT_EQ(window->windowTitle(), "with nuls.encr - Kestrove");
-    EXPECT_TRUE(state->FindWhat.isEmpty());
+    EXPECT_TRUE(Terms().findWhat.isEmpty());
     EXPECT_FALSE(state->ActiveText->IsModified());
     EXPECT_FALSE(state->document.IsSaved());
   }
@@ -239,7 +241,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     EXPECT_EQ(Active()->Text(), "edited words") << what;
     EXPECT_EQ(state->document.Path(), Path("secret.encr")) << what;
     EXPECT_EQ(state->document.DecryptionPassword().bytes(), "key") << what;
-    EXPECT_EQ(state->FindWhat, "needle") << what;
+    EXPECT_EQ(Terms().findWhat, "needle") << what;
     EXPECT_EQ(ShownCaption(*window), "*secret.encr - Kestrove") << what;
     EXPECT_TRUE(state->ActiveText->IsModified()) << what;
   };
@@ -268,7 +270,7 @@ TEST_F(FileCommandsTest, OpenThatDoesNotGoAheadChangesNothing) {
     expectUnchanged(qPrintable(bad));
     ASSERT_EQ(platform.msgBoxes.size(), 2u);
     EXPECT_EQ(platform.msgBoxes[1].prompt.section(u'\n', 0, 0), bad);
-    EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+    EXPECT_EQ(platform.msgBoxes[1].style, kErrorStyle);
   }
   EXPECT_EQ(platform.unexpected, 0);
 }
@@ -411,7 +413,7 @@ class UnreadableFileTest : public FileCommandsTest,
 
   static bool IsReadError(const FakePlatform::MsgBoxCall& call, const QString& path) {
     return call.prompt == path + "\n\n" + FileErrorFromErrno(EACCES).description &&
-           call.style == MsgBoxStyle::kCritical && call.title == "Kestrove";
+           call.style == kErrorStyle && call.title == "Kestrove";
   }
 };
 

@@ -33,8 +33,8 @@ using namespace kestrove;
 
 namespace {
 
-// The captions of the real message box's buttons for `style`, sorted.
-QStringList MessageBoxButtons(int style) {
+// The captions of the real message box's `buttons`, sorted.
+QStringList MessageBoxButtons(MsgBoxButtons buttons) {
   QStringList captions;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -44,7 +44,7 @@ QStringList MessageBoxButtons(int style) {
     box->reject();
   });
   QtPlatform platform;
-  platform.MsgBox(nullptr, QStringLiteral("?"), style, QStringLiteral("Kestrove"));
+  platform.MsgBox(nullptr, QStringLiteral("?"), buttons, QStringLiteral("Kestrove"));
   return captions;
 }
 
@@ -68,8 +68,8 @@ struct Shown {
 
 Shown WhatQtShows() {
   Shown shown;
-  shown.yesNoCancel = MessageBoxButtons(MsgBoxStyle::kYesNoCancel);
-  shown.retryCancel = MessageBoxButtons(MsgBoxStyle::kRetryCancel);
+  shown.yesNoCancel = MessageBoxButtons(MsgBoxButtons::kYesNoCancel);
+  shown.retryCancel = MessageBoxButtons(MsgBoxButtons::kRetryCancel);
   TextView area;
   area.SetText("some text");
   area.selectAll();
@@ -142,7 +142,7 @@ TEST_F(GreekQtTexts, StoredGreekAppliesAtStart) {
   settings.WriteSetting("Sorrelwick", "Settings", "Language", "1");
   window.Load({});
   EXPECT_TRUE(QtTextsInGreek());
-  EXPECT_EQ(MessageBoxButtons(MsgBoxStyle::kYesNo), QStringList({"&Ναι", "Ό&χι"}));
+  EXPECT_EQ(MessageBoxButtons(MsgBoxButtons::kYesNo), QStringList({"&Ναι", "Ό&χι"}));
 }
 
 }  // namespace

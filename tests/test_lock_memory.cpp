@@ -135,7 +135,7 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(window.loadFile(path, Secret(kPassword)));
-  state.FindWhat = QString::fromLatin1(kSearch);
+  window.Search().Terms().findWhat = QString::fromLatin1(kSearch);
   TextView& view = *window.textView();
   view.setFocus();
   // Typed at the end, key by key, then a part of the text copied to the clipboard.

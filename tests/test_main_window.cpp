@@ -21,6 +21,7 @@
 #include "core/FileSystem.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/SearchCommands.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "support/FileFixtures.h"
@@ -491,7 +492,7 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, "Το αρχείο \"" + missing + "\" δεν υπάρχει.");
   EXPECT_EQ(platform.msgBoxes[0].title, "Το αρχείο δε βρέθηκε");
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation));
   EXPECT_TRUE(state.document.IsUntitled());
   EXPECT_EQ(window.windowTitle(), kGreekUntitled + " - Kestrove");
   EXPECT_EQ(state.document.Path(), missing);
@@ -520,7 +521,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     w.Load({});
     if (target == 2) Action(w, "mnuFormatWrap")->trigger();  // the view with word wrap
     QTest::keyClicks(w.textView(), "old");
-    s.FindWhat = "needle";
+    w.Search().Terms().findWhat = "needle";
     SetDecryptionPassword(s.document, "a");
     SetEncryptionPassword(s.document, "b");
     p.msgBoxAnswers = {MsgBoxAnswer::kNo};  // the edit is not saved
@@ -531,7 +532,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     Drop(widget, {first, second});
 
     ASSERT_EQ(p.msgBoxes.size(), 1u);  // asked once about the edit
-    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    EXPECT_EQ(p.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
     EXPECT_EQ(s.document.Path(), first);
     EXPECT_EQ(w.textView()->Text(), Bytes("one\0two", 7));
     EXPECT_FALSE(s.ActiveText->IsModified());
@@ -540,7 +541,7 @@ TEST_F(MainWindowTest, DropOnTheWindowOrTheTextViewLoadsTheFirstFileOfTheList) {
     EXPECT_TRUE(s.document.EncryptionPassword().empty());
     EXPECT_EQ(FormatOfPath(s.document.Path()), FileFormat::kEncr);
     EXPECT_EQ(w.windowTitle(), "first.ENCR - Kestrove");
-    EXPECT_EQ(s.FindWhat, "needle");  // a drop keeps the search text
+    EXPECT_EQ(w.Search().Terms().findWhat, "needle");  // a drop keeps the search text
   }
 }
 
@@ -575,11 +576,11 @@ TEST_F(MainWindowTest, DropThatCannotBeReadOrIsRefusedChangesNothing) {
                               MsgBoxAnswer::kOK};
     Drop(&window, {c.path});
     ASSERT_EQ(platform.msgBoxes.size(), c.error == 0 ? 1u : 2u);
-    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
     if (c.error != 0) {
       EXPECT_EQ(platform.msgBoxes[1].prompt,
                 c.path + "\n\n" + FileErrorFromErrno(c.error).description);
-      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle::kCritical);
+      EXPECT_EQ(platform.msgBoxes[1].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kCritical));
       EXPECT_EQ(platform.msgBoxes[1].title, "Kestrove");
     }
     EXPECT_EQ(state.document.Path(), current);

@@ -331,14 +331,14 @@ TEST_F(ReplaceTest, CancelledReplaceAllLeavesTheTextAsItWas) {
 TEST_F(ReplaceTest, TheDialogFollowsTheLanguageAndSharesTheSearchWithFind) {
   window->SelectLanguage(kGreek);
   Type("abc");
-  state->FindWhat = "b";
+  Terms().findWhat = "b";
   ReplaceDialog* dialog = OpenReplace();
   EXPECT_EQ(dialog->windowTitle(), LangText(TextRow::kReplaceCaption, kGreek));
   EXPECT_EQ(dialog->cmdReplaceAll()->text(), LangText(TextRow::kReplaceAllButton, kGreek));
   EXPECT_EQ(dialog->chkWrap()->text(), LangText(TextRow::kWrapAround, kGreek));
   EXPECT_EQ(dialog->txtFind()->text(), "b");
   dialog->txtFind()->setText("c");
-  EXPECT_EQ(state->FindWhat, "c");
+  EXPECT_EQ(Terms().findWhat, "c");
   // Opening Find closes Replace; one search dialog at a time.
   Trigger("mnuEditFind");
   QCoreApplication::processEvents();
@@ -541,7 +541,7 @@ TEST_F(NotepadTest, EndingTheSessionAsksAboutUnsavedChangesAsAClose) {
   platform.msgBoxAnswers = {MsgBoxAnswer::kCancel};
   EXPECT_FALSE(window->CommitSessionData(true));
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation));
   EXPECT_EQ(Active()->Text(), "unsaved");
   // Without leave to ask, nothing is asked.
   EXPECT_TRUE(window->CommitSessionData(false));

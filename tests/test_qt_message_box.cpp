@@ -1,5 +1,5 @@
 // The real message box: the exact text, title, icon, buttons and default button each style
-// value asks for, and the answer of the button pressed.
+// asks for, and the answer of the button pressed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -26,7 +26,7 @@ struct Seen {
 };
 
 // Shows the box, records what it shows, then presses `press` (or Esc when NoButton).
-MsgBoxAnswer ShowAndPress(const QString& prompt, int style, const QString& title,
+MsgBoxAnswer ShowAndPress(const QString& prompt, MsgBoxStyle style, const QString& title,
                           QMessageBox::StandardButton press, Seen& seen) {
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -50,8 +50,11 @@ MsgBoxAnswer ShowAndPress(const QString& prompt, int style, const QString& title
 TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedButton) {
   using QMB = QMessageBox;
   using enum MsgBoxAnswer;
+  using B = MsgBoxButtons;
+  using I = MsgBoxIcon;
+  using D = MsgBoxDefault;
   struct Case {
-    int style;
+    MsgBoxStyle style;
     QMB::Icon icon;
     QList<QMB::StandardButton> buttons;  // in enum order
     QMB::StandardButton defaultButton;
@@ -59,17 +62,34 @@ TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedBut
     MsgBoxAnswer answer;
   };
   const Case cases[] = {
-      {0, QMB::NoIcon, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},            // out of range (Go To)
-      {64, QMB::Information, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},      // cannot find
-      {48, QMB::Warning, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},          // missing file
-      {16, QMB::Critical, {QMB::Ok}, QMB::Ok, QMB::NoButton, kOK},   // save error, Esc
-      {51, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes, QMB::No, kNo},
-      {51, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes, QMB::NoButton, kCancel},
-      {277, QMB::Critical, {QMB::Retry, QMB::Cancel}, QMB::Cancel, QMB::Retry, kRetry},
-      {277, QMB::Critical, {QMB::Retry, QMB::Cancel}, QMB::Cancel, QMB::NoButton, kCancel},
+      // Out of range (Go To); cannot find; missing file; a save error, answered with Esc.
+      {{B::kOK}, QMB::NoIcon, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},
+      {{B::kOK, I::kInformation}, QMB::Information, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},
+      {{B::kOK, I::kExclamation}, QMB::Warning, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},
+      {{B::kOK, I::kCritical}, QMB::Critical, {QMB::Ok}, QMB::Ok, QMB::NoButton, kOK},
+      {{B::kYesNoCancel, I::kExclamation}, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes,
+       QMB::No, kNo},
+      {{B::kYesNoCancel, I::kExclamation}, QMB::Warning, {QMB::Yes, QMB::No, QMB::Cancel}, QMB::Yes,
+       QMB::NoButton, kCancel},
+      {{B::kRetryCancel, I::kCritical, D::kSecond}, QMB::Critical, {QMB::Retry, QMB::Cancel},
+       QMB::Cancel, QMB::Retry, kRetry},
+      {{B::kRetryCancel, I::kCritical, D::kSecond}, QMB::Critical, {QMB::Retry, QMB::Cancel},
+       QMB::Cancel, QMB::NoButton, kCancel},
+      // The other sets of buttons, the question icon and the third default; a default past the
+      // last button is the last, and Esc without a Cancel button answers with the last one.
+      {{B::kYesNo, I::kQuestion}, QMB::Question, {QMB::Yes, QMB::No}, QMB::Yes, QMB::Yes, kYes},
+      {{B::kYesNo, I::kExclamation, D::kSecond}, QMB::Warning, {QMB::Yes, QMB::No}, QMB::No,
+       QMB::NoButton, kNo},
+      {{B::kOKCancel, I::kQuestion, D::kSecond}, QMB::Question, {QMB::Ok, QMB::Cancel}, QMB::Cancel,
+       QMB::Ok, kOK},
+      {{B::kAbortRetryIgnore, I::kNone, D::kThird}, QMB::NoIcon,
+       {QMB::Abort, QMB::Retry, QMB::Ignore}, QMB::Ignore, QMB::Abort, kAbort},
+      {{B::kAbortRetryIgnore, I::kCritical, D::kSecond}, QMB::Critical,
+       {QMB::Abort, QMB::Retry, QMB::Ignore}, QMB::Retry, QMB::Ignore, kIgnore},
+      {{B::kOK, I::kNone, D::kThird}, QMB::NoIcon, {QMB::Ok}, QMB::Ok, QMB::Ok, kOK},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.style);
+    SCOPED_TRACE(&c - cases);
     Seen seen;
     const MsgBoxAnswer answer = ShowAndPress(QStringLiteral("Το αρχείο \"x\" δεν υπάρχει."), c.style,
                                     QStringLiteral("Sorrelwick"), c.press, seen);
@@ -85,7 +105,8 @@ TEST(QtMessageBox, EachStyleShowsItsIconButtonsAndDefaultAndAnswersThePressedBut
 TEST(QtMessageBox, TextIsPlainAndEveryLineBreakConventionBreaksTheLine) {
   Seen seen;
   ShowAndPress(QStringLiteral("The text in the <b>x</b> file has changed.\r\rDo you want?\r\nA\n\nB"),
-               51, QStringLiteral("Sorrelwick"), QMessageBox::Cancel, seen);
+               {MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation}, QStringLiteral("Sorrelwick"),
+               QMessageBox::Cancel, seen);
   EXPECT_EQ(seen.format, Qt::PlainText);
   EXPECT_EQ(seen.text,
             QStringLiteral("The text in the <b>x</b> file has changed.\n\nDo you want?\nA\n\nB"));
@@ -112,7 +133,7 @@ BoxSize ShowAndMeasure(const QString& prompt, const QString& title) {
     box->reject();
   });
   QtPlatform platform;
-  platform.MsgBox(nullptr, prompt, MsgBoxStyle::kInformation, title);
+  platform.MsgBox(nullptr, prompt, {MsgBoxButtons::kOK, MsgBoxIcon::kInformation}, title);
   return seen;
 }
 

@@ -21,9 +21,13 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kReadOnlyStyle = 277;
-constexpr int kErrorStyle = 16;
-constexpr int kUnencryptedStyle = 308;
+constexpr MsgBoxStyle kReadOnlyStyle{MsgBoxButtons::kRetryCancel, MsgBoxIcon::kCritical,
+                                     MsgBoxDefault::kSecond};
+constexpr MsgBoxStyle kErrorStyle{MsgBoxButtons::kOK, MsgBoxIcon::kCritical};
+constexpr MsgBoxStyle kUnencryptedStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                        MsgBoxDefault::kSecond};
+constexpr MsgBoxStyle kSaveChangesStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation};
+constexpr MsgBoxStyle kInformationStyle{MsgBoxButtons::kOK, MsgBoxIcon::kInformation};
 
 // Everything a failed save must leave as it was.
 struct DocumentSnapshot {
@@ -68,7 +72,7 @@ TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
     // The menu item is disabled here; the save itself refuses too.
     EXPECT_FALSE(Action(*window, "mnuFileSave")->isEnabled());
     window->saveFile(false);
-    ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, LangText(0, language)}});
+    ExpectMessages({{"Nothing to save.", kInformationStyle, LangText(0, language)}});
     EXPECT_TRUE(platform.saveRequests.empty());
   }
   // Typed and emptied again: still nothing to save, and closing does not ask.
@@ -77,7 +81,7 @@ TEST_F(SaveFileTest, NothingToSaveInEitherLanguage) {
   Type("");
   platform.msgBoxes.clear();
   window->saveFile(false);
-  ExpectMessages({{"Nothing to save.", MsgBoxStyle::kInformation, "Untitled"}});
+  ExpectMessages({{"Nothing to save.", kInformationStyle, "Untitled"}});
   platform.msgBoxes.clear();
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(platform.msgBoxes.empty());
@@ -111,7 +115,7 @@ TEST_F(SaveFileTest, EmptiedFileSavesAsAnEmptyFile) {
         platform.msgBoxAnswers = {MsgBoxAnswer::kYes};
         EXPECT_TRUE(window->close());
         ASSERT_EQ(platform.msgBoxes.size(), 1u);
-        EXPECT_EQ(platform.msgBoxes[0].style, 51);  // the prompt for unsaved changes only
+        EXPECT_EQ(platform.msgBoxes[0].style, kSaveChangesStyle);  // the prompt for unsaved changes only
       } else {
         Action(*window, "mnuFileSave")->trigger();
         EXPECT_TRUE(platform.msgBoxes.empty());
@@ -134,7 +138,7 @@ TEST_F(SaveFileTest, NewDocumentAsksForAPathAndEndsWritten) {
   EXPECT_EQ(r.title, "Save file as...");
   EXPECT_EQ(r.filter, "Text files|*.txt|age files|*.age");
   EXPECT_EQ(r.filterIndex, 1);
-  EXPECT_EQ(r.flags, 2050);
+  EXPECT_EQ(r.flags, FileDialogFlag::kOverwritePrompt | FileDialogFlag::kPathMustExist);
   EXPECT_EQ(r.fileName, "");
   EXPECT_TRUE(platform.msgBoxes.empty());
 
@@ -222,7 +226,7 @@ TEST_F(SaveFileTest, SaveAsDialogOffersTheEncryptedFilterOnlyWithAPassword) {
     EXPECT_EQ(r.filter, c.filter) << c.encrPass << "/" << c.decrPass;
     EXPECT_EQ(r.filterIndex, c.index);
     EXPECT_EQ(r.title, c.title);
-    EXPECT_EQ(r.flags, 2050);
+    EXPECT_EQ(r.flags, FileDialogFlag::kOverwritePrompt | FileDialogFlag::kPathMustExist);
   }
 }
 

@@ -55,6 +55,7 @@ class SearchTest : public ::testing::Test {
   }
 
   TextView* Active() { return window.textView(); }
+  SearchTerms& Terms() { return window.Search().Terms(); }
   // The find dialog while it is open.
   FindDialog* OpenFind() { return window.findChild<SearchCommands*>()->OpenFindDialog(); }
   // Edit > Find...
@@ -93,7 +94,7 @@ TEST_F(SearchTest, FindNextWithAnEmptySearchOpensTheDialogInItsFirstState) {
   // A search text of blanks only keeps Find Next disabled, and F3 still opens the dialog.
   QTest::keyClicks(dialog->txtFind(), "   ");
   EXPECT_FALSE(dialog->cmdFind()->isEnabled());
-  EXPECT_EQ(state.FindWhat, "   ");
+  EXPECT_EQ(Terms().findWhat, "   ");
   dialog->close();
   Settle();
   EXPECT_EQ(OpenFind(), nullptr);
@@ -145,7 +146,7 @@ TEST_F(SearchTest, SearchFromTheDialogSelectsMatchesAndF3RepeatsWithoutTheDialog
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, "Cannot find \"aa\"");
   EXPECT_EQ(platform.msgBoxes[0].title, "Kestrove");
-  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle::kInformation);
+  EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kInformation));
   EXPECT_EQ(Selection(), Sel(2, 2));
 
   // F3 goes on from wherever the caret now is, and does not show the dialog.
@@ -163,7 +164,7 @@ TEST_F(SearchTest, DirectionTakesEffectOnTheClick) {
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "abc");
   dialog->optDirection(0)->click();
-  EXPECT_EQ(state.Find.direction, SearchDirection::kUp);
+  EXPECT_EQ(Terms().settings.direction, SearchDirection::kUp);
   dialog->cmdCancel()->click();
   Settle();
   Action(window, "mnuEditFindNext")->trigger();
@@ -186,7 +187,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   dialog->chkCase()->setChecked(true);
   dialog->cmdCancel()->click();
   Settle();
-  EXPECT_FALSE(state.Find.MatchCase());
+  EXPECT_FALSE(Terms().settings.MatchCase());
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(3, 5));
 
@@ -197,7 +198,7 @@ TEST_F(SearchTest, MatchCaseTakesEffectOnlyWhenASearchStarts) {
   EXPECT_FALSE(dialog->chkCase()->isChecked());
   dialog->chkCase()->setChecked(true);
   dialog->cmdFind()->click();
-  EXPECT_TRUE(state.Find.MatchCase());
+  EXPECT_TRUE(Terms().settings.MatchCase());
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(Selection(), Sel(0, 0));
   Action(window, "mnuEditFindNext")->trigger();
@@ -209,12 +210,12 @@ TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
   ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "two");
-  // The menu takes FindWhat, which File > New empties even while the dialog shows a text.
+  // The menu takes the search text, which File > New empties even while the dialog shows a text.
   dialog->chkCase()->setChecked(true);
-  state.FindWhat = QStringLiteral("one");
+  Terms().findWhat = QStringLiteral("one");
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(0, 3));
-  // Find... again puts FindWhat back into the open dialog, wholly selected.
+  // Find... again puts the search text back into the open dialog, wholly selected.
   ShowFind();
   EXPECT_EQ(OpenFind(), dialog);
   EXPECT_EQ(dialog->txtFind()->text(), "one");
@@ -224,10 +225,10 @@ TEST_F(SearchTest, MenuNeverReadsTheOpenDialog) {
 TEST_F(SearchTest, NotFoundMessageInGreekAndForTextOutsideTheCodePage) {
   state.ui.language = kGreek;
   SetText(CodePage::Encode(u"καλή μέρα ?"));
-  state.FindWhat = QStringLiteral(" ΜΈΡΑ");
+  Terms().findWhat = QStringLiteral(" ΜΈΡΑ");
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(4, 5));
-  state.FindWhat = QStringLiteral("Ж");
+  Terms().findWhat = QStringLiteral("Ж");
   Action(window, "mnuEditFindNext")->trigger();
   ASSERT_EQ(platform.msgBoxes.size(), 1u);
   EXPECT_EQ(platform.msgBoxes[0].prompt, QStringLiteral("Δε βρέθηκε το \"Ж\""));
@@ -239,7 +240,7 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   SetText("abc", 3);
   QTest::keyClicks(Active(), " new");
   Active()->SetSelection(0, 0);
-  state.FindWhat = QStringLiteral("new");
+  Terms().findWhat = QStringLiteral("new");
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(Selection(), Sel(4, 3));
   // Word wrap keeps the selection; the next search starts from it.
@@ -258,17 +259,17 @@ TEST_F(SearchTest, FindButtonSearchesForWhatTheBoxShowsAfterNew) {
   ShowFind();
   FindDialog* dialog = OpenFind();
   QTest::keyClicks(dialog->txtFind(), "hello");
-  // File > New empties FindWhat and the text; the open dialog still shows "hello".
+  // File > New empties the search text and the text; the open dialog still shows "hello".
   Active()->SetModified(false);  // nothing to ask about
   Action(window, "mnuFileNew")->trigger();
-  EXPECT_TRUE(state.FindWhat.isEmpty());
+  EXPECT_TRUE(Terms().findWhat.isEmpty());
   ASSERT_EQ(OpenFind(), dialog);
   QTest::keyClicks(Active(), "hello there");
   Active()->SetSelection(0, 0);
   dialog->cmdFind()->click();
   EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_EQ(Selection(), Sel(0, 5));
-  EXPECT_EQ(state.FindWhat, "hello");
+  EXPECT_EQ(Terms().findWhat, "hello");
 }
 
 // A match that comes to lie under the open dialog is scrolled out from under it, as little as
@@ -434,7 +435,7 @@ TEST_F(GoToTest, EntriesOutsideTheLinesGiveTheMessageAndAreSelected) {
     ASSERT_EQ(platform.msgBoxes.size(), 1u);
     EXPECT_EQ(platform.msgBoxes[0].prompt, "Line number out of range");
     EXPECT_EQ(platform.msgBoxes[0].title, "GoTo Line");
-    EXPECT_EQ(platform.msgBoxes[0].style, 0);
+    EXPECT_EQ(platform.msgBoxes[0].style, MsgBoxStyle(MsgBoxButtons::kOK));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->txtLine()->selectedText(), entry);
     EXPECT_EQ(Selection(), Sel(0, 0));

@@ -23,6 +23,7 @@
 #include "core/ProcessHardening.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/SearchCommands.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "support/WindowActions.h"
@@ -120,7 +121,7 @@ TEST_F(StartUp, AFileThatCannotBeOpenedIsReportedInTheStoredLanguage) {
       const QString before = c.before ? LangText(*c.before, language) : QString();
       EXPECT_EQ(box.prompt, before + u'"' + c.path + u'"' + LangText(c.after, language));
       EXPECT_EQ(box.title, LangText(TextRow::kFileNotFoundTitle, language));
-      EXPECT_EQ(box.style, 48);  // warning icon, OK button
+      EXPECT_EQ(box.style, MsgBoxStyle(MsgBoxButtons::kOK, MsgBoxIcon::kExclamation));
       EXPECT_EQ(state_.ui.language, language);
       EXPECT_TRUE(state_.document.IsUntitled());
       EXPECT_EQ(window_->windowTitle(), LangText(TextRow::kUntitled, language) + " - Kestrove");
@@ -155,7 +156,7 @@ TEST_F(StartUp, EncryptedFileWithPasswordShowsThePlainText) {
   EXPECT_FALSE(state_.document.IsSaved());
   EXPECT_EQ(FormatOfPath(state_.document.Path()), FileFormat::kEncr);
   EXPECT_EQ(window_->windowTitle(), "path with blank.encr - Kestrove");
-  EXPECT_EQ(state_.Find.direction, SearchDirection::kDown);
+  EXPECT_EQ(window_->Search().Terms().settings.direction, SearchDirection::kDown);
   EXPECT_EQ(platform_.busyDepth, 0);
 }
 

@@ -122,7 +122,7 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   TypeAt(0, "MORE ");
   const std::string edited = Active()->Text();
   Active()->SetSelection(2, 7);
-  state->FindWhat = QStringLiteral("Quarry");
+  Terms().findWhat = QStringLiteral("Quarry");
   ASSERT_TRUE(Item("mnuFileLock")->isEnabled());
 
   window->show();
@@ -131,7 +131,7 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   ASSERT_TRUE(Lock().IsLocked());
   EXPECT_EQ(Shown(), &Lock().Panel());
   EXPECT_EQ(Active()->TextLength(), 0);
-  EXPECT_TRUE(state->FindWhat.isEmpty());
+  EXPECT_TRUE(Terms().findWhat.isEmpty());
   EXPECT_FALSE(Doc().HasPassword());
   EXPECT_TRUE(Active()->IsModified());
   EXPECT_EQ(Title(), GetFileName(path));
@@ -174,7 +174,7 @@ TEST_P(WindowLockRoundTrip, LockUnlockThenSave) {
   EXPECT_EQ(Active()->WordWrap(), c.wrap);
   EXPECT_TRUE(Active()->IsModified());
   EXPECT_TRUE(Active()->IsModified());
-  EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
+  EXPECT_EQ(Terms().findWhat, QStringLiteral("Quarry"));
   for (const char* name : {"mnuFileSave", "mnuEditFind", "mnuEditGoTo", "mnuFileLock",
                            "mnuEditUndo", "mnuEditCopy", "mnuEditPaste", "mnuEditReplace"})
     EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -270,7 +270,7 @@ TEST_F(WindowLockTest, ClosingALockedChangedDocumentAsksAndSavingNeedsUnlocking)
 TEST_F(WindowLockTest, LockClosesDialogsThatShowText) {
   OpenAge();
   window->show();
-  state->FindWhat = QStringLiteral("Quarry");
+  Terms().findWhat = QStringLiteral("Quarry");
   Trigger("mnuEditFind");
   QPointer<FindDialog> find = window->findChild<FindDialog*>();
   ASSERT_TRUE(find);
@@ -287,7 +287,7 @@ TEST_F(WindowLockTest, LockClosesDialogsThatShowText) {
     }
   }
   ASSERT_TRUE(UnlockWith(kPassword));
-  EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
+  EXPECT_EQ(Terms().findWhat, QStringLiteral("Quarry"));
 }
 
 // The replace dialog closes when the document locks; its search and replacement texts are sealed
@@ -295,23 +295,23 @@ TEST_F(WindowLockTest, LockClosesDialogsThatShowText) {
 TEST_F(WindowLockTest, LockClosesTheReplaceDialogAndSealsItsTexts) {
   OpenAge();
   window->show();
-  state->FindWhat = QStringLiteral("Quarry");
-  state->ReplaceWith = QStringLiteral("Pond");
+  Terms().findWhat = QStringLiteral("Quarry");
+  Terms().replaceWith = QStringLiteral("Pond");
   Trigger("mnuEditReplace");
   QPointer<ReplaceDialog> replace = ShownReplaceDialog();
   ASSERT_TRUE(replace);
   ASSERT_TRUE(Lock().Lock());
   EXPECT_EQ(ShownReplaceDialog(), nullptr);
-  EXPECT_TRUE(state->FindWhat.isEmpty());
-  EXPECT_TRUE(state->ReplaceWith.isEmpty());
+  EXPECT_TRUE(Terms().findWhat.isEmpty());
+  EXPECT_TRUE(Terms().replaceWith.isEmpty());
   if (replace) {
     for (QLineEdit* box : replace->findChildren<QLineEdit*>()) {
       EXPECT_TRUE(box->text().isEmpty());
     }
   }
   ASSERT_TRUE(UnlockWith(kPassword));
-  EXPECT_EQ(state->FindWhat, QStringLiteral("Quarry"));
-  EXPECT_EQ(state->ReplaceWith, QStringLiteral("Pond"));
+  EXPECT_EQ(Terms().findWhat, QStringLiteral("Quarry"));
+  EXPECT_EQ(Terms().replaceWith, QStringLiteral("Pond"));
 }
 
 // A lock asked for while an age file is being written (Ctrl+L, the idle time or the screen

@@ -18,8 +18,8 @@ TextRow RefusalRow(AgeStatus status) {
 }
 
 // No is the default: a hasty Enter must not start minutes of work.
-constexpr int kMuchMemoryStyle =
-    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;
+constexpr MsgBoxStyle kMuchMemoryStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                       MsgBoxDefault::kSecond};
 
 // What a decryption works on. A cancelled one runs on alone after the caller has gone, so it
 // owns its input; its result (and the password) are wiped when the last holder lets go.
@@ -38,7 +38,7 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
                                                std::string_view file, const Secret& given) {
   // A file no password can open is said so before a password is asked for.
   if (const AgeStatus kind = AgeFormat::Inspect(file); kind != AgeStatus::Ok) {
-    ShowMessage(owner, path, RefusalRow(kind), MsgBoxStyle::kCritical);
+    ShowMessage(owner, path, RefusalRow(kind), MsgBoxIcon::kCritical);
     return std::nullopt;
   }
   if (!MayUseMuchMemory(owner, path, file)) return std::nullopt;
@@ -65,13 +65,13 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
         return opened;
       }
       case AgeStatus::WrongPassword:
-        ShowMessage(owner, path, TextRow::kWrongPassword, MsgBoxStyle::kExclamation);
+        ShowMessage(owner, path, TextRow::kWrongPassword, MsgBoxIcon::kExclamation);
         wrong = true;
         break;
       case AgeStatus::Damaged:
       case AgeStatus::Unsupported:
       case AgeStatus::NotForPassword:
-        ShowMessage(owner, path, RefusalRow(decryption.status), MsgBoxStyle::kCritical);
+        ShowMessage(owner, path, RefusalRow(decryption.status), MsgBoxIcon::kCritical);
         return std::nullopt;
     }
   }
@@ -121,9 +121,9 @@ void AgeFiles::ShowStatus(const QString& text) {
   if (status_) status_(text);
 }
 
-void AgeFiles::ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon) {
+void AgeFiles::ShowMessage(QWidget* owner, const QString& path, TextRow row, MsgBoxIcon icon) {
   platform_.MsgBox(owner, path + QStringLiteral("\n\n") + LangText(row, state_.ui.language),
-                   icon | MsgBoxStyle::kOKOnly, kProgramTitle);
+                   {MsgBoxButtons::kOK, icon}, kProgramTitle);
 }
 
 }  // namespace kestrove

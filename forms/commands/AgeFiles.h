@@ -74,7 +74,7 @@ class AgeFiles {
   int WorkFactor() const { return workFactor_; }
 
  private:
-  void ShowMessage(QWidget* owner, const QString& path, TextRow row, int icon);
+  void ShowMessage(QWidget* owner, const QString& path, TextRow row, MsgBoxIcon icon);
   // Asks before a file whose scrypt needs more than 4 GB of memory is opened; true to go on.
   bool MayUseMuchMemory(QWidget* owner, const QString& path, std::string_view file);
   // Runs scrypt and the decryption with Cancel offered; nothing when cancelled.

@@ -13,8 +13,8 @@ namespace kestrove {
 namespace {
 const QString kProgramTitle = QStringLiteral("Kestrove");
 // No is the default: the changes typed would read as other characters.
-constexpr int kReopenChangedStyle =
-    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;
+constexpr MsgBoxStyle kReopenChangedStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                          MsgBoxDefault::kSecond};
 }  // namespace
 
 EncodingCommands::EncodingCommands(EditorState& state, Platform& platform, QWidget* owner,
@@ -55,7 +55,7 @@ bool EncodingCommands::ConvertTo(TextEncoding encoding) {
     platform_.MsgBox(owner_,
                      LangText(TextRow::kCannotConvert, state_.ui.language)
                          .arg(TextRecoding::Name(encoding)),
-                     MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
+                     {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
     return false;
   }
   if (view_.IsEmpty()) {  // nothing to write again

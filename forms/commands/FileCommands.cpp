@@ -30,28 +30,27 @@ const QString kSaveErrorTitle = QStringLiteral("Save error");
 const QString kErrorNumberPrefix = QStringLiteral("Error #");
 const QString kSaveProcedureTitle = QStringLiteral("SaveFile Procedure");
 
-// Classic file-dialog flags.
-constexpr int kOverwritePrompt = 2;
-constexpr int kHideReadOnly = 4;
-constexpr int kPathMustExist = 2048;
-constexpr int kFileMustExist = 4096;
-constexpr int kSaveAsFlags = kOverwritePrompt | kPathMustExist;                 // 2050
-constexpr int kOpenFlags = kFileMustExist | kPathMustExist | kHideReadOnly;     // 6148
+constexpr FileDialogFlags kSaveAsFlags =
+    FileDialogFlag::kOverwritePrompt | FileDialogFlag::kPathMustExist;
+constexpr FileDialogFlags kOpenFlags = FileDialogFlag::kFileMustExist |
+                                       FileDialogFlag::kPathMustExist |
+                                       FileDialogFlag::kHideReadOnly;
 
-constexpr int kReadOnlyStyle =
-    MsgBoxStyle::kRetryCancel | MsgBoxStyle::kCritical | MsgBoxStyle::kDefaultButton2;  // 277
-constexpr int kSaveChangesStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation;  // 51
+constexpr MsgBoxStyle kErrorStyle{MsgBoxButtons::kOK, MsgBoxIcon::kCritical};
+constexpr MsgBoxStyle kReadOnlyStyle{MsgBoxButtons::kRetryCancel, MsgBoxIcon::kCritical,
+                                     MsgBoxDefault::kSecond};
+constexpr MsgBoxStyle kSaveChangesStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation};
 // No is the default: a hasty Enter must not write a secret in the clear.
-constexpr int kUnencryptedStyle =
-    MsgBoxStyle::kYesNo | MsgBoxStyle::kExclamation | MsgBoxStyle::kDefaultButton2;  // 308
+constexpr MsgBoxStyle kUnencryptedStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kExclamation,
+                                        MsgBoxDefault::kSecond};
 // Overwriting another program's changes is no to a hasty Enter as well; reading the file again
 // loses nothing (the text has no changes of its own) and is the default.
-constexpr int kOverwriteChangedStyle = kUnencryptedStyle;
-constexpr int kReloadStyle = MsgBoxStyle::kYesNo | MsgBoxStyle::kQuestion;  // 36
+constexpr MsgBoxStyle kOverwriteChangedStyle = kUnencryptedStyle;
+constexpr MsgBoxStyle kReloadStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kQuestion};
 // No is the default: a hasty Enter must not lose another file.
-constexpr int kReplaceStyle = kUnencryptedStyle;
+constexpr MsgBoxStyle kReplaceStyle = kUnencryptedStyle;
 // Yes (a new password) is the default: the safe answer.
-constexpr int kEncrOverAgeStyle = MsgBoxStyle::kYesNoCancel | MsgBoxStyle::kExclamation;  // 51
+constexpr MsgBoxStyle kEncrOverAgeStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon::kExclamation};
 
 
 }  // namespace
@@ -202,7 +201,8 @@ bool FileCommands::SaveFile(bool asNew) {
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.
   if (!text || (text->IsEmpty() && document_.IsUntitled())) {
-    platform_.MsgBox(dialogOwner_, kNothingToSave, MsgBoxStyle::kInformation, Title());
+    platform_.MsgBox(dialogOwner_, kNothingToSave, {MsgBoxButtons::kOK, MsgBoxIcon::kInformation},
+                     Title());
     return false;
   }
 
@@ -269,7 +269,7 @@ bool FileCommands::SaveFile(bool asNew) {
       // The text is on disk; the mode is the one thing that could not be put back.
       platform_.MsgBox(dialogOwner_,
                        kErrorNumberPrefix + QString::number(e.number) + u'\n' + e.description,
-                       MsgBoxStyle::kCritical, kSaveProcedureTitle);
+                       kErrorStyle, kSaveProcedureTitle);
     }
   }
 
@@ -369,12 +369,12 @@ void FileCommands::ShowSaveError(const FileError& error) {
   if (error.number == ErrorNumber::kPathFileAccess) {
     // The reason on a line of its own, as the numbered message gives it.
     platform_.MsgBox(dialogOwner_, kFailedToSave + u'\n' + error.description,
-                     MsgBoxStyle::kCritical, kSaveErrorTitle);
+                     kErrorStyle, kSaveErrorTitle);
     return;
   }
   platform_.MsgBox(dialogOwner_,
                    kErrorNumberPrefix + QString::number(error.number) + u'\n' + error.description,
-                   MsgBoxStyle::kCritical, kSaveProcedureTitle);
+                   kErrorStyle, kSaveProcedureTitle);
 }
 
 bool FileCommands::QuerySave() {
@@ -401,7 +401,6 @@ void FileCommands::NewDocument() {
   document_.Reset();
   document_.SetEncoding(newDocumentEncoding_);
   disk_.Forget();
-  state_.FindWhat.clear();
 }
 
 bool FileCommands::MayOverwriteChangedFile(const QString& path) {
@@ -418,7 +417,7 @@ bool FileCommands::OfferReloadIfChangedOnDisk() {
   return ReloadFromDisk();
 }
 
-MsgBoxAnswer FileCommands::AskAboutDiskChange(TextRow question, int style) {
+MsgBoxAnswer FileCommands::AskAboutDiskChange(TextRow question, MsgBoxStyle style) {
   const QString prompt = document_.Path() + QStringLiteral("\n\n") +
                          Row(TextRow::kFileChangedOnDisk) + QStringLiteral("\n\n") + Row(question);
   return platform_.MsgBox(dialogOwner_, prompt, style, kProgramTitle);

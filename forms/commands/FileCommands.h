@@ -92,7 +92,7 @@ class FileCommands {
   bool QuerySave();
 
   // File > New after QuerySave: an empty text view and an untitled document in the encoding
-  // chosen for new documents; the search text goes too.
+  // chosen for new documents.
   void NewDocument();
   TextEncoding NewDocumentEncoding() const { return newDocumentEncoding_; }
   void SetNewDocumentEncoding(TextEncoding encoding) { newDocumentEncoding_ = encoding; }
@@ -152,7 +152,7 @@ class FileCommands {
   bool MayOverwriteChangedFile(const QString& path);
   // Reads the document's file again, decrypted with the passwords it has.
   bool ReloadFromDisk();
-  MsgBoxAnswer AskAboutDiskChange(TextRow question, int style);
+  MsgBoxAnswer AskAboutDiskChange(TextRow question, MsgBoxStyle style);
   QString Title() const;
   QString Row(TextRow row) const;
   QString DialogFolder() const;

@@ -4,8 +4,9 @@
 
 namespace kestrove {
 
-LockCommands::LockCommands(EditorState& state, Platform& platform, TextView& view)
-    : state_(state), view_(view), job_(platform) {}
+LockCommands::LockCommands(EditorState& state, SearchTerms& terms, Platform& platform,
+                           TextView& view)
+    : state_(state), terms_(terms), view_(view), job_(platform) {}
 
 bool LockCommands::CanLock() const {
   return !lock_.IsLocked() && DocumentLock::CanLock(state_.document);
@@ -28,14 +29,15 @@ bool LockCommands::Lock() {
   // The view is what says whether the text differs from the file: the empty text it shows
   // meanwhile carries the mark of the text locked away, so that a close still asks.
   view_.SetModified(lock_.Held().IsModified());
-  lock_.Lock(*key, state_.document, {&state_.FindWhat, &state_.ReplaceWith}, place);
+  lock_.Lock(*key, state_.document, {&terms_.findWhat, &terms_.replaceWith}, place);
   return true;
 }
 
 bool LockCommands::Unlock(const Secret& password) {
   if (!lock_.IsLocked() || job_.Running()) return false;
   const std::optional<WrapKey> key = Derive(password);
-  if (!key || !lock_.Unlock(*key, state_.document, {&state_.FindWhat, &state_.ReplaceWith})) return false;
+  if (!key || !lock_.Unlock(*key, state_.document, {&terms_.findWhat, &terms_.replaceWith}))
+    return false;
   view_.ExchangeDocument(lock_.Held(), lock_.Place());
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/EditorState.h"
+#include "core/SearchTerms.h"
 #include "core/Secret.h"
 #include "core/WrapKey.h"
 #include "forms/commands/BackgroundJob.h"
@@ -12,10 +13,11 @@ class TextView;
 
 // Locking and unlocking the document of one main window: the key is derived from the password on
 // a worker thread (the window keeps painting, input waits), then the view's text is taken into
-// the lock and sealed, or given back to the view with its caret, selection and scroll.
+// the lock and sealed, or given back to the view with its caret, selection and scroll. The search
+// and replacement texts are sealed with it: they may quote the text.
 class LockCommands {
  public:
-  LockCommands(EditorState& state, Platform& platform, TextView& view);
+  LockCommands(EditorState& state, SearchTerms& terms, Platform& platform, TextView& view);
 
   // An encrypted document with a password, not locked yet.
   bool CanLock() const;
@@ -33,6 +35,7 @@ class LockCommands {
   std::optional<WrapKey> Derive(const Secret& password);
 
   EditorState& state_;
+  SearchTerms& terms_;
   TextView& view_;
   BackgroundJob job_;
   DocumentLock lock_;

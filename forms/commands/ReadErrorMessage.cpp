@@ -8,7 +8,7 @@ namespace kestrove {
 void ShowReadError(Platform& platform, QWidget* owner, const QString& path,
                    const FileError& error) {
   platform.MsgBox(owner, path + QStringLiteral("\n\n") + error.description,
-                  MsgBoxStyle::kCritical | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+                  {MsgBoxButtons::kOK, MsgBoxIcon::kCritical}, QStringLiteral("Kestrove"));
 }
 
 }  // namespace kestrove

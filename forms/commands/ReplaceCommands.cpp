@@ -13,31 +13,31 @@
 
 namespace kestrove {
 
-ReplaceCommands::ReplaceCommands(EditorState& state, Platform& platform)
-    : state_(state), platform_(platform) {}
+ReplaceCommands::ReplaceCommands(EditorState& state, const SearchTerms& terms, Platform& platform)
+    : state_(state), terms_(terms), platform_(platform) {}
 
 bool ReplaceCommands::ReplaceSelection() {
   TextBox* text = state_.ActiveText;
   if (!text) return false;
-  const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
+  const std::optional<Bytes> what = SearchBytes(terms_.findWhat, text->Encoding());
   if (!what || what->empty() || text->SelLength() != std::int64_t(what->size())) return false;
-  const Searcher searcher(*what, state_.Find.MatchCase(), text->Encoding());
+  const Searcher searcher(*what, terms_.settings.MatchCase(), text->Encoding());
   const std::string_view selected = text->Contents().substr(size_t(text->SelStart()), what->size());
   if (!searcher.Matches(selected)) return false;
   // The replacement goes in as typed text would: in the text's encoding and line breaks ("?" for
   // what the code page cannot hold).
-  text->ReplaceSelectionBytes(text->TypedBytes(state_.ReplaceWith));
+  text->ReplaceSelectionBytes(text->TypedBytes(terms_.replaceWith));
   return true;
 }
 
 std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   TextBox* text = state_.ActiveText;
   if (!text) return 0;
-  const std::optional<Bytes> what = SearchBytes(state_.FindWhat, text->Encoding());
+  const std::optional<Bytes> what = SearchBytes(terms_.findWhat, text->Encoding());
   if (!what || what->empty()) return 0;
-  const Bytes with = text->TypedBytes(state_.ReplaceWith);
+  const Bytes with = text->TypedBytes(terms_.replaceWith);
   BusyPointer busy(platform_);
-  kestrove::ReplaceAll job(text->Contents(), *what, with, state_.Find.MatchCase(),
+  kestrove::ReplaceAll job(text->Contents(), *what, with, terms_.settings.MatchCase(),
                            text->Encoding());
   QElapsedTimer clock;
   clock.start();

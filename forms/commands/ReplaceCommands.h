@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/EditorState.h"
+#include "core/SearchTerms.h"
 
 class QWidget;
 
@@ -10,11 +11,11 @@ namespace kestrove {
 
 class Platform;
 
-// Replace and Replace All on the document's text view, with the search text, replacement, and
-// case rule of the EditorState.
+// Replace and Replace All on the document's text view, with the search text, replacement and
+// case rule of the search terms (owned by the search commands).
 class ReplaceCommands {
  public:
-  ReplaceCommands(EditorState& state, Platform& platform);
+  ReplaceCommands(EditorState& state, const SearchTerms& terms, Platform& platform);
 
   // Replace: when the selection is an occurrence of the search text, it becomes the
   // replacement (one undo step). True when it did.
@@ -32,6 +33,7 @@ class ReplaceCommands {
 
  private:
   EditorState& state_;
+  const SearchTerms& terms_;
   Platform& platform_;
 };
 

@@ -22,25 +22,26 @@ bool FindDialog::IsBlank(const QString& findWhat) {
   return true;
 }
 
-FindDialog::FindDialog(EditorState& state, QWidget* owner)
+FindDialog::FindDialog(SearchTerms& terms, Language language, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      state_(state) {
+      terms_(terms),
+      language_(language) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kFindCaption, state_.ui.language));
+  setWindowTitle(LangText(TextRow::kFindCaption, language_));
   setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
   CreateControls();
-  optDirection_[state_.Find.direction == SearchDirection::kUp ? 0 : 1]->setChecked(true);
-  chkCase_->setChecked(state_.Find.MatchCase());
-  chkWrap_->setChecked(state_.Find.WrapAround());
+  optDirection_[terms_.settings.direction == SearchDirection::kUp ? 0 : 1]->setChecked(true);
+  chkCase_->setChecked(terms_.settings.MatchCase());
+  chkWrap_->setChecked(terms_.settings.WrapAround());
   PlaceDialog(this, owner);
 }
 
 // The table's rows carry no access-key marks, so the dialog shows none.
 void FindDialog::CreateControls() {
-  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = language_](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 945, 195);
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
@@ -70,23 +71,23 @@ void FindDialog::CreateControls() {
 
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (checked) state_.Find.direction = id == 0 ? SearchDirection::kUp : SearchDirection::kDown;
+    if (checked) terms_.settings.direction = id == 0 ? SearchDirection::kUp : SearchDirection::kDown;
   });
   connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FindDialog::OnTextChanged(const QString& text) {
-  state_.FindWhat = text;
+  terms_.findWhat = text;
   cmdFind_->setEnabled(!IsBlank(text));
 }
 
 void FindDialog::OnFindClicked() {
   // The button searches for what the box shows, even where File > New or Open has emptied
-  // FindWhat behind the open dialog's back.
-  state_.FindWhat = txtFind_->text();
-  state_.Find.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
-  state_.Find.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
+  // the search text behind the open dialog's back.
+  terms_.findWhat = txtFind_->text();
+  terms_.settings.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
+  terms_.settings.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
   emit findNextClicked();
 }
 

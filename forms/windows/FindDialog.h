@@ -2,7 +2,8 @@
 #include <QDialog>
 #include <array>
 
-#include "core/EditorState.h"
+#include "core/Language.h"
+#include "core/SearchTerms.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,14 +16,14 @@ class QRadioButton;
 namespace kestrove {
 
 // The find dialog: modeless, owned by the main window, so the user can go on editing while it
-// is open. It keeps nothing of its own: the search text follows every change into FindWhat,
-// the direction is written at the click, and Match case and Wrap around only when a search
-// starts from here.
+// is open. It keeps nothing of its own: the search text follows every change into the search
+// terms, the direction is written at the click, and Match case and Wrap around only when a
+// search starts from here.
 // It is deleted when closed.
 class FindDialog : public QDialog {
   Q_OBJECT
  public:
-  FindDialog(EditorState& state, QWidget* owner);
+  FindDialog(SearchTerms& terms, Language language, QWidget* owner);
 
   QLabel* lblFindWhat() const { return lblFindWhat_; }
   QLineEdit* txtFind() const { return txtFind_; }
@@ -45,7 +46,8 @@ class FindDialog : public QDialog {
   void OnTextChanged(const QString& text);
   void OnFindClicked();
 
-  EditorState& state_;
+  SearchTerms& terms_;
+  const Language language_;
   QLabel* lblFindWhat_ = nullptr;
   QLineEdit* txtFind_ = nullptr;
   QCheckBox* chkCase_ = nullptr;

@@ -82,7 +82,8 @@ void GoToDialog::OnOK() {
   const std::int64_t count = state_.ActiveText ? state_.ActiveText->LineCount() : 1;
   if (line < 1 || line > count) {
     platform_.MsgBox(this, LangText(TextRow::kLineOutOfRange, state_.ui.language),
-                     MsgBoxStyle::kOKOnly, LangText(TextRow::kGoToCaption, state_.ui.language));
+                     MsgBoxStyle(MsgBoxButtons::kOK),
+                     LangText(TextRow::kGoToCaption, state_.ui.language));
     txtLine_->setSelection(0, int(txtLine_->text().size()));
     txtLine_->setFocus();
     return;

@@ -136,7 +136,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
     if (!CommitSessionData(manager.allowsInteraction())) manager.cancel();
   });
   files_.Age().SetStatusHandler([this](const QString& text) { ShowStatus(text); });
-  lock_ = new WindowLock(*this, state_, platform_, *textView_);
+  lock_ = new WindowLock(*this, state_, search_->Terms(), platform_, *textView_);
   loadProgress_ = new LoadProgress(status_);
   status_->addPermanentWidget(loadProgress_);
   connect(loadProgress_, &LoadProgress::cancelled, this, [this] { files_.CancelLoading(); });
@@ -181,6 +181,7 @@ MainWindow::~MainWindow() {
 void MainWindow::newFile() {
   if (SaveUnderWay() || !maybeSave()) return;
   files_.NewDocument();
+  search_->ForgetSearchText();
   FollowDocumentEncoding();
   SetCaption();
   for (QAction* item : {mnuFileSave_, mnuFileSaveAs_, mnuEditPass_}) item->setEnabled(false);
@@ -190,7 +191,7 @@ void MainWindow::newFile() {
 void MainWindow::open() {
   if (SaveUnderWay() || !maybeSave()) return;
   const std::optional<QString> path = files_.AskOpenPath();
-  if (path && loadFile(*path)) state_.FindWhat.clear();
+  if (path && loadFile(*path)) search_->ForgetSearchText();
 }
 
 bool MainWindow::loadFile(const QString& path, const Secret& password) {
@@ -234,7 +235,7 @@ bool MainWindow::saveFile(bool asNew) {
 
 // File > Recent: a file of the list, after asking about unsaved changes.
 void MainWindow::OpenRecent(const QString& path) {
-  if (maybeSave() && loadFile(path)) state_.FindWhat.clear();
+  if (maybeSave() && loadFile(path)) search_->ForgetSearchText();
 }
 
 bool MainWindow::CommitSessionData(bool allowsInteraction) {
@@ -576,7 +577,6 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   textView_->SetModified(false);
   mnuFormatWrap_->setChecked(stored.Wrap().value_or(false));
   ApplyWordWrap();
-  state_.Find.direction = SearchDirection::kDown;
   lock_->ApplyTimes(ReadLockTimes(settings_));
   FollowDocumentEncoding();
   SelectLanguage(state_.ui.language);
@@ -645,7 +645,7 @@ void MainWindow::LoadFromCommandLine(const QString& commandLine,
                                 ? quoted + LangText(TextRow::kIsFolderNotFile, lang)
                                 : LangText(TextRow::kFileNotFoundBefore, lang) + quoted +
                                       LangText(TextRow::kFileNotFoundAfter, lang);
-    platform_.MsgBox(this, message, MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly,
+    platform_.MsgBox(this, message, {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation},
                      LangText(TextRow::kFileNotFoundTitle, lang));
     return;
   }

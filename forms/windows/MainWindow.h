@@ -60,6 +60,8 @@ class MainWindow : public QMainWindow {
   FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
   TextView* textView() const { return textView_; }
+  // The Edit menu's searches, and the search terms they keep.
+  SearchCommands& Search() { return *search_; }
   // Locking the document: File > Lock, the idle time, the screen lock, the lock panel.
   WindowLock& Locking() { return *lock_; }
   bool WordWrap() const;

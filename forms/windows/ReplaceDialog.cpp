@@ -14,25 +14,26 @@
 
 namespace kestrove {
 
-ReplaceDialog::ReplaceDialog(EditorState& state, QWidget* owner)
+ReplaceDialog::ReplaceDialog(SearchTerms& terms, Language language, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      state_(state) {
+      terms_(terms),
+      language_(language) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFont(WindowFont());
-  setWindowTitle(LangText(TextRow::kReplaceCaption, state_.ui.language));
+  setWindowTitle(LangText(TextRow::kReplaceCaption, language_));
   setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
   CreateControls();
-  chkCase_->setChecked(state_.Find.MatchCase());
-  chkWrap_->setChecked(state_.Find.WrapAround());
-  txtReplace_->setText(state_.ReplaceWith);
+  chkCase_->setChecked(terms_.settings.MatchCase());
+  chkWrap_->setChecked(terms_.settings.WrapAround());
+  txtReplace_->setText(terms_.replaceWith);
   PlaceDialog(this, owner);
 }
 
 // As in the find dialog, the captions carry no access keys.
 void ReplaceDialog::CreateControls() {
-  const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
+  const auto text = [lang = language_](TextRow row) { return LangText(row, lang); };
   // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 1455, 195);
   txtFind_ = Place(new QLineEdit(this), 1575, 165, 2610, 300);
@@ -59,7 +60,7 @@ void ReplaceDialog::CreateControls() {
 
   connect(txtFind_, &QLineEdit::textChanged, this, &ReplaceDialog::OnTextChanged);
   connect(txtReplace_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { state_.ReplaceWith = text; });
+          [this](const QString& text) { terms_.replaceWith = text; });
   connect(cmdFind_, &QPushButton::clicked, this, [this] {
     TakeSettings();
     emit findNextClicked();
@@ -78,18 +79,19 @@ void ReplaceDialog::CreateControls() {
 void ReplaceDialog::ShowStatus(const QString& text) { lblStatus_->setText(text); }
 
 void ReplaceDialog::OnTextChanged(const QString& text) {
-  state_.FindWhat = text;
+  terms_.findWhat = text;
   const bool searchable = !FindDialog::IsBlank(text);
   for (QPushButton* button : {cmdFind_, cmdReplace_, cmdReplaceAll_}) button->setEnabled(searchable);
   lblStatus_->clear();
 }
 
 void ReplaceDialog::TakeSettings() {
-  // What the boxes show, even where File > New or Open emptied FindWhat behind the dialog.
-  state_.FindWhat = txtFind_->text();
-  state_.ReplaceWith = txtReplace_->text();
-  state_.Find.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
-  state_.Find.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
+  // What the boxes show, even where File > New or Open emptied the search text behind the
+  // dialog.
+  terms_.findWhat = txtFind_->text();
+  terms_.replaceWith = txtReplace_->text();
+  terms_.settings.options.setFlag(SearchOption::kMatchCase, chkCase_->isChecked());
+  terms_.settings.options.setFlag(SearchOption::kWrapAround, chkWrap_->isChecked());
 }
 
 }  // namespace kestrove

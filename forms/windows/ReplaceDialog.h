@@ -1,7 +1,8 @@
 #pragma once
 #include <QDialog>
 
-#include "core/EditorState.h"
+#include "core/Language.h"
+#include "core/SearchTerms.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,13 +12,13 @@ class QPushButton;
 namespace kestrove {
 
 // The replace dialog: modeless and owned by the main window like the find dialog, and placed
-// where it is. It shares the search text with the find dialog (FindWhat follows every change
-// here too) and keeps the replacement in ReplaceWith; Match case and Wrap around are written
-// when a command starts from here. It searches down only, and is deleted when closed.
+// where it is. It shares the search terms with the find dialog (the search text follows every
+// change here too, and so does the replacement); Match case and Wrap around are written when a
+// command starts from here. It searches down only, and is deleted when closed.
 class ReplaceDialog : public QDialog {
   Q_OBJECT
  public:
-  ReplaceDialog(EditorState& state, QWidget* owner);
+  ReplaceDialog(SearchTerms& terms, Language language, QWidget* owner);
 
   QLineEdit* txtFind() const { return txtFind_; }
   QLineEdit* txtReplace() const { return txtReplace_; }
@@ -32,7 +33,7 @@ class ReplaceDialog : public QDialog {
   void ShowStatus(const QString& text);
 
  signals:
-  // A button was clicked; the dialog's settings are in the EditorState already.
+  // A button was clicked; the dialog's texts and choices are in the search terms already.
   void findNextClicked();
   void replaceClicked();
   void replaceAllClicked();
@@ -40,10 +41,11 @@ class ReplaceDialog : public QDialog {
  private:
   void CreateControls();
   void OnTextChanged(const QString& text);
-  // Takes the dialog's texts and choices into the state before a command.
+  // Takes the dialog's texts and choices into the search terms before a command.
   void TakeSettings();
 
-  EditorState& state_;
+  SearchTerms& terms_;
+  const Language language_;
   QLabel* lblFindWhat_ = nullptr;
   QLineEdit* txtFind_ = nullptr;
   QLabel* lblReplaceWith_ = nullptr;

@@ -20,7 +20,7 @@ SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* 
       state_(state),
       platform_(platform),
       mainWindow_(mainWindow),
-      replacing_(state, platform) {}
+      replacing_(state, terms_, platform) {}
 
 FindDialog* SearchCommands::OpenFindDialog() const { return find_; }
 ReplaceDialog* SearchCommands::OpenReplaceDialog() const { return replace_; }
@@ -28,7 +28,7 @@ ReplaceDialog* SearchCommands::OpenReplaceDialog() const { return replace_; }
 void SearchCommands::ShowFind() {
   if (replace_) replace_->close();
   if (!find_) {
-    find_ = new FindDialog(state_, mainWindow_);
+    find_ = new FindDialog(terms_, state_.ui.language, mainWindow_);
     FindDialog* dialog = find_;
     connect(dialog, &FindDialog::findNextClicked, this, [this, dialog] { FindNext(dialog); });
     // Room made above the text for the dialog goes with it.
@@ -42,14 +42,14 @@ void SearchCommands::BringUp(QWidget* dialog, QLineEdit* findBox) {
   dialog->show();
   dialog->raise();
   dialog->activateWindow();
-  const QString what = state_.FindWhat;
+  const QString what = terms_.findWhat;
   findBox->setText(what);
   findBox->setSelection(0, int(what.size()));
   findBox->setFocus();
 }
 
 void SearchCommands::MenuFindNext() {
-  if (FindDialog::IsBlank(state_.FindWhat))
+  if (FindDialog::IsBlank(terms_.findWhat))
     ShowFind();
   else
     FindNext(mainWindow_);
@@ -58,8 +58,8 @@ void SearchCommands::MenuFindNext() {
 void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   TextBox* active = state_.ActiveText;
   if (!active) return;
-  const QString what = state_.FindWhat;
-  FindSettings settings = state_.Find;
+  const QString what = terms_.findWhat;
+  FindSettings settings = terms_.settings;
   if (down) settings.direction = SearchDirection::kDown;
   const std::optional<Bytes> bytes = SearchBytes(what, active->Encoding());
   std::int64_t found = 0;
@@ -84,7 +84,7 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
 void SearchCommands::ShowReplace() {
   if (find_) find_->close();
   if (!replace_) {
-    replace_ = new ReplaceDialog(state_, mainWindow_);
+    replace_ = new ReplaceDialog(terms_, state_.ui.language, mainWindow_);
     ReplaceDialog* dialog = replace_;
     connect(dialog, &ReplaceDialog::findNextClicked, this, [this, dialog] { FindNext(dialog, true); });
     connect(dialog, &ReplaceDialog::replaceClicked, this, &SearchCommands::Replace);
@@ -114,10 +114,10 @@ void SearchCommands::ReplaceAll() {
 }
 
 void SearchCommands::ShowNotFound(QWidget* messageOwner) {
-  const QString what = state_.FindWhat;
+  const QString what = terms_.findWhat;
   platform_.MsgBox(messageOwner,
                    LangText(TextRow::kCannotFind, state_.ui.language) + QStringLiteral(" \"") + what + u'"',
-                   MsgBoxStyle::kInformation | MsgBoxStyle::kOKOnly, QStringLiteral("Kestrove"));
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kInformation}, QStringLiteral("Kestrove"));
 }
 
 void SearchCommands::TakeRoomAway() {

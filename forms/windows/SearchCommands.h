@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "core/EditorState.h"
+#include "core/SearchTerms.h"
 #include "forms/commands/ReplaceCommands.h"
 
 class QLineEdit;
@@ -17,18 +18,19 @@ class TextView;
 
 // The Edit menu's Find..., Find Next, Replace... and Go To... for one main window: it opens the
 // find or the replace dialog (one of them at a time, pre-filled with the last search) and the
-// Go To dialog, and runs searches and replacements on the visible text area.
+// Go To dialog, and runs searches and replacements on the visible text area. It owns the search
+// terms: the dialogs, the replacing and the lock work on them by reference.
 class SearchCommands : public QObject {
   Q_OBJECT
  public:
   SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow);
 
-  // Opens the find dialog, or brings the open one forward, with FindWhat wholly selected.
+  // Opens the find dialog, or brings the open one forward, with the search text wholly selected.
   void ShowFind();
   // Menu Find Next (F3): the dialog when the search text is blank, else a search with the
   // settings in force. It never reads the dialog, even while it is open.
   void MenuFindNext();
-  // Searches the visible text area for FindWhat with the direction and options in force: the
+  // Searches the visible text area for the search text with the direction and options in force: the
   // match becomes the selection, or a message box (owned by `messageOwner`) says it cannot be
   // found.
   // `down` searches down whatever the direction in force (the replace dialog's searches).
@@ -43,6 +45,12 @@ class SearchCommands : public QObject {
   // Opens the Go To dialog modally; returns when it is closed.
   void ShowGoTo();
 
+  // The last search: its texts, direction and options.
+  SearchTerms& Terms() { return terms_; }
+  // Another document came in (New, Open, a recent file): the next search starts from an empty
+  // search text. An open dialog keeps showing what it shows; the replacement and the options stay.
+  void ForgetSearchText() { terms_.findWhat.clear(); }
+
   // The open find dialog, or null.
   FindDialog* OpenFindDialog() const;
   ReplaceDialog* OpenReplaceDialog() const;
@@ -56,6 +64,7 @@ class SearchCommands : public QObject {
   EditorState& state_;
   Platform& platform_;
   QWidget* mainWindow_;
+  SearchTerms terms_;
   ReplaceCommands replacing_;
   QPointer<FindDialog> find_;
   QPointer<ReplaceDialog> replace_;

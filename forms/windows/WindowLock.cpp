@@ -31,14 +31,15 @@ constexpr std::array kFileItemsOffWhileLocked{"mnuFileNew", "mnuFileOpen", "mnuF
 
 }  // namespace
 
-WindowLock::WindowLock(MainWindow& window, EditorState& state, Platform& platform,
-                       TextView& view)
+WindowLock::WindowLock(MainWindow& window, EditorState& state, SearchTerms& terms,
+                       Platform& platform, TextView& view)
     : QObject(&window),
       window_(window),
       state_(state),
+      terms_(terms),
       platform_(platform),
       view_(view),
-      commands_(state, platform, view),
+      commands_(state, terms, platform, view),
       idle_(),
       clipboard_(this) {
   // The view and the panel share the client area; the panel shows only while locked.
@@ -159,11 +160,11 @@ bool WindowLock::Lock() {
   lockAfterJob_ = false;
   // The search and replacement texts are sealed with the document; the find and replace
   // dialogs must not take them along as they close.
-  QString findWhat = std::move(state_.FindWhat);
-  QString replaceWith = std::move(state_.ReplaceWith);
+  QString findWhat = std::move(terms_.findWhat);
+  QString replaceWith = std::move(terms_.replaceWith);
   CloseDialogs();
-  state_.FindWhat = std::move(findWhat);
-  state_.ReplaceWith = std::move(replaceWith);
+  terms_.findWhat = std::move(findWhat);
+  terms_.replaceWith = std::move(replaceWith);
   textAway_ = true;
   if (!commands_.Lock()) {
     textAway_ = false;
@@ -180,7 +181,7 @@ bool WindowLock::UnlockFromPanel() {
   if (!commands_.Unlock(password)) {
     if (IsLocked())
       platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.ui.language),
-                       MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
+                       {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
     panel_->setFocus();
     return false;
   }
@@ -236,7 +237,7 @@ void WindowLock::ShowLocked(bool locked) {
 bool WindowLock::MayWrite() {
   if (!IsLocked()) return true;
   platform_.MsgBox(&window_, LangText(TextRow::kUnlockToSave, state_.ui.language),
-                   MsgBoxStyle::kExclamation | MsgBoxStyle::kOKOnly, kProgramTitle);
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
   panel_->setFocus();
   return false;
 }

@@ -32,8 +32,10 @@ class TextView;
 class WindowLock : public QObject {
   Q_OBJECT
  public:
-  // Puts its items into the window's menus and the panel beside the view.
-  WindowLock(MainWindow& window, EditorState& state, Platform& platform, TextView& view);
+  // Puts its items into the window's menus and the panel beside the view. `terms` (the search
+  // commands') are sealed with the document.
+  WindowLock(MainWindow& window, EditorState& state, SearchTerms& terms, Platform& platform,
+             TextView& view);
 
   bool IsLocked() const { return commands_.IsLocked(); }
   // The text is away from the view (from the moment a lock takes it until it is back).
@@ -68,6 +70,7 @@ class WindowLock : public QObject {
 
   MainWindow& window_;
   EditorState& state_;
+  SearchTerms& terms_;
   Platform& platform_;
   TextView& view_;
   LockCommands commands_;

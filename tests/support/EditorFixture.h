@@ -17,6 +17,7 @@
 #include "support/WindowActions.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/SearchCommands.h"
 #include "support/FakePlatform.h"
 #include "prefs/SettingsStore.h"
 #include "support/FileFixtures.h"
@@ -39,8 +40,8 @@ class NoSettings : public kestrove::SettingsStore {
 class ScriptedPlatform : public kestrove::FakePlatform {
  public:
   std::function<void(int call)> duringMsgBox;
-  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
-                                const QString& title) override {
+  kestrove::MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt,
+                                kestrove::MsgBoxStyle style, const QString& title) override {
     if (duringMsgBox) duringMsgBox(int(msgBoxes.size()));
     return FakePlatform::MsgBox(owner, prompt, style, title);
   }
@@ -48,7 +49,7 @@ class ScriptedPlatform : public kestrove::FakePlatform {
 
 struct ExpectedMessage {
   QString prompt;
-  int style;
+  kestrove::MsgBoxStyle style;
   QString title;
 };
 
@@ -66,6 +67,8 @@ class EditorFixture : public ::testing::Test {
 
   QString Path(const QString& name) const { return dir.path() + u'/' + name; }
   kestrove::TextView* Active() { return window->textView(); }
+  // The search texts and options of the window's search commands.
+  kestrove::SearchTerms& Terms() { return window->Search().Terms(); }
   kestrove::Document& Doc() { return state->document; }
   // The caption before " - Kestrove", without the mark of a modified text (ShownCaption has it).
   QString Title() const {

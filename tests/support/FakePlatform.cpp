@@ -17,7 +17,7 @@ T Take(std::deque<T>& queue, int& unexpected, Fallback fallback) {
 }
 }  // namespace
 
-MsgBoxAnswer FakePlatform::MsgBox(QWidget*, const QString& prompt, int style,
+MsgBoxAnswer FakePlatform::MsgBox(QWidget*, const QString& prompt, MsgBoxStyle style,
                                   const QString& title) {
   msgBoxes.push_back({prompt, style, title});
   return Take(msgBoxAnswers, unexpected, MsgBoxAnswer::kCancel);

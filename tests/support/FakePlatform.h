@@ -1,10 +1,17 @@
 #pragma once
 #include <deque>
+#include <ostream>
 #include <vector>
 
 #include "platform/Platform.h"
 
 namespace kestrove {
+
+// How a failed expectation shows a style: its three parts by their numbers in their enums.
+inline void PrintTo(const MsgBoxStyle& style, std::ostream* out) {
+  *out << "{buttons " << int(style.buttons) << ", icon " << int(style.icon) << ", default "
+       << int(style.defaultButton) << '}';
+}
 
 // A Platform for tests: it records every call and gives the answers queued in advance. A call
 // with no answer queued is counted in `unexpected` and answered with cancel.
@@ -12,11 +19,11 @@ class FakePlatform : public Platform {
  public:
   struct MsgBoxCall {
     QString prompt;
-    int style;
+    MsgBoxStyle style;
     QString title;
   };
 
-  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, int style,
+  MsgBoxAnswer MsgBox(QWidget* owner, const QString& prompt, MsgBoxStyle style,
                       const QString& title) override;
   std::optional<FileDialogResult> ShowOpen(QWidget* owner,
                                            const FileDialogRequest& request) override;
