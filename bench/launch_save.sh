@@ -2,9 +2,10 @@
 # Launch -> window shown -> whole file in, then one typed character -> Ctrl+S written, for a
 # 1 KB file and for large ones, with the editor's peak memory (VmHWM) once shown, once the whole
 # file is in and once saved. Prints figures; asserts nothing.
-# A plain file shows its first screen and is read on in the background: it is in once the editor
-# has read as many bytes as the file holds (its other reads, a few hundred kilobytes of settings
-# and fonts, make this a little early). An ".encr" file is read whole before it shows.
+# A plain file shows its first screen and is read on in the background, read-only until it is
+# all in: it is in once a typed character lands (the title gains its "*"). An ".encr" file is
+# read whole before it shows. The window is looked for every 10 ms (xdotool's own --sync waits
+# half a second between looks).
 #   bash bench/launch_save.sh PATH/TO/kestrove [MB ...]     (default sizes: 10 50)
 # With ENCR_PASSWORD set, the files are ".encr" files opened with that password on the command
 # line (decrypted when shown, encrypted when saved).
@@ -45,30 +46,35 @@ measure() {
     "$editor" "$file" >"$work/log" 2>&1 &
   fi
   pid=$!
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$(basename "$file") - Kestrove" | head -1)
+  local title="$(basename "$file") - Kestrove"
+  id=""
+  for _ in $(seq 6000); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.01
+  done
   shown=$(now_ms)
   peak_shown=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
-  size=$(stat -c %s "$file")
-  for _ in $(seq 12000); do
-    [ "$(awk '/^rchar/ {print $2}' "/proc/$pid/io")" -ge "$size" ] && break
-    sleep 0.005
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  # The view takes typing once the whole file is in; a character typed before is dropped.
+  for _ in $(seq 6000); do
+    xdotool key --window "$id" x
+    case "$(xdotool getwindowname "$id")" in \**) break ;; esac
+    sleep 0.01
   done
   loaded=$(now_ms)
-  # Half a second covers the last pieces joining the text and the first pictures.
-  sleep 0.5
   peak_loaded=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
-  xdotool windowfocus --sync "$id" 2>/dev/null || true
   local before; before=$(stat -c '%Y.%y' "$file")
   typed=$(now_ms)
-  xdotool key --clearmodifiers x ctrl+s
-  for _ in $(seq 600); do
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 6000); do
     [ "$(stat -c '%Y.%y' "$file")" != "$before" ] && break
     sleep 0.05
   done
   written=$(now_ms)
   peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  printf '%-10s launch->shown %5d ms, ->loaded %6d ms; typed->written %6d ms; peak MiB: shown %5d, loaded %5d, saved %5d\n' \
+  printf '%-10s launch->shown %5d ms, ->loaded %6d ms; Ctrl+S->written %6d ms; peak MiB: shown %5d, loaded %5d, saved %5d\n' \
          "$(basename "$file")" $((shown - start)) $((loaded - start)) $((written - typed)) \
          "$peak_shown" "$peak_loaded" "$peak"
 }
