@@ -55,6 +55,9 @@ bool IsValid(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while ((p = SkipAscii(p, end)) < end) {
+    // Two-byte letters (Greek, Cyrillic, accented Latin) in a row, without a call each.
+    while (end - p >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && Continuation(p[1])) p += 2;
+    if (p == end || *p < 0x80) continue;
     const int length = MultiByteLength(p, end);
     if (length == 0) return false;
     p += length;

@@ -620,7 +620,8 @@ TEST(ViewLayout, WidestFollowsEditsAcrossEveryKindOfLineBreak) {
 
 // The widest line of texts that have every kind of line a fixed-pitch font counts or leaves to
 // be measured byte by byte: each break kind, tabs, a byte of another width, a long line, a last
-// line with and without a break, stretches longer than one scan, empty lines.
+// line with and without a break, stretches longer than one scan, empty lines; in the code page
+// and in UTF-8.
 TEST(ViewLayout, CountedWidthsAgreeWithMeasuringEachLine) {
   ShownView v;
   v.view.setFont(FixedPitchFont());
@@ -643,7 +644,22 @@ TEST(ViewLayout, CountedWidthsAgreeWithMeasuringEachLine) {
   };
   std::vector<std::string> texts{makeText(400000, false)};
   for (int i = 0; i < 40; ++i) texts.push_back(makeText(4000, i % 10 == 0));
+  // UTF-8: letters of two bytes counted, and what leaves a line to be measured: accents that
+  // join a letter, wide characters, emoji, Hebrew, bytes of no character.
+  const char* utf8Words[] = {"λέξη", "καλημέρα", "ΑΒΓ", "über", "Ωμέγα", "привет", "ﬁ",
+                             "e\xCC\x81", "中文", "😀", "שלום", "\xE9", "\xC3", "\xCD\xB8"};
+  for (int i = 0; i < 30; ++i) {
+    std::string text;
+    while (text.size() < 3000) {
+      for (int w = int(rng() % 9); w > 0; --w)
+        text += std::string(utf8Words[rng() % (i % 3 == 0 ? std::size(utf8Words) : 6)]) + " ";
+      text += std::string(rng() % 40, 'a') + (rng() % 2 ? "\r\n" : "\n");
+    }
+    texts.push_back(text);
+  }
   for (const std::string& text : texts) {
+    const bool utf8 = &text >= &texts[41];
+    v.view.SetEncoding(utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1253);
     v.view.SetText(text);
     ViewLayout& layout = v.view.Layout();
     qreal widest = 0;
@@ -655,6 +671,7 @@ TEST(ViewLayout, CountedWidthsAgreeWithMeasuringEachLine) {
     v.view.SetSelection(std::int64_t(text.size()) - 1000, 1000);
     v.view.ReplaceSelectionBytes("");
     ViewLayout fresh(v.view.Document());
+    fresh.SetEncoding(v.view.Encoding());
     fresh.SetGlyphs(GlyphTable::For(v.view.font()));
     fresh.ComputeLongest();
     ASSERT_TRUE(layout.LongestKnown());

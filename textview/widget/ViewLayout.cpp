@@ -68,6 +68,7 @@ void ViewLayout::SetGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
   nextToMeasure_ = -1;
   glyphs_ = std::move(glyphs);
   widths_ = utf8_ ? std::make_unique<ClusterWidths>(glyphs_->Font()) : nullptr;
+  commonAdvance_.clear();
   shaped_.clear();
   memory_.clear();
   widest_.Clear();
@@ -468,7 +469,7 @@ void ViewLayout::AddNewWidths(const Edited& e) {
 
 void ViewLayout::AddWidths(std::int64_t first, std::int64_t last, WidestLines& into,
                            std::map<std::int64_t, qreal>& longInto) {
-  const bool uniform = !utf8_ && glyphs_->UniformAdvance() > 0;
+  const bool uniform = glyphs_->UniformAdvance() > 0;
   for (std::int64_t line = first; line <= last; ++line) {
     if (uniform) {
       line = AddUniformWidths(line, last, into);
@@ -487,20 +488,26 @@ std::int64_t ViewLayout::AddUniformWidths(std::int64_t line, std::int64_t last,
   constexpr std::int64_t kStretch = 1 << 16;
   const qreal advance = glyphs_->UniformAdvance();
   const std::int64_t lineCount = doc_.LineCount();
+  // In UTF-8 a byte above 0x7F is part of a character, never one of the table's odd bytes.
+  std::string oddBytes(glyphs_->OddBytes());
+  if (utf8_) std::erase_if(oddBytes, [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
   if (linesOfLength_.empty()) linesOfLength_.assign(size_t(kLongLine) + 1, 0);
   while (line <= last) {
     const std::int64_t from = doc_.LineStart(line);
     const std::int64_t to = std::min(doc_.LineNext(last), from + kStretch);
     const std::string_view run = doc_.Run(from, to - from);
-    const std::int64_t odd = from + std::int64_t(FindAnyOf(run, glyphs_->OddBytes()));
+    const std::int64_t odd = from + std::int64_t(FindAnyOf(run, oddBytes));
     const std::int64_t runEnd = from + std::int64_t(run.size());
     const std::int64_t before = line;
     for (std::int64_t ls = from; line <= last; ++line) {
       const std::int64_t next = doc_.LineNext(line);
       if (next > runEnd || next - ls > kLongLine || odd < next) break;
       const std::int64_t end = next - BreakLength(run, next - from, line + 1 < lineCount);
-      std::int64_t& count = linesOfLength_[size_t(end - ls)];
-      if (count++ == 0) countedLengths_.push_back(std::int32_t(end - ls));
+      const std::int64_t units =
+          utf8_ ? Utf8Units(run.substr(size_t(ls - from), size_t(end - ls))) : end - ls;
+      if (units < 0) break;
+      std::int64_t& count = linesOfLength_[size_t(units)];
+      if (count++ == 0) countedLengths_.push_back(std::int32_t(units));
       ls = next;
     }
     if (line == before) break;  // the line is long, odd or wider than the stretch
@@ -511,6 +518,43 @@ std::int64_t ViewLayout::AddUniformWidths(std::int64_t line, std::int64_t last,
   }
   countedLengths_.clear();
   return line;
+}
+
+std::int64_t ViewLayout::Utf8Units(std::string_view line) {
+  if (commonAdvance_.empty()) commonAdvance_.assign(kCountedCharactersEnd, -1);
+  std::int64_t units = 0;
+  for (size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b < 0x80) {
+      ++units;
+      ++i;
+      continue;
+    }
+    // A two-byte character that is a cluster of its own and takes the common advance; anything
+    // else (a mark, a wider or a narrower character, three or four bytes, a byte of no
+    // character) leaves the line to be measured.
+    if (b < 0xC2 || b > 0xDF || i + 1 == line.size() ||
+        (static_cast<unsigned char>(line[i + 1]) & 0xC0) != 0x80)
+      return -1;
+    const char32_t c = char32_t(b & 0x1F) << 6 | (line[i + 1] & 0x3F);
+    if (c >= kCountedCharactersEnd) return -1;
+    if (const std::int8_t known = commonAdvance_[c];
+        known == 0 || (known < 0 && !TakesCommonAdvance(c)))
+      return -1;
+    ++units;
+    i += 2;
+  }
+  return units;
+}
+
+bool ViewLayout::TakesCommonAdvance(char32_t c) {
+  std::int8_t& known = commonAdvance_[c];
+  if (known < 0) {
+    // Accents and the Cyrillic combining signs join the letter before them.
+    const bool mark = (c >= 0x300 && c <= 0x36F) || (c >= 0x483 && c <= 0x489);
+    known = !mark && !Utf8Characters::Extends(c) && widths_->Of(c) == glyphs_->UniformAdvance();
+  }
+  return known;
 }
 
 void ViewLayout::MoveMemories(const Edited& e, const TextDocument::Change& change) {

@@ -174,6 +174,12 @@ class ViewLayout {
   // that are short and hold none of the odd bytes, by counting their bytes, and returns the
   // first line it left for LineWidth.
   std::int64_t AddUniformWidths(std::int64_t line, std::int64_t last, WidestLines& into);
+  // UTF-8: how many advances a line without tabs or odd bytes takes, when each of its
+  // characters is one of the first code points (Latin, Greek, Cyrillic) taking the common
+  // advance on its own; -1 when it has to be measured.
+  std::int64_t Utf8Units(std::string_view line);
+  bool TakesCommonAdvance(char32_t c);
+  static constexpr char32_t kCountedCharactersEnd = 0x530;
   // The marks of `old` from `oldFrom` on (old line offsets) into `into`, whose marks are
   // measured as far as `newFrom`: the bytes that follow are the same, at `newFrom` in the new
   // line. They move by the same x until the first tab after the edit, by whole tab stops after.
@@ -212,6 +218,9 @@ class ViewLayout {
   // AddUniformWidths' count of lines by their length, and the lengths it has counted.
   std::vector<std::int64_t> linesOfLength_;
   std::vector<std::int32_t> countedLengths_;
+  // UTF-8: whether each code point below kCountedCharactersEnd takes the common advance on
+  // its own (-1: not asked yet); the font's, so forgotten with it.
+  std::vector<std::int8_t> commonAdvance_;
 };
 
 }  // namespace kestrove
