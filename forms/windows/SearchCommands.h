@@ -3,12 +3,14 @@
 #include <QPointer>
 
 #include "core/EditorState.h"
+#include "forms/commands/BackgroundFind.h"
 #include "forms/commands/ReplaceCommands.h"
 
 class QLineEdit;
 
 namespace kestrove {
 
+class BackgroundJob;
 class Platform;
 class FindDialog;
 class GoToDialog;
@@ -21,7 +23,9 @@ class TextView;
 class SearchCommands : public QObject {
   Q_OBJECT
  public:
-  SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow);
+  // A search of a large text runs on `job`, the window's one runner of slow jobs.
+  SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job,
+                 QWidget* mainWindow);
 
   // Opens the find dialog, or brings the open one forward, with FindWhat wholly selected.
   void ShowFind();
@@ -30,7 +34,8 @@ class SearchCommands : public QObject {
   void MenuFindNext();
   // Searches the visible text area for FindWhat with the direction and options in force: the
   // match becomes the selection, or a message box (owned by `messageOwner`) says it cannot be
-  // found.
+  // found. A search that takes longer than half a second shows its progress, with Cancel: a
+  // cancelled search changes nothing.
   // `down` searches down whatever the direction in force (the replace dialog's searches).
   void FindNext(QWidget* messageOwner, bool down = false);
   // Opens the replace dialog (closing the find dialog), or brings the open one forward.
@@ -40,6 +45,7 @@ class SearchCommands : public QObject {
   // The replace dialog's Replace All; the dialog says how many, or a message that there were none.
   void ReplaceAll();
   ReplaceCommands& Replacing() { return replacing_; }
+  BackgroundFind& Finding() { return finding_; }
   // Opens the Go To dialog modally; returns when it is closed.
   void ShowGoTo();
 
@@ -57,6 +63,7 @@ class SearchCommands : public QObject {
   Platform& platform_;
   QWidget* mainWindow_;
   ReplaceCommands replacing_;
+  BackgroundFind finding_;
   QPointer<FindDialog> find_;
   QPointer<ReplaceDialog> replace_;
   QPointer<TextView> roomArea_;
