@@ -446,8 +446,8 @@ TEST_F(SafeWriteTest, AStopAskedForBeforeTheRenameLeavesTheOldFile) {
     hooks.write = [&](int fd, const char* bytes, size_t size, off_t offset) {
       const ssize_t n = offset < 0 ? ::write(fd, bytes, size) : ::pwrite(fd, bytes, size, offset);
       // The user presses Cancel as the save's own bytes go out (not a backup's or the old ones').
-      if (bytes >= data.data() && bytes < data.data() + data.size() && ++pieces == c.stopAfterPieces)
-        progress.AskToStop();
+      const bool ours = bytes >= data.data() && bytes < data.data() + data.size();
+      if (ours && ++pieces == c.stopAfterPieces) progress.AskToStop();
       return n;
     };
     SetSafeWriteHooks(hooks);

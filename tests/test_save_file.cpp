@@ -577,7 +577,8 @@ TEST_F(SaveFileTest, ALargeSaveShowsItsProgressAndCancelKeepsTheOldFile) {
     SafeWriteHooks hooks;
     hooks.write = [&](int fd, const char* data, size_t size, off_t offset) {
       if (++writes == 2)
-        for (int i = 0; i < 3000 && !go; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 3000 && !go; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
     };
     SetSafeWriteHooks(hooks);

@@ -285,7 +285,8 @@ FileError FileCommands::WriteText(const QString& path, FileFormat format, const 
   const bool encode = !asIs && format != FileFormat::kAge;
   // The view's bytes in one piece before another thread reads them; they stay where they are
   // while the view refuses edits.
-  const std::string_view contents = format == FileFormat::kAge ? std::string_view() : text->Contents();
+  const std::string_view contents =
+      format == FileFormat::kAge ? std::string_view() : text->Contents();
   FileError error;
   const auto write = [&](JobProgress* progress) {
     if (encode) encoded = Document::BytesToWrite(Bytes(contents), format, password);

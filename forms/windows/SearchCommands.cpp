@@ -68,7 +68,8 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   if (bytes) {
     const auto language = state_.ui.language;
     found = finding_.Find(*active, *bytes, settings, messageOwner,
-                          LangText(TextRow::kFinding, language), LangText(TextRow::kCancel, language));
+                          LangText(TextRow::kFinding, language),
+                          LangText(TextRow::kCancel, language));
   }
   if (!found) return;  // cancelled: the selection stays
   if (*found > 0) {
