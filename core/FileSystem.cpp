@@ -28,6 +28,7 @@ FileError FileErrorFromErrno(int err) {
     case EDQUOT:
     case EFBIG: e.number = ErrorNumber::kDiskFull; break;
     case EIO: e.number = ErrorNumber::kDeviceIO; break;
+    case ECANCELED: e.number = ErrorNumber::kCancelled; break;  // the user stopped it
     // Numbers that the messages do not name get one of their own above the editor's range.
     default: e.number = 1000 + err; break;
   }

@@ -17,7 +17,7 @@ inline constexpr int kDiskFull = 61;         // no space left, quota exceeded, f
 inline constexpr int kDeviceIO = 57;         // the device failed
 inline constexpr int kPathFileAccess = 75;   // access denied, read-only file system, not a file
 inline constexpr int kPathNotFound = 76;     // reserved: a folder of the path is missing
-inline constexpr int kCancelled = 32755;     // a common dialog was cancelled
+inline constexpr int kCancelled = 32755;     // a common dialog was cancelled, or a save stopped
 }  // namespace ErrorNumber
 
 // The outcome of a file operation: kNone when it succeeded. Asked with failed(), so a caller

@@ -1,11 +1,15 @@
 #pragma once
 #include <QFlags>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/TextEncoding.h"
 
 namespace kestrove {
+
+class JobProgress;
 
 enum class SearchDirection { kUp, kDown };
 enum class SearchOption {
@@ -43,6 +47,18 @@ struct FindSettings {
 std::int64_t FindNext(std::string_view text, std::int64_t selStart, std::int64_t selLength,
                       std::string_view findWhat, const FindSettings& settings,
                       TextEncoding encoding = TextEncoding::Windows1253);
+
+// How many start positions the search below looks at between two looks at its progress.
+inline constexpr std::size_t kFindSlice = std::size_t(4) << 20;
+
+// The same search for a worker thread, a slice of start positions at a time (at least as many as
+// `findWhat` has bytes): `progress` counts the positions looked at, out of all there are to look
+// at, and a stop asked for there ends the search between two slices with nothing. Otherwise the
+// answer is FindNext's above, whatever the slice.
+std::optional<std::int64_t> FindNext(std::string_view text, std::int64_t selStart,
+                                     std::int64_t selLength, std::string_view findWhat,
+                                     const FindSettings& settings, TextEncoding encoding,
+                                     JobProgress& progress, std::size_t slice = kFindSlice);
 
 }  // namespace kestrove
 

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
 #include "core/FileHandle.h"
+#include "core/JobProgress.h"
 #include "core/SafeWriteHooks.h"
 #include "core/SaveTemporaries.h"
 
@@ -42,23 +44,39 @@ int ResolveSymlinks(const QByteArray& path, QByteArray& target) {
   }
 }
 
+// Counts the bytes a save writes and tells when the user has asked it to stop. Only writes that
+// can still be taken back stop: a device's or a pipe's bytes are gone once written.
+struct Meter {
+  JobProgress* progress = nullptr;
+  bool mayStop = false;
+
+  bool StopAsked() const { return mayStop && progress && progress->StopAsked(); }
+  void Wrote(ssize_t bytes) const {
+    if (progress) progress->Add(bytes);
+  }
+  // A piece small enough that the count moves and a stop is seen within a moment on a slow disk.
+  size_t Piece() const { return progress ? size_t(8) << 20 : size_t(1) << 30; }
+};
+
 ssize_t SystemWrite(int fd, const char* data, size_t size, off_t offset) {
   if (const auto& hook = CurrentSafeWriteHooks().write) return hook(fd, data, size, offset);
   return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
 }
 
 // Writes all of [data, data + size) at `offset`, or at the file's current offset when it is
-// negative; 0 or an errno. A write that takes fewer bytes than offered is continued; one that
-// takes none is a full device.
-int WriteAll(int fd, const char* data, size_t size, off_t offset = -1) {
+// negative; 0 or an errno (ECANCELED: stopped as `meter` asked). A write that takes fewer bytes
+// than offered is continued; one that takes none is a full device.
+int WriteAll(int fd, const char* data, size_t size, off_t offset = -1, const Meter& meter = {}) {
   while (size > 0) {
-    const size_t chunk = size < (size_t(1) << 30) ? size : (size_t(1) << 30);
+    if (meter.StopAsked()) return ECANCELED;
+    const size_t chunk = std::min(size, meter.Piece());
     const ssize_t n = SystemWrite(fd, data, chunk, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (n == 0) return ENOSPC;
+    meter.Wrote(n);
     data += n;
     size -= size_t(n);
     if (offset >= 0) offset += n;
@@ -126,8 +144,8 @@ int CopyOwnershipAndMode(int fd, const struct stat& old) {
 
 // Writes the new contents into the save's fresh file and gives it what the old file had (a new
 // file: 0666 less the umask), all on disk before the file gets the target's name.
-int FillNewFile(int fd, const struct stat* old, std::string_view data) {
-  if (int err = WriteAll(fd, data.data(), data.size())) return err;
+int FillNewFile(int fd, const struct stat* old, std::string_view data, const Meter& meter) {
+  if (int err = WriteAll(fd, data.data(), data.size(), -1, meter)) return err;
   if (int err = old ? CopyOwnershipAndMode(fd, *old) : SetMode(fd, 0666 & ~CurrentUmask()))
     return err;
   return ::fsync(fd) == 0 ? 0 : errno;
@@ -155,16 +173,18 @@ int OpenUnnamedFile(const QByteArray& folder, FileHandle& file) {
 
 // The new contents in a file that has no name until they are complete, so that a save killed
 // before the link leaves nothing in the folder. Sets `refused` where this file system or process
-// cannot have such a file; the caller then writes a named one.
+// cannot have such a file; the caller then writes a named one. A stop asked for until the file
+// is named leaves nothing behind either.
 int WriteUnnamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
-                     QByteArray& temp, bool& refused) {
+                     const Meter& meter, QByteArray& temp, bool& refused) {
   FileHandle file;
   int err = OpenUnnamedFile(FolderOf(target), file);
   if (err) {
     refused = UnnamedFilesRefused(err);
     return err;
   }
-  if ((err = FillNewFile(file.get(), old, data))) return err;
+  if ((err = FillNewFile(file.get(), old, data, meter))) return err;
+  if (meter.StopAsked()) return ECANCELED;
   if ((err = LinkUnnamedFile(file.get(), target, temp))) {
     refused = LinkingRefused(err);
     return err;
@@ -173,25 +193,27 @@ int WriteUnnamedFile(const QByteArray& target, const struct stat* old, std::stri
   return err;
 }
 
-// The same in a named temporary file, removed again on failure.
+// The same in a named temporary file, removed again on failure or when a stop was asked for.
 int WriteNamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
-                   QByteArray& temp) {
+                   const Meter& meter, QByteArray& temp) {
   FileHandle file;
   if (int err = CreateSiblingFile(target, "save", file, temp)) return err;
-  int err = FillNewFile(file.get(), old, data);
+  int err = FillNewFile(file.get(), old, data, meter);
   if (const int closeErr = file.Close(); !err) err = closeErr;
+  if (!err && meter.StopAsked()) err = ECANCELED;
   if (err) ::unlink(temp.constData());
   return err;
 }
 
 // The usual case: a complete new file, renamed over the old one.
-int ReplaceByRename(const QByteArray& target, const struct stat* old, std::string_view data) {
+int ReplaceByRename(const QByteArray& target, const struct stat* old, std::string_view data,
+                    const Meter& meter) {
   const QByteArray folder = FolderOf(target);
   RemoveStaleTemporaries(folder);
   QByteArray temp;
   bool refused = false;
-  int err = WriteUnnamedFile(target, old, data, temp, refused);
-  if (refused) err = WriteNamedFile(target, old, data, temp);
+  int err = WriteUnnamedFile(target, old, data, meter, temp, refused);
+  if (refused) err = WriteNamedFile(target, old, data, meter, temp);
   if (err) return err;
   if (::rename(temp.constData(), target.constData()) != 0) {
     err = errno;
@@ -202,8 +224,8 @@ int ReplaceByRename(const QByteArray& target, const struct stat* old, std::strin
 }
 
 // Writes `data` over the file open as `fd` from its start and cuts it to that length.
-int OverwriteInPlace(int fd, std::string_view data) {
-  if (int err = WriteAll(fd, data.data(), data.size(), 0)) return err;
+int OverwriteInPlace(int fd, std::string_view data, const Meter& meter = {}) {
+  if (int err = WriteAll(fd, data.data(), data.size(), 0, meter)) return err;
   if (::ftruncate(fd, off_t(data.size())) != 0) return errno;
   if (::fsync(fd) != 0) return errno;
   return 0;
@@ -239,8 +261,9 @@ struct InPlaceResult {
 // Writes `data` over the file itself: where it must stay one file (several hard links) or
 // cannot be replaced (a folder this user may not write). The old contents are kept in memory and
 // put back if the new ones cannot be written whole; with `wantBackup` also in a backup file, so
-// that a crash half way leaves them on disk too.
-InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool wantBackup) {
+// that a crash half way leaves them on disk too. A stop asked for half way puts them back as well.
+InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool wantBackup,
+                           const Meter& meter) {
   InPlaceResult result;
   FileHandle file(::open(target.constData(), O_RDWR | O_CLOEXEC));
   if (!file.valid()) {
@@ -261,8 +284,10 @@ InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool
     dropBackup();
     return result;
   }
-  result.err = OverwriteInPlace(file.get(), data);
-  if (result.err && OverwriteInPlace(file.get(), old) != 0) {
+  result.err = OverwriteInPlace(file.get(), data, meter);
+  if (const int restoreErr = result.err ? OverwriteInPlace(file.get(), old) : 0) {
+    // A stop is nothing to report; the contents that could not be put back are.
+    if (result.err == ECANCELED) result.err = restoreErr;
     result.damaged = true;
     result.keptBackup = backup;
     return result;
@@ -286,35 +311,38 @@ FileError InPlaceError(const InPlaceResult& result) {
 
 // A device or a pipe: there is nothing to replace, so the bytes go straight to it. Opening
 // without blocking keeps a pipe with no reader from hanging the editor.
-int WriteToSpecialFile(const QByteArray& target, std::string_view data) {
+int WriteToSpecialFile(const QByteArray& target, std::string_view data, const Meter& meter) {
   FileHandle file(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) return errno;
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
-  if (int err = WriteAll(file.get(), data.data(), data.size())) return err;
+  if (int err = WriteAll(file.get(), data.data(), data.size(), -1, meter)) return err;
   if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) return errno;
   return file.Close();
 }
 
 }  // namespace
 
-FileError WriteFileSafely(const QString& path, std::string_view data) {
+FileError WriteFileSafely(const QString& path, std::string_view data, JobProgress* progress) {
   if (path.isEmpty()) return FileErrorFromErrno(ENOENT);
+  if (progress) progress->SetTotal(std::int64_t(data.size()));
+  const Meter meter{progress, true};
   QByteArray target;
   if (int err = ResolveSymlinks(NativePath(path), target)) return FileErrorFromErrno(err);
 
   struct stat st {};
   if (::stat(target.constData(), &st) != 0) {
     if (errno != ENOENT) return FileErrorFromErrno(errno);
-    return FileErrorFromErrno(ReplaceByRename(target, nullptr, data));
+    return FileErrorFromErrno(ReplaceByRename(target, nullptr, data, meter));
   }
   if (S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
-  if (!S_ISREG(st.st_mode)) return FileErrorFromErrno(WriteToSpecialFile(target, data));
-  if (st.st_nlink > 1) return InPlaceError(WriteInPlace(target, data, true));
-  const int err = ReplaceByRename(target, &st, data);
+  if (!S_ISREG(st.st_mode))
+    return FileErrorFromErrno(WriteToSpecialFile(target, data, Meter{progress, false}));
+  if (st.st_nlink > 1) return InPlaceError(WriteInPlace(target, data, true, meter));
+  const int err = ReplaceByRename(target, &st, data, meter);
   // A file this user may write in a folder they may not (or one with the sticky bit that is not
   // theirs): it cannot be replaced, so it is written where it is.
-  if (err == EACCES || err == EPERM) return InPlaceError(WriteInPlace(target, data, false));
+  if (err == EACCES || err == EPERM) return InPlaceError(WriteInPlace(target, data, false, meter));
   return FileErrorFromErrno(err);
 }
 

@@ -2,12 +2,12 @@
 #include <QString>
 #include <string_view>
 
-#include <string_view>
-
 #include "core/Bytes.h"
 #include "core/FileSystem.h"
 
 namespace kestrove {
+
+class JobProgress;
 
 // Replaces the contents of `path` with `data` so that a failure at any point (disk full, quota,
 // file-size limit, I/O error, a killed process) leaves the previous contents readable. `data` is
@@ -35,6 +35,14 @@ namespace kestrove {
 //   is named in the error's description (or the description says the old contents are lost).
 // - A device or pipe is written in place (there is no file to replace).
 // - A folder is refused with EISDIR.
-FileError WriteFileSafely(const QString& path, std::string_view data);
+//
+// With `progress` (a save on a worker thread), the bytes go out a few megabytes at a time and are
+// counted there against a total of data.size(), and a stop asked for there ends the save with
+// ErrorNumber::kCancelled as long as the old contents are still the file's: the new file is
+// dropped before it is renamed, a file written in place gets its old contents back. A device or
+// a pipe is written to the end (what it took cannot be taken back), and a stop asked for after
+// the rename is too late: the save has succeeded.
+FileError WriteFileSafely(const QString& path, std::string_view data,
+                          JobProgress* progress = nullptr);
 
 }  // namespace kestrove

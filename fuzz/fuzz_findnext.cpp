@@ -10,6 +10,7 @@
 
 #include "core/CaseFold.h"
 #include "core/FindEngine.h"
+#include "core/JobProgress.h"
 #include "core/ReplaceAll.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -109,6 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t found = FindNext(text, selStart * scale, selLength, what, settings, encoding);
   FUZZ_CHECK(found == Reference(text, selStart * scale, selLength, what, down,
                                 settings.MatchCase()));
+  // A slice at a time (as a search on a worker thread goes), with slices small enough that
+  // occurrences straddle them: the same answer, and every position counted once when nothing
+  // was found; a search asked to stop stops.
+  settings.options.setFlag(SearchOption::kWrapAround, (selStart & 0x100) != 0);
+  const std::int64_t whole = FindNext(text, selStart * scale, selLength, what, settings, encoding);
+  JobProgress progress;
+  const size_t slice = 1 + size_t((selStart ^ selLength) & 63);
+  const std::optional<std::int64_t> sliced =
+      FindNext(text, selStart * scale, selLength, what, settings, encoding, progress, slice);
+  FUZZ_CHECK(sliced && *sliced == whole);
+  FUZZ_CHECK(progress.Done() <= progress.Total());
+  FUZZ_CHECK(whole != 0 || progress.Done() == progress.Total());
+  JobProgress stopped;
+  stopped.AskToStop();
+  const std::optional<std::int64_t> none =
+      FindNext(text, selStart * scale, selLength, what, settings, encoding, stopped, slice);
+  FUZZ_CHECK(!none || stopped.Total() == 0);
 
   ReplaceAll job(text, what, "<>", settings.MatchCase(), encoding);
   const size_t step = 1 + size_t(selLength & 0x3FF);

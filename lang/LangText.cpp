@@ -352,6 +352,11 @@ constexpr RowTexts kRows[kLangRowCount] = {
     // While a large file is read after its first screen shows (the share read so far).
     /* 141 */ {u"Loading… %1%",
              u"Φόρτωση… %1%"},
+    // The progress windows of a save and of a search that take longer than half a second.
+    /* 142 */ {u"Saving…",
+             u"Αποθήκευση…"},
+    /* 143 */ {u"Finding…",
+             u"Αναζήτηση…"},
 };
 
 struct Table {

@@ -21,8 +21,9 @@ namespace kestrove {
 // lock panel, and the times after which a document locks and the clipboard is cleared; 127 to
 // 135: Format > Encoding, its messages and the offer to switch a document to UTF-8; 136 to 140:
 // Format > Line Ends, its three kinds and the note for a text that mixes them; 141: the progress
-// of a large file read after its first screen shows).
-inline constexpr int kLangRowCount = 142;
+// of a large file read after its first screen shows; 142 and 143: the progress windows of a save
+// and a search that take a while).
+inline constexpr int kLangRowCount = 144;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -168,8 +169,10 @@ enum class TextRow : int {
   kLineEndCr,
   kLineEndsMixed,
   kLoading,
+  kSaving,
+  kFinding,
 };
-static_assert(static_cast<int>(TextRow::kLoading) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kFinding) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

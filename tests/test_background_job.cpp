@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPaintEvent>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/JobProgress.h"
 #include "forms/commands/BackgroundJob.h"
 #include "textview/widget/TextView.h"
 #include "support/FakePlatform.h"
@@ -179,4 +182,60 @@ TEST_F(BackgroundJobTest, TheTextRefusesEveryEditWhileAJobRuns) {
   view.undo();
   view.undo();
   EXPECT_EQ(view.Text(), "");
+}
+
+// A job that counts: its progress window shows the share done as a bar, and its Cancel (the
+// button, Esc) asks the job to stop and waits for it instead of leaving it behind.
+TEST_F(BackgroundJobTest, AJobThatCountsShowsItsShareAndIsAskedToStop) {
+  for (const bool byEscape : {false, true}) {
+    SCOPED_TRACE(byEscape ? "Esc" : "the Cancel button");
+    BackgroundJob job(platform);
+    job.SetProgressDelay(0);
+    TextView view;
+    JobProgress progress;
+    int barValue = -1, barMaximum = -1;
+    QString title;
+    bool readOnly = false;
+    bool jobReturned = false;
+    QTimer::singleShot(0, [&] {
+      QProgressDialog* dialog = nullptr;
+      QProgressBar* bar = nullptr;
+      // The window comes within the delay, and the bar follows the count on its timer.
+      const bool shown = QTest::qWaitFor([&] {
+        dialog = window.findChild<QProgressDialog*>(QStringLiteral("jobProgress"));
+        bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+        return bar && bar->value() > 0;
+      });
+      if (!shown) return;
+      barValue = bar->value();
+      barMaximum = bar->maximum();
+      title = dialog->windowTitle();
+      readOnly = view.IsReadOnly();
+      if (byEscape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      else
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    const JobEnd end = job.RunWithProgress(
+        [&] {
+          progress.SetTotal(1000);
+          progress.Add(400);
+          // Works on until asked to stop (or gives up, which fails the test below).
+          for (int i = 0; i < 3000 && !progress.StopAsked(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          jobReturned = true;
+        },
+        progress, &view, &window, QStringLiteral("Saving…"), QStringLiteral("Cancel"));
+    EXPECT_EQ(end, JobEnd::kDone);
+    EXPECT_TRUE(progress.StopAsked());
+    EXPECT_TRUE(jobReturned);  // waited for, not left behind
+    EXPECT_EQ(barMaximum, 1000);
+    EXPECT_EQ(barValue, 400);
+    EXPECT_EQ(title, QStringLiteral("Saving…"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(view.IsReadOnly());
+    EXPECT_FALSE(job.Running());
+    EXPECT_EQ(platform.busyDepth, 0);
+    EXPECT_EQ(window.findChild<QProgressDialog*>(QStringLiteral("jobProgress")), nullptr);
+  }
 }

@@ -9,6 +9,7 @@
 #include "core/CaseFold.h"
 #include "core/CodePage.h"
 #include "core/FindEngine.h"
+#include "core/JobProgress.h"
 #include "core/ReplaceAll.h"
 
 using namespace kestrove;
@@ -231,6 +232,66 @@ TEST(FindEngine, AgreesWithTheObviousSearchOnRandomTexts) {
           << settings.MatchCase();
     }
   }
+}
+
+// The search a worker thread runs, a slice of start positions at a time, gives the answers of
+// the search over the whole text, with occurrences across the slices' edges, in both directions,
+// wrapping or not, in either encoding; and it counts every position it had to look at.
+TEST(FindEngine, ASearchASliceAtATimeFindsWhatTheWholeSearchFinds) {
+  const std::string alphabet = "aAbB\r\n \xCE\xA3\xCF\x83\xCF\x82";  // Σ σ ς in UTF-8 too
+  std::mt19937 rng(11);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text(rng() % 200, 'a');
+    const size_t letters = 2 + rng() % (alphabet.size() - 1);
+    for (char& c : text) c = alphabet[rng() % letters];
+    const size_t n = text.size();
+    std::string what = n > 0 && rng() % 2 ? text.substr(rng() % n, 1 + rng() % 6) : "aB";
+    const auto s = std::int64_t(rng() % (n + 1));
+    const auto l = std::int64_t(rng() % (n - size_t(s) + 1));
+    const size_t slice = 1 + rng() % 9;
+    const TextEncoding encoding = rng() % 2 ? TextEncoding::Utf8 : TextEncoding::Windows1253;
+    for (FindSettings settings : {kDown, kUp, kDownAnyCase, kUpAnyCase}) {
+      for (bool wrap : {false, true}) {
+        settings.options.setFlag(SearchOption::kWrapAround, wrap);
+        JobProgress progress;
+        const std::int64_t whole = FindNext(text, s, l, what, settings, encoding);
+        const std::optional<std::int64_t> sliced =
+            FindNext(text, s, l, what, settings, encoding, progress, slice);
+        ASSERT_EQ(sliced, std::optional<std::int64_t>(whole))
+            << "text " << text << " what " << what << " s " << s << " l " << l << " slice "
+            << slice << " wrap " << wrap;
+        EXPECT_LE(progress.Done(), progress.Total());
+        if (whole == 0) {
+          EXPECT_EQ(progress.Done(), progress.Total());
+        }
+      }
+    }
+  }
+  // Slices far longer than the needle, over the linear fallback.
+  const std::string run = std::string(200000, 'a') + "b" + std::string(200000, 'a');
+  const std::string what = std::string(40, 'a') + "b" + std::string(40, 'a');
+  for (const FindSettings& settings : {kDown, kUp}) {
+    JobProgress progress;
+    const std::int64_t from = settings.direction == SearchDirection::kDown ? 0 : 400001;
+    EXPECT_EQ(FindNext(run, from, 0, what, settings, TextEncoding::Windows1253, progress, 1000),
+              std::optional<std::int64_t>(200000 - 40 + 1));
+  }
+}
+
+// Asked to stop, the search stops with nothing; a search with nothing to look at has nothing to
+// stop and says so (0).
+TEST(FindEngine, ASearchAskedToStopEndsWithNothing) {
+  JobProgress stopped;
+  stopped.AskToStop();
+  const FindSettings wrapDown{SearchDirection::kDown, SearchOption::kWrapAround};
+  EXPECT_EQ(FindNext("abc abc", 0, 0, "abc", kDown, TextEncoding::Windows1253, stopped),
+            std::nullopt);
+  EXPECT_EQ(FindNext("abc abc", 7, 0, "abc", wrapDown, TextEncoding::Windows1253, stopped),
+            std::nullopt);
+  EXPECT_EQ(FindNext("abc abc", 7, 0, "abc", kDown, TextEncoding::Windows1253, stopped),
+            std::optional<std::int64_t>(0));
+  EXPECT_EQ(FindNext("ab", 0, 0, "abc", kDown, TextEncoding::Windows1253, stopped),
+            std::optional<std::int64_t>(0));
 }
 
 TEST(FindEngine, LongRunsOfOneLetterStayCorrect) {

@@ -16,6 +16,7 @@
 #include "core/FileAttributes.h"
 #include "core/FileNameCodec.h"
 #include "core/FileSystem.h"
+#include "core/JobProgress.h"
 #include "core/SafeWrite.h"
 #include "core/SafeWriteHooks.h"
 #include "support/FileFixtures.h"
@@ -400,4 +401,82 @@ TEST_F(SafeWriteTest, FilesWhoseNamesNearTheLimitAreSavedAndTheirTemporariesKnow
     EXPECT_EQ(NativeNamesIn(folder), expected);
     RemoveNativeFiles(folder);
   }
+}
+
+// A save the user stops from its progress window: wherever it stands until the new contents
+// have replaced the old, it ends as kCancelled with the old file as it was (a new file not
+// made) and nothing left in the folder; the bytes it wrote are counted on the way. A device
+// takes what it was given, so its write is never stopped.
+TEST_F(SafeWriteTest, AStopAskedForBeforeTheRenameLeavesTheOldFile) {
+  const std::string data((size_t(8) << 20) + 1000, 'n');  // two pieces
+  struct Case {
+    const char* what;
+    const char* name;
+    bool exists;
+    bool hardLinked;      // written in place, the old contents put back
+    bool refuseUnnamed;   // a named temporary file
+    int stopAfterPieces;  // 2: with every byte written, before the rename
+  } const cases[] = {
+      {"a new file", "new.txt", false, false, false, 1},
+      {"a file replaced", "doc.txt", true, false, false, 1},
+      {"a file replaced, stopped while it was synced", "doc.txt", true, false, false, 2},
+      {"through a named temporary", "doc.txt", true, false, true, 1},
+      {"through a named temporary, stopped late", "doc.txt", true, false, true, 2},
+      {"a hard-linked file written in place", "doc.txt", true, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = Path(QLatin1String(c.name));
+    QStringList names;
+    if (c.exists) {
+      WriteFileBytes(path, "old contents");
+      SetMode(path, 0640);
+      names << QLatin1String(c.name);
+    }
+    if (c.hardLinked) {
+      ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(Path("link.txt")).constData()),
+                0);
+      names << "link.txt";
+    }
+    JobProgress progress;
+    int pieces = 0;
+    SafeWriteHooks hooks;
+    hooks.refuseUnnamedFiles = c.refuseUnnamed;
+    hooks.write = [&](int fd, const char* bytes, size_t size, off_t offset) {
+      const ssize_t n = offset < 0 ? ::write(fd, bytes, size) : ::pwrite(fd, bytes, size, offset);
+      // The user presses Cancel as the save's own bytes go out (not a backup's or the old ones').
+      const bool ours = bytes >= data.data() && bytes < data.data() + data.size();
+      if (ours && ++pieces == c.stopAfterPieces) progress.AskToStop();
+      return n;
+    };
+    SetSafeWriteHooks(hooks);
+    const FileError e = WriteFileSafely(path, data, &progress);
+    SetSafeWriteHooks({});
+    EXPECT_EQ(e.number, ErrorNumber::kCancelled);
+    EXPECT_EQ(pieces, c.stopAfterPieces);
+    EXPECT_EQ(progress.Total(), std::int64_t(data.size()));
+    EXPECT_EQ(progress.Done(), c.stopAfterPieces == 1 ? std::int64_t(8) << 20 : progress.Total());
+    if (c.exists) {
+      EXPECT_EQ(ReadFileBytes(path), "old contents");
+      EXPECT_EQ(ModeOf(path), mode_t(0640));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    if (c.hardLinked) {
+      EXPECT_EQ(ReadFileBytes(Path("link.txt")), "old contents");
+    }
+    EXPECT_EQ(StrayFiles(dir.path(), names), QStringList{});
+    for (const QString& name : names) QFile::remove(Path(name));
+  }
+}
+
+TEST(SafeWriteDevices, AWriteToADeviceIsNotStopped) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/null"))) GTEST_SKIP() << "no /dev/null here";
+  const std::string data((size_t(8) << 20) + 1000, 'n');
+  JobProgress progress;
+  progress.AskToStop();
+  EXPECT_FALSE(WriteFileSafely(QStringLiteral("/dev/null"), data, &progress).failed());
+  EXPECT_EQ(progress.Done(), std::int64_t(data.size()));
+  EXPECT_DOUBLE_EQ(progress.Fraction(), 1.0);
 }

@@ -4,10 +4,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/AgeFormat.h"
 #include "core/Cipher.h"
 #include "core/FileFormat.h"
+#include "core/SafeWriteHooks.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "support/EditorFixture.h"
@@ -538,6 +547,84 @@ TEST_F(SaveFileTest, ReadOnlyTargetCancelWritesNothing) {
     EXPECT_EQ(ModeOf(path), mode_t(0444));
     EXPECT_EQ(Snapshot(*state, *window), before);
     SetMode(path, 0644);
+  }
+}
+
+// A large save runs on the window's job runner: once it takes a while a progress window shows the
+// share written, the text refuses edits meanwhile, and Cancel stops the save with the old file as
+// it was, no message, and the document still changed. Left alone, the same save completes: the
+// file holds the text (encrypted, for an ".encr" file) and the document is saved.
+TEST_F(SaveFileTest, ALargeSaveShowsItsProgressAndCancelKeepsTheOldFile) {
+  const Bytes big(size_t(10) << 20, 'n');  // the first 8 MiB piece makes 80 %
+  struct Case {
+    const char* name;
+    const char* password;
+    int language;
+  } const cases[] = {{"big.txt", "", kEnglish}, {"big.encr", "pw", kGreek}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWindow(c.language);
+    window->Files().writeInBackgroundFrom = 0;
+    window->Files().Age().Job().SetProgressDelay(0);
+    const QString path = Path(QLatin1String(c.name));
+    const Bytes old = *c.password ? AddKeyStream("old", c.password) : "old";
+    WriteFileBytes(path, old);
+    Open(path);
+    SetDecryptionPassword(state->document, c.password);
+    Type(big);
+    platform.msgBoxes.clear();
+    const DocumentSnapshot before = Snapshot(*state, *window);
+
+    // The save's writes wait after the first piece until the user has acted.
+    std::atomic<int> writes{0};
+    std::atomic<bool> go{false};
+    SafeWriteHooks hooks;
+    hooks.write = [&](int fd, const char* data, size_t size, off_t offset) {
+      if (++writes == 2)
+        for (int i = 0; i < 3000 && !go; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+    };
+    SetSafeWriteHooks(hooks);
+    int barValue = -1;
+    QString title;
+    Bytes textDuring;
+    QTimer::singleShot(0, [&] {
+      QProgressDialog* dialog = nullptr;
+      QProgressBar* bar = nullptr;
+      const bool shown = QTest::qWaitFor([&] {
+        dialog = window->findChild<QProgressDialog*>(QStringLiteral("jobProgress"));
+        bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+        return bar && bar->value() > 0;
+      });
+      if (shown) {
+        barValue = bar->value();
+        title = dialog->windowTitle();
+        Active()->ReplaceSelection(QStringLiteral("typed"));
+        textDuring = Active()->Text();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+      }
+      go = true;
+    });
+    EXPECT_FALSE(window->saveFile(false));
+    EXPECT_EQ(barValue, 800);
+    EXPECT_EQ(title, LangText(TextRow::kSaving, c.language));
+    EXPECT_EQ(textDuring, big);
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(StrayFiles(dir.path(), {QLatin1String(c.name)}), QStringList{});
+    EXPECT_EQ(Snapshot(*state, *window), before);
+    EXPECT_EQ(platform.busyDepth, 0);
+
+    // Not cancelled: written whole.
+    writes = 0;
+    ASSERT_TRUE(window->saveFile(false));
+    SetSafeWriteHooks({});
+    EXPECT_TRUE(platform.msgBoxes.empty());
+    EXPECT_EQ(ReadFileBytes(path), *c.password ? AddKeyStream(big, c.password) : big);
+    EXPECT_FALSE(state->ActiveText->IsModified());
+    EXPECT_TRUE(state->document.IsSaved());
+    QFile::remove(path);
   }
 }
 

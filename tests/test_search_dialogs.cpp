@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,6 +28,7 @@
 #include "forms/windows/MainWindow.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
+#include "support/JobGate.h"
 #include "support/WindowActions.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Twips.h"
@@ -251,6 +254,51 @@ TEST_F(SearchTest, FindNextSearchesTheTextAsItIsNow) {
   Action(window, "mnuEditFindNext")->trigger();
   EXPECT_EQ(window.textView()->SelStart(), 4);
   EXPECT_EQ(window.textView()->SelLength(), 3);
+  EXPECT_TRUE(platform.msgBoxes.empty());
+}
+
+// A search of a large text runs on the window's job runner: once it takes a while a progress
+// window shows how far it has got with the text read-only, and Esc there stops the search with
+// the selection as it was and no message. Left alone, the same search selects the match.
+TEST_F(SearchTest, ALongSearchShowsItsProgressAndEscStopsItChangingNothing) {
+  window.findChild<SearchCommands*>()->Finding().inBackgroundFrom = 0;
+  BackgroundJob& job = window.Files().Age().Job();
+  job.SetProgressDelay(0);
+  auto gate = std::make_shared<JobGate>();
+  job.SetWorkerHook(JobGate::HookFor(gate));
+  SetText("abc needle abc", 2);
+  ShowFind();
+  FindDialog* dialog = OpenFind();
+  QTest::keyClicks(dialog->txtFind(), "needle");
+
+  QString title;
+  int barMaximum = -1;
+  bool readOnly = false;
+  QTimer::singleShot(0, [&] {
+    QProgressDialog* progress = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+      progress = window.findChild<QProgressDialog*>(QStringLiteral("jobProgress"));
+      return progress && progress->isVisible();
+    });
+    if (shown) {
+      title = progress->windowTitle();
+      barMaximum = progress->findChild<QProgressBar*>()->maximum();
+      readOnly = Active()->IsReadOnly();
+      QTest::keyClick(progress, Qt::Key_Escape);
+    }
+    gate->Release();
+  });
+  dialog->cmdFind()->click();
+  EXPECT_EQ(title, LangText(TextRow::kFinding, kEnglish));
+  EXPECT_EQ(barMaximum, 1000);
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(Selection(), Sel(2, 0));
+  EXPECT_TRUE(platform.msgBoxes.empty());
+  EXPECT_FALSE(Active()->IsReadOnly());
+
+  gate->Release();
+  dialog->cmdFind()->click();
+  EXPECT_EQ(Selection(), Sel(4, 6));
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 

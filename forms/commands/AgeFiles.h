@@ -65,7 +65,8 @@ class AgeFiles {
     status_ = std::move(handler);
   }
 
-  // The job runner, for tests that shorten its progress delay.
+  // The job runner, shared with the window's other slow jobs (a large save or search) so that
+  // one runs at a time; tests shorten its progress delay.
   BackgroundJob& Job() { return job_; }
 
   // log2 of scrypt's N for the files written; AgeFormat::kDefaultWorkFactor unless a test

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -14,9 +15,16 @@
 #include <optional>
 #include <thread>
 
+#include "core/JobProgress.h"
+
 namespace kestrove {
 
 namespace {
+
+// How often the progress window looks at a job's count.
+constexpr int kProgressPollMs = 100;
+// The bar's steps: fine enough that a gigabyte moves it every megabyte.
+constexpr int kBarSteps = 1000;
 
 // What the user does; everything else (painting, resizing, timers, the job's own end) goes on.
 bool IsUserInput(QEvent::Type type) {
@@ -97,6 +105,18 @@ JobEnd BackgroundJob::RunCancellable(std::function<void()> job, TextBox* text, Q
   return Start(std::move(job), options);
 }
 
+JobEnd BackgroundJob::RunWithProgress(std::function<void()> job, JobProgress& progress,
+                                      TextBox* text, QWidget* owner, const QString& label,
+                                      const QString& cancelCaption) {
+  Options options;
+  options.text = text;
+  options.owner = owner;
+  options.label = label;
+  options.cancelCaption = cancelCaption;
+  options.progress = &progress;
+  return Start(std::move(job), options);
+}
+
 JobEnd BackgroundJob::RunWhileEditing(const std::function<void()>& job) {
   Options options;
   options.holdInput = false;
@@ -135,14 +155,20 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 
   bool cancelled = false;
   QTimer progressTimer;
+  QTimer pollTimer;
   if (!options.label.isEmpty()) {
     progressTimer.setSingleShot(true);
-    connect(&progressTimer, &QTimer::timeout, this,
-            [&] { ShowProgress(options, loop, cancelled); });
+    connect(&progressTimer, &QTimer::timeout, this, [&] {
+      ShowProgress(options, loop, cancelled);
+      if (options.progress) pollTimer.start(kProgressPollMs);
+    });
     progressTimer.start(progressDelay_);
+    if (options.progress)
+      connect(&pollTimer, &QTimer::timeout, this, [&] { ShowShareDone(*options.progress); });
   }
   loop.exec();
   progressTimer.stop();
+  pollTimer.stop();
   // Out of the filter's sight before it goes: its widgets are still seen while they die.
   QProgressDialog* progress = progress_.data();
   progress_.clear();
@@ -172,6 +198,14 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 
 void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool& cancelled) {
   auto* dialog = new QProgressDialog(options.label, QString(), 0, 0, options.owner);
+  if (options.progress) {
+    // Its own bar, set directly: the dialog's setValue would run the event loop inside the timer.
+    auto* bar = new QProgressBar(dialog);
+    bar->setRange(0, kBarSteps);
+    dialog->setBar(bar);
+    bar_ = bar;
+    ShowShareDone(*options.progress);
+  }
   dialog->setObjectName(QStringLiteral("jobProgress"));
   // Titled by what goes on: it comes and goes between the program's own message boxes.
   dialog->setWindowTitle(options.label);
@@ -184,7 +218,13 @@ void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool&
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
-  const auto cancel = [&loop, &cancelled] {
+  // A job that counts is asked to stop and waited for; any other is left behind.
+  JobProgress* counted = options.progress;
+  const auto cancel = [&loop, &cancelled, counted] {
+    if (counted) {
+      counted->AskToStop();
+      return;
+    }
     cancelled = true;
     loop.quit();
   };
@@ -193,6 +233,10 @@ void BackgroundJob::ShowProgress(const Options& options, QEventLoop& loop, bool&
   connect(dialog, &QDialog::rejected, this, cancel);
   progress_ = dialog;
   dialog->show();
+}
+
+void BackgroundJob::ShowShareDone(const JobProgress& progress) {
+  if (bar_) bar_->setValue(int(progress.Fraction() * kBarSteps));
 }
 
 bool BackgroundJob::IsProgressWindow(QObject* watched) const {

@@ -8,10 +8,13 @@
 #include "platform/Platform.h"
 
 class QEventLoop;
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
 namespace kestrove {
+
+class JobProgress;
 
 // How a job ended.
 enum class JobEnd {
@@ -43,6 +46,14 @@ class BackgroundJob : public QObject {
   JobEnd RunCancellable(std::function<void()> job, TextBox* text, QWidget* owner,
                         const QString& label, const QString& cancelCaption);
 
+  // The same for a job that tells how far it has got and stops when asked (JobProgress): the
+  // progress window shows the share done as a bar, and its Cancel (Esc, the close box) asks the
+  // job to stop instead of leaving it behind. The call returns once the job has returned, so
+  // the job may read the view's text in place (`text` refuses edits until then); whether it
+  // stopped short is for its own result to tell. kDone, or kRefused.
+  JobEnd RunWithProgress(std::function<void()> job, JobProgress& progress, TextBox* text,
+                         QWidget* owner, const QString& label, const QString& cancelCaption);
+
   // Runs `job` while the window stays fully usable: input goes on, typing edits the text. The
   // job must work on a copy of its own, never on the view's text; commands that would replace
   // the document or close the window are the caller's to hold off while Running().
@@ -72,9 +83,12 @@ class BackgroundJob : public QObject {
     QWidget* owner = nullptr;  // with a label: the progress window's owner
     QString label;
     QString cancelCaption;
+    JobProgress* progress = nullptr;  // the job's own count, shown; Cancel asks it to stop
   };
   JobEnd Start(std::function<void()> job, const Options& options);
   void ShowProgress(const Options& options, QEventLoop& loop, bool& cancelled);
+  // Puts the job's share done on the progress window's bar.
+  void ShowShareDone(const JobProgress& progress);
   bool IsProgressWindow(QObject* watched) const;
 
   Platform& platform_;
@@ -82,6 +96,7 @@ class BackgroundJob : public QObject {
   int progressDelay_ = 500;
   std::function<void()> workerHook_;
   QPointer<QProgressDialog> progress_;
+  QPointer<QProgressBar> bar_;  // the progress window's, for a job that counts
 };
 
 }  // namespace kestrove

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "core/FileAttributes.h"
 #include "core/FileFormat.h"
+#include "core/JobProgress.h"
 #include "core/PasswordText.h"
 #include "core/Paths.h"
 #include "core/SafeWrite.h"
@@ -246,19 +248,11 @@ bool FileCommands::SaveFile(bool asNew) {
     if (e.failed() && !ReportSaveError(e)) return false;
   }
 
-  // The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
-  // Text that the file holds as it is goes from the view to the disk without a copy.
-  FileError writeError;
-  {
-    BusyPointer busy(platform_);
-    const bool asIs = Document::HoldsTextAsIs(format, password);
-    if (!asIs && format != FileFormat::kAge)
-      encoded = Document::BytesToWrite(text->Text(), format, password);
-    writeError = WriteFileSafely(path, asIs ? text->Contents() : std::string_view(encoded));
-  }
-  if (writeError.failed()) {
+  if (const FileError writeError = WriteText(path, format, password, encoded);
+      writeError.failed()) {
     if (existed) SetFileAttributes(path, attrs);
-    ShowSaveError(writeError);
+    // Cancel in the progress window is the user's answer, not a failure to report.
+    if (writeError.number != ErrorNumber::kCancelled) ShowSaveError(writeError);
     return false;
   }
 
@@ -279,6 +273,36 @@ bool FileCommands::SaveFile(bool asNew) {
   // Undoing back to the text written is no change from the file.
   text->MarkSaved(saved);
   return true;
+}
+
+// The old file stays as it is until the new bytes are complete on disk (WriteFileSafely).
+// Text that the file holds as it is goes from the view to the disk without a copy.
+FileError FileCommands::WriteText(const QString& path, FileFormat format, const Secret& password,
+                                  Bytes& encoded) {
+  TextBox* text = state_.ActiveText;
+  const bool asIs = Document::HoldsTextAsIs(format, password);
+  const bool encode = !asIs && format != FileFormat::kAge;
+  // The view's bytes in one piece before another thread reads them; they stay where they are
+  // while the view refuses edits.
+  const std::string_view contents =
+      format == FileFormat::kAge ? std::string_view() : text->Contents();
+  FileError error;
+  const auto write = [&](JobProgress* progress) {
+    if (encode) encoded = Document::BytesToWrite(Bytes(contents), format, password);
+    error = WriteFileSafely(path, asIs ? contents : std::string_view(encoded), progress);
+  };
+  if (std::max(contents.size(), encoded.size()) < writeInBackgroundFrom) {
+    BusyPointer busy(platform_);
+    write(nullptr);
+    return error;
+  }
+  JobProgress progress;
+  const JobEnd end = age_.Job().RunWithProgress([&] { write(&progress); }, progress, text,
+                                                dialogOwner_, Row(TextRow::kSaving),
+                                                Row(TextRow::kCancel));
+  // Another job under way (a save is never started then): nothing was written.
+  if (end == JobEnd::kRefused) error = FileErrorFromErrno(ECANCELED);
+  return error;
 }
 
 // A file is written in the clear only after the user said so. An empty text reveals nothing

@@ -72,6 +72,11 @@ class FileCommands {
   // the document is exactly as it was: still changed, same path, title and passwords, and the
   // file on disk untouched.
   bool SaveFile(bool asNew);
+  // A text (or an age file) of at least this many bytes is written on a worker thread with the
+  // view read-only, and a save that takes longer than half a second shows its progress with a
+  // Cancel button. A smaller one takes a moment on the interface thread: keys typed meanwhile
+  // wait for it instead of being dropped. Tests lower it.
+  std::size_t writeInBackgroundFrom = std::size_t(16) << 20;
 
   // The one way the text shown is decrypted on screen, for the command line's password, the
   // password dialog's and a reload: the view's text, the file's bytes as loaded, decrypted in
@@ -117,6 +122,10 @@ class FileCommands {
   // What a failing step of SaveFile does: the message for its error number; true when the save
   // goes on (a missing file, or an error the procedure passes over after telling).
   bool ReportSaveError(const FileError& error);
+  // Writes the text to `path` in `format` (`encoded`: an age file's bytes, already encrypted;
+  // an ".encr" file's are put there); kCancelled when the user stopped the save in time.
+  FileError WriteText(const QString& path, FileFormat format, const Secret& password,
+                      Bytes& encoded);
   void ShowSaveError(const FileError& error);
   // The read-only loop on `path`; false when the user cancelled or the test failed fatally.
   bool WaitUntilWritable(const QString& path);

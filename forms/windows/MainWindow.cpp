@@ -386,7 +386,7 @@ void MainWindow::CreateEditMenu() {
   mnuEditTimeDate_ =
       AddItem(mnuEdit_, "mnuEditTimeDate", QStringLiteral("Insert Time/&Date"), Qt::Key_F5);
   connect(mnuEditPass_, &QAction::triggered, this, &MainWindow::showPasswordDialog);
-  search_ = new SearchCommands(state_, platform_, this);
+  search_ = new SearchCommands(state_, platform_, files_.Age().Job(), this);
   connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
   connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
   connect(mnuEditReplace_, &QAction::triggered, search_, &SearchCommands::ShowReplace);

@@ -15,12 +15,14 @@
 
 namespace kestrove {
 
-SearchCommands::SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow)
+SearchCommands::SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job,
+                               QWidget* mainWindow)
     : QObject(mainWindow),
       state_(state),
       platform_(platform),
       mainWindow_(mainWindow),
-      replacing_(state, terms_, platform) {}
+      replacing_(state, terms_, platform),
+      finding_(job) {}
 
 FindDialog* SearchCommands::OpenFindDialog() const { return find_; }
 ReplaceDialog* SearchCommands::OpenReplaceDialog() const { return replace_; }
@@ -62,13 +64,16 @@ void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   FindSettings settings = terms_.settings;
   if (down) settings.direction = SearchDirection::kDown;
   const std::optional<Bytes> bytes = SearchBytes(what, active->Encoding());
-  std::int64_t found = 0;
+  std::optional<std::int64_t> found = 0;
   if (bytes) {
-    found = kestrove::FindNext(active->Contents(), active->SelStart(), active->SelLength(), *bytes,
-                               settings, active->Encoding());
+    const auto language = state_.ui.language;
+    found = finding_.Find(*active, *bytes, settings, messageOwner,
+                          LangText(TextRow::kFinding, language),
+                          LangText(TextRow::kCancel, language));
   }
-  if (found > 0) {
-    active->SetSelection(found - 1, std::int64_t(bytes->size()));
+  if (!found) return;  // cancelled: the selection stays
+  if (*found > 0) {
+    active->SetSelection(*found - 1, std::int64_t(bytes->size()));
     // The open search dialog must not hide the match it found.
     TakeRoomAway();
     QWidget* dialog = find_ ? static_cast<QWidget*>(find_) : static_cast<QWidget*>(replace_);

@@ -4,12 +4,14 @@
 
 #include "core/EditorState.h"
 #include "core/SearchTerms.h"
+#include "forms/commands/BackgroundFind.h"
 #include "forms/commands/ReplaceCommands.h"
 
 class QLineEdit;
 
 namespace kestrove {
 
+class BackgroundJob;
 class Platform;
 class FindDialog;
 class GoToDialog;
@@ -23,7 +25,9 @@ class TextView;
 class SearchCommands : public QObject {
   Q_OBJECT
  public:
-  SearchCommands(EditorState& state, Platform& platform, QWidget* mainWindow);
+  // A search of a large text runs on `job`, the window's one runner of slow jobs.
+  SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job,
+                 QWidget* mainWindow);
 
   // Opens the find dialog, or brings the open one forward, with the search text wholly selected.
   void ShowFind();
@@ -32,7 +36,8 @@ class SearchCommands : public QObject {
   void MenuFindNext();
   // Searches the visible text area for the search text with the direction and options in force: the
   // match becomes the selection, or a message box (owned by `messageOwner`) says it cannot be
-  // found.
+  // found. A search that takes longer than half a second shows its progress, with Cancel: a
+  // cancelled search changes nothing.
   // `down` searches down whatever the direction in force (the replace dialog's searches).
   void FindNext(QWidget* messageOwner, bool down = false);
   // Opens the replace dialog (closing the find dialog), or brings the open one forward.
@@ -42,6 +47,7 @@ class SearchCommands : public QObject {
   // The replace dialog's Replace All; the dialog says how many, or a message that there were none.
   void ReplaceAll();
   ReplaceCommands& Replacing() { return replacing_; }
+  BackgroundFind& Finding() { return finding_; }
   // Opens the Go To dialog modally; returns when it is closed.
   void ShowGoTo();
 
@@ -66,6 +72,7 @@ class SearchCommands : public QObject {
   QWidget* mainWindow_;
   SearchTerms terms_;
   ReplaceCommands replacing_;
+  BackgroundFind finding_;
   QPointer<FindDialog> find_;
   QPointer<ReplaceDialog> replace_;
   QPointer<TextView> roomArea_;
