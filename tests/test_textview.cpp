@@ -1,8 +1,13 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QScrollBar>
@@ -16,6 +21,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileSystem.h"
+#include "textview/model/TextLoader.h"
 #include "textview/widget/PrimaryOffer.h"
 #include "textview/widget/RowCounts.h"
 #include "textview/widget/TextMotion.h"
@@ -614,6 +620,63 @@ TEST(ViewLayout, WidestFollowsEditsAcrossEveryKindOfLineBreak) {
       fresh.ComputeLongest();
       ASSERT_TRUE(kept.LongestKnown()) << edit.at;
       ASSERT_EQ(kept.LongestWidth(), fresh.LongestWidth()) << edit.at;
+    }
+  }
+}
+
+// A file read in pieces into the view (as Open does with a large file), its widest line known
+// from the first piece on: a piece that starts with the LF of a CR ending the one before joins
+// the two into one break, and the widest follows that and the edits after the load.
+TEST(ViewLayout, AFileReadInPiecesKeepsItsWidestThroughEdits) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.txt"));
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += std::string(size_t(i * 37 % 97), 'a') + "\r\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+  }
+  for (const bool fixedPitch : {false, true}) {
+    SCOPED_TRACE(fixedPitch ? "fixed pitch" : "proportional");
+    ShownView v;
+    if (fixedPitch) v.view.setFont(FixedPitchFont());
+    FileHandle fd(::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+    Bytes first(1000, '\0');
+    ASSERT_EQ(::read(fd.get(), first.data(), first.size()), ssize_t(first.size()));
+    v.view.SetText(first);
+    ViewLayout& kept = v.view.Layout();
+    kept.ComputeLongest();
+    TextLoader loader;
+    loader.SetPieceSize(997);  // many pieces end between a CR and its LF
+    bool ended = false;
+    loader.onEnded = [&](TextLoader::End, const FileError&) { ended = true; };
+    loader.Start(std::move(fd), first, std::int64_t(text.size()), v.view.LoadTarget());
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended) {
+      ASSERT_LT(clock.elapsed(), 20000);
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(v.view.Contents(), text);
+    const auto expectFollowed = [&](const char* step) {
+      ViewLayout fresh(v.view.Document());
+      fresh.SetGlyphs(GlyphTable::For(v.view.font()));
+      fresh.ComputeLongest();
+      ASSERT_TRUE(kept.LongestKnown()) << step;
+      ASSERT_EQ(kept.LongestWidth(), fresh.LongestWidth()) << step;
+    };
+    expectFollowed("loaded");
+    const std::int64_t middle = v.view.Document().CaretPosition(std::int64_t(text.size() / 2));
+    const struct {
+      std::int64_t at;
+      const char* typed;
+    } edits[] = {{0, "x"}, {middle, "\r"}, {middle + 1, "\n"}, {std::int64_t(text.size()), "y"}};
+    for (const auto& edit : edits) {
+      v.view.SetSelection(edit.at, 0);
+      v.view.ReplaceSelectionBytes(edit.typed);
+      expectFollowed(edit.typed);
     }
   }
 }

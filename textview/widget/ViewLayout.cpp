@@ -384,6 +384,10 @@ struct ViewLayout::Edited {
   std::int64_t first, oldLast, newLast;
   std::int64_t ls;            // where the first line starts (before and after)
   std::int64_t oldLastStart;  // where the old last line started, in the old text
+  // A CR right before the edit ended a line of its own before it and pairs with an LF after it
+  // now (an LF typed or read after it, the bytes between the two deleted): the old first line
+  // ended before that CR, and the next one started at the edit.
+  bool crJoined;
   std::int64_t suffix;        // where the bytes after the edit start now
 };
 
@@ -415,8 +419,11 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
   e.oldLast = e.newLast - (count - lineCount_);
   // No edit ends between the CR and the LF of a pair, so the last CR or LF removed ends a line.
   const size_t lastBreak = change.removedBytes.find_last_of("\r\n");
-  e.oldLastStart =
-      lastBreak == std::string_view::npos ? e.ls : change.pos + std::int64_t(lastBreak) + 1;
+  e.crJoined = change.pos > e.ls && doc_.At(change.pos - 1) == '\r' &&
+               change.pos < doc_.Size() && doc_.At(change.pos) == '\n';
+  e.oldLastStart = lastBreak != std::string_view::npos ? change.pos + std::int64_t(lastBreak) + 1
+                   : e.crJoined                        ? change.pos
+                                                       : e.ls;
 
   if (widest_.Known()) ForgetOldWidths(e, change);
   if (!widest_.Known()) longWidths_.clear();
@@ -432,19 +439,19 @@ void ViewLayout::Follow(const TextDocument::Change& change) {
 
 void ViewLayout::ForgetOldWidths(const Edited& e, const TextDocument::Change& change) {
   // The old lines are: the first line's bytes before the edit, the removed bytes split at their
-  // line breaks, and the bytes after the edit up to the last line's break. Long ones have their
-  // width kept.
+  // line breaks, and the bytes after the edit up to the last line's break (a joined CR ends the
+  // first line before the removed bytes). Long ones have their width kept.
   const std::string_view removed = change.removedBytes;
   const std::vector<std::pair<size_t, size_t>> parts =
       LineParts(removed, e.suffix < doc_.Size() ? doc_.At(e.suffix) : -1);
-  if (std::int64_t(parts.size()) != e.oldLast - e.first + 1) {
+  const std::int64_t firstPartLine = e.first + (e.crJoined ? 1 : 0);
+  if (firstPartLine + std::int64_t(parts.size()) != e.oldLast + 1) {
     widest_.Clear();  // out of step with the line index: measure again
     return;
   }
   const std::int64_t suffixEnd =
       e.newLast + 1 < doc_.LineCount() ? doc_.LineStart(e.newLast + 1) - 1 : doc_.Size();
   for (std::int64_t line = e.first; line <= e.oldLast; ++line) {
-    const auto [from, to] = parts[size_t(line - e.first)];
     const auto kept = longWidths_.find(line);
     if (kept != longWidths_.end()) {
       widest_.Remove(kept->second);
@@ -452,7 +459,13 @@ void ViewLayout::ForgetOldWidths(const Edited& e, const TextDocument::Change& ch
       continue;
     }
     WipedBytes old;  // the text may be a decrypted one
+    if (line < firstPartLine) {
+      doc_.CopyTo(e.ls, change.pos - 1, old);
+      widest_.Remove(MeasureRun(old, 0));
+      continue;
+    }
     if (line == e.first) doc_.CopyTo(e.ls, change.pos, old);
+    const auto [from, to] = parts[size_t(line - firstPartLine)];
     old.append(removed.substr(from, to - from));
     if (line == e.oldLast) {
       doc_.CopyTo(e.suffix, suffixEnd, old);
