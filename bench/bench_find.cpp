@@ -17,6 +17,28 @@ using bench::BestSeconds;
 namespace {
 
 // Latin and Greek (Windows-1253) prose of ~80-character CR LF lines.
+// Words picked at random from `words`, in lines of about 80 bytes ended by `lineEnd`.
+std::string MakeLines(const std::vector<std::string>& words, unsigned seed, const char* lineEnd,
+                      size_t size) {
+  std::mt19937 rng(seed);
+  std::string out;
+  out.reserve(size + 100);
+  size_t lineLength = 0;
+  while (out.size() < size) {
+    const std::string& w = words[rng() % words.size()];
+    out += w;
+    lineLength += w.size();
+    if (lineLength > 75) {
+      out += lineEnd;
+      lineLength = 0;
+    } else {
+      out += ' ';
+      ++lineLength;
+    }
+  }
+  return out;
+}
+
 std::string MakeProse(size_t size) {
   const std::vector<std::string> words = {
       "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "Kestrove", "editor",
@@ -26,22 +48,7 @@ std::string MakeProse(size_t size) {
       "\xe3\xf1\xe1\xec\xec\xde",          // γραμμή
       "\xeb\xdd\xe7\xe7",                  // λέξη
       "and", "search", "line", "text", "Find"};
-  std::mt19937 rng(42);
-  std::string out;
-  out.reserve(size + 100);
-  size_t lineLength = 0;
-  while (out.size() < size) {
-    const std::string& w = words[rng() % words.size()];
-    out += w;
-    lineLength += w.size();
-    if (lineLength > 75) {
-      out += "\r\n";
-      lineLength = 0;
-    } else {
-      out += ' ';
-      ++lineLength;
-    }
-  }
+  std::string out = MakeLines(words, 42, "\r\n", size);
   out.resize(size);
   return out;
 }
@@ -54,22 +61,7 @@ std::string MakeUtf8Prose(size_t size) {
       "and", "search", "line", "text", "Find", "of", "a", "to", "in", "is", "that", "it",
       "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1",  // καλημέρα
       "caf\u00e9", "na\u00efve", "\u4e2d\u6587", "\U0001F600"};
-  std::mt19937 rng(43);
-  std::string out;
-  out.reserve(size + 100);
-  size_t lineLength = 0;
-  while (out.size() < size) {
-    const std::string& w = words[rng() % words.size()];
-    out += w;
-    lineLength += w.size();
-    if (lineLength > 75) {
-      out += "\n";
-      lineLength = 0;
-    } else {
-      out += ' ';
-      ++lineLength;
-    }
-  }
+  std::string out = MakeLines(words, 43, "\n", size);
   // Cut at a character boundary.
   size_t end = size;
   while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;

@@ -23,11 +23,26 @@ constexpr FindSettings kUpAnyCase{SearchDirection::kUp, {}};
 
 Bytes Cp(const char16_t* text) { return CodePage::Encode(QStringView(text)); }
 
+// The obvious walk of a search: down from the selection's end or up from where a match would
+// end at its start, trying every start with `matchesAt`; 1-based, 0 for none.
+template <typename MatchesAt>
+std::int64_t ReferenceWalk(std::int64_t n, std::int64_t s, std::int64_t l, std::int64_t m,
+                           SearchDirection direction, MatchesAt matchesAt) {
+  if (m == 0) return 0;
+  if (direction == SearchDirection::kDown) {
+    for (std::int64_t i = s + l; i + m <= n; ++i)
+      if (matchesAt(i)) return i + 1;
+  } else {
+    for (std::int64_t i = s - m; i >= 0; --i)
+      if (matchesAt(i)) return i + 1;
+  }
+  return 0;
+}
+
 // The obvious search, to check the fast one against.
 std::int64_t ReferenceFind(const std::string& text, std::int64_t s, std::int64_t l,
                            const std::string& what, const FindSettings& settings) {
-  const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
-  if (m == 0) return 0;
+  const auto m = std::int64_t(what.size());
   auto fold = [&](char c) {
     return settings.MatchCase() ? (unsigned char)c : CaseFold::Fold((unsigned char)c);
   };
@@ -36,14 +51,7 @@ std::int64_t ReferenceFind(const std::string& text, std::int64_t s, std::int64_t
       if (fold(text[size_t(i + k)]) != fold(what[size_t(k)])) return false;
     return true;
   };
-  if (settings.direction == SearchDirection::kDown) {
-    for (std::int64_t i = s + l; i + m <= n; ++i)
-      if (at(i)) return i + 1;
-  } else {
-    for (std::int64_t i = s - m; i >= 0; --i)
-      if (at(i)) return i + 1;
-  }
-  return 0;
+  return ReferenceWalk(std::int64_t(text.size()), s, l, m, settings.direction, at);
 }
 
 // The obvious Replace All: left to right, each occurrence replaced, the search going on after it.
@@ -447,20 +455,12 @@ bool SameIgnoringCase(const std::string& piece, const std::string& what) {
 
 std::int64_t ReferenceFindUtf8(const std::string& text, std::int64_t s, std::int64_t l,
                                const std::string& what, const FindSettings& settings) {
-  const auto n = std::int64_t(text.size()), m = std::int64_t(what.size());
-  if (m == 0) return 0;
+  const auto m = std::int64_t(what.size());
   const auto at = [&](std::int64_t i) {
     const std::string piece = text.substr(size_t(i), size_t(m));
     return settings.MatchCase() ? piece == what : SameIgnoringCase(piece, what);
   };
-  if (settings.direction == SearchDirection::kDown) {
-    for (std::int64_t i = s + l; i + m <= n; ++i)
-      if (at(i)) return i + 1;
-  } else {
-    for (std::int64_t i = s - m; i >= 0; --i)
-      if (at(i)) return i + 1;
-  }
-  return 0;
+  return ReferenceWalk(std::int64_t(text.size()), s, l, m, settings.direction, at);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/FileSystem.h"
 #include "textview/model/TextLoader.h"
+#include "support/ReferenceLines.h"
 
 // A file read in pieces into a text document: the text and its line index end as a whole read
 // makes them, and a load stops cleanly however it is stopped. Links no widgets.
@@ -27,15 +28,6 @@ QCoreApplication& App() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
   return app;
-}
-
-// 0 and the position after every LF, and after every CR that no LF follows.
-std::vector<std::int64_t> ReferenceStarts(const std::string& text) {
-  std::vector<std::int64_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-      starts.push_back(std::int64_t(i + 1));
-  return starts;
 }
 
 // CR LF lines of varying length; with `pairAt`, CR LF pairs whose CR is the last byte of a

@@ -7,22 +7,13 @@
 
 #include "textview/model/LineStarts.h"
 #include "textview/model/TextDocument.h"
+#include "support/ReferenceLines.h"
 
 // The text model on its own: this program links no widgets.
 
 using namespace kestrove;
 
 namespace {
-
-// Every line start of `text` by a plain scan: 0 and the position after each LF, and after each
-// CR that no LF follows.
-std::vector<std::int64_t> ReferenceStarts(const std::string& text) {
-  std::vector<std::int64_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-      starts.push_back(std::int64_t(i + 1));
-  return starts;
-}
 
 // The breaks of each kind by the same plain scan.
 LineBreakCounts ReferenceCounts(const std::string& text) {
