@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
-  QApplication::setDesktopFileName(QStringLiteral("kestrove"));
+  // The desktop entry's name (packaging/), by which a Wayland desktop finds the window's icon and
+  // menu entry.
+  QApplication::setDesktopFileName(QStringLiteral("org.kestrove.Kestrove"));
   QApplication::setWindowIcon(kestrove::AppIcon());
   // Message boxes and file dialogs show Greek texts too.
   QApplication::setFont(kestrove::WindowFont());

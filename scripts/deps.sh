@@ -16,6 +16,10 @@ packages+=(qt6-l10n-tools openbox)
 # Checks in the real window: the X11 selections as another program reads them, and the text
 # view as a screen reader sees it through AT-SPI (a session bus, pyatspi).
 packages+=(xclip dbus-x11 python3-pyatspi gir1.2-atspi-2.0)
+# The Debian package and its check (scripts/package.sh): dpkg-shlibdeps for its dependencies,
+# lintian, appstreamcli, desktop-file-validate, man and lexgrog, and python3-debian to read the
+# copyright file.
+packages+=(dpkg-dev lintian appstream desktop-file-utils man-db python3-debian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
