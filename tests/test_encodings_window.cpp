@@ -306,10 +306,7 @@ TEST_F(EncodingWindowTest, AccessKeysAreUniqueInEachMenuInBothLanguages) {
         if (key.isEmpty()) continue;
         EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << item->text().toStdString();
       }
-      // Word Wrap and Font... of the first menus carry none; every encoding item does.
-      if (menu->objectName() != "mnuFormat") {
-        EXPECT_EQ(int(keys.size()), items);
-      }
+      EXPECT_EQ(int(keys.size()), items);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "lang/KeyboardLetters.h"
 #include "lang/LangText.h"
 
 using namespace kestrove;
@@ -102,28 +103,48 @@ TEST(LangText, PlaceholdersAreNumberedFromOneWithoutGaps) {
   }
 }
 
-// A caption marks at most one key. The Greek captions of the interface's first 60 rows have
-// none (their menus are reached with F10 and the arrows); every row added since marks one in
-// Greek exactly where it marks one in English.
-TEST(LangText, CaptionsMarkAtMostOneAccessKeyAndGreekOnesFollowEnglish) {
+// A caption marks at most one key, in Greek exactly where it marks one in English, and on a key
+// a keyboard types as it is: a digit, a Latin letter or a Greek one without an accent.
+TEST(LangText, CaptionsMarkOneAccessKeyInBothLanguagesOnAKeyOfTheirOwn) {
   for (int row = 0; row < kLangRowCount; ++row) {
     const QStringList english = AccessKeys(Row(row, kEnglish));
     const QStringList greek = AccessKeys(Row(row, kGreek));
     EXPECT_LE(english.size(), 1) << Show(row);
-    EXPECT_LE(greek.size(), 1) << Show(row);
-    for (const QString& key : english + greek) EXPECT_TRUE(key[0].isLetterOrNumber()) << Show(row);
-    if (row <= int(TextRow::kEncryptedFilesFilter)) {
-      EXPECT_TRUE(greek.isEmpty()) << Show(row);
-    } else {
-      EXPECT_EQ(english.size(), greek.size()) << Show(row);
-    }
+    EXPECT_EQ(english.size(), greek.size()) << Show(row);
+    for (const QString& key : english + greek)
+      EXPECT_FALSE(KeyOfAccessKey(key[0]).isNull()) << Show(row);
   }
+  // The final sigma and letters with accents lie on no key of their own.
+  for (const char16_t letter : {u'ς', u'ά', u'Έ', u'ώ', u'ϊ', u'&', u' '})
+    EXPECT_TRUE(KeyOfAccessKey(QChar(letter)).isNull()) << int(letter);
 }
 
-// The captions of each menu as the window builds it from the table: no key twice in a menu.
-TEST(LangText, AccessKeysAreUniqueWithinEachMenu) {
+// Each Latin letter and the Greek one on its key, as the Greek layout lays them over QWERTY.
+TEST(LangText, LettersOnTheSameKeyOfTheGreekLayout) {
+  const std::pair<char16_t, char16_t> keys[] = {
+      {u'A', u'Α'}, {u'B', u'Β'}, {u'C', u'Ψ'}, {u'D', u'Δ'}, {u'E', u'Ε'}, {u'F', u'Φ'},
+      {u'G', u'Γ'}, {u'H', u'Η'}, {u'I', u'Ι'}, {u'J', u'Ξ'}, {u'K', u'Κ'}, {u'L', u'Λ'},
+      {u'M', u'Μ'}, {u'N', u'Ν'}, {u'O', u'Ο'}, {u'P', u'Π'}, {u'R', u'Ρ'}, {u'S', u'Σ'},
+      {u'T', u'Τ'}, {u'U', u'Θ'}, {u'V', u'Ω'}, {u'X', u'Χ'}, {u'Y', u'Υ'}, {u'Z', u'Ζ'}};
+  for (const auto& [latin, greek] : keys) {
+    EXPECT_EQ(LetterOnSameKey(QChar(latin)), QChar(greek)) << char(latin);
+    EXPECT_EQ(LetterOnSameKey(QChar(latin).toLower()), QChar(greek)) << char(latin);
+    EXPECT_EQ(LetterOnSameKey(QChar(greek)), QChar(latin)) << char(latin);
+    EXPECT_EQ(LetterOnSameKey(QChar(greek).toLower()), QChar(latin)) << char(latin);
+    EXPECT_EQ(KeyOfAccessKey(QChar(greek)), QChar(latin)) << char(latin);
+  }
+  // W types the final sigma, whose capital is the sigma of S; Q types a sign.
+  EXPECT_EQ(LetterOnSameKey(QChar(u'ς')), QChar(u'W'));
+  for (const char16_t none : {u'W', u'Q', u'q', u'5', u';', u'ά', u'é'})
+    EXPECT_TRUE(LetterOnSameKey(QChar(none)).isNull()) << int(none);
+}
+
+// The captions of each menu and dialog as the window builds them from the table: no two share
+// a key, in either language, counting a Greek letter and the Latin one on its key as one key (a
+// Greek caption is reached from a Latin layout through it, and back).
+TEST(LangText, AccessKeysAreUniqueWithinEachMenuAndDialog) {
   using R = TextRow;
-  const std::map<const char*, std::vector<R>> menus = {
+  const std::map<const char*, std::vector<R>> groups = {
       {"menu bar", {R::kMenuFile, R::kMenuEdit, R::kMenuFormat, R::kMenuView, R::kMenuHelp}},
       {"File",
        {R::kMenuNew, R::kMenuOpen, R::kMenuSave, R::kMenuSaveAs, R::kMenuRecent, R::kMenuLock,
@@ -131,23 +152,36 @@ TEST(LangText, AccessKeysAreUniqueWithinEachMenu) {
       {"File > Recent", {R::kMenuRecentClear, R::kMenuRememberEncrypted}},
       {"Edit",
        {R::kMenuUndo, R::kMenuRedo, R::kMenuCut, R::kMenuCopy, R::kMenuPaste, R::kMenuDelete,
-        R::kMenuFind, R::kMenuReplace, R::kMenuGoTo, R::kMenuSelectAll, R::kMenuTimeDate,
-        R::kMenuPassword}},
+        R::kMenuSelectAll, R::kMenuPassword, R::kMenuFind, R::kFindNext, R::kMenuReplace,
+        R::kMenuGoTo, R::kMenuTimeDate}},
       {"Format",
-       {R::kMenuWordWrap, R::kMenuFont, R::kMenuLockAfter, R::kMenuClearClipboardAfter}},
+       {R::kMenuWordWrap, R::kMenuFont, R::kMenuLineEnds, R::kMenuEncoding, R::kMenuLockAfter,
+        R::kMenuClearClipboardAfter}},
+      {"Format > Encoding", {R::kMenuReopenAs, R::kMenuConvertTo, R::kMenuNewDocuments}},
+      {"Format > Line Ends", {R::kLineEndCrLf, R::kLineEndLf, R::kLineEndCr}},
       {"View", {R::kMenuZoom, R::kMenuStatusBar}},
       {"View > Zoom", {R::kMenuZoomIn, R::kMenuZoomOut, R::kMenuZoomReset}},
       {"Help", {R::kMenuAbout, R::kMenuLanguageSelect}},
       {"Help > Language select", {R::kMenuEnglish, R::kMenuGreek}},
+      {"Find",
+       {R::kFindWhatLabel, R::kMatchCase, R::kWrapAround, R::kDirectionUp, R::kDirectionDown,
+        R::kFindNext, R::kCancel}},
+      {"Replace",
+       {R::kFindWhatLabel, R::kReplaceWithLabel, R::kMatchCase, R::kWrapAround, R::kFindNext,
+        R::kReplaceButton, R::kReplaceAllButton, R::kCancel}},
+      {"Go To", {R::kLineNumberLabel, R::kOK, R::kCancel}},
   };
   for (int language : {kEnglish, kGreek}) {
-    for (const auto& [menu, rows] : menus) {
-      std::set<QString> seen;
-      for (R row : rows)
-        for (const QString& key : AccessKeys(LangText(row, language)))
-          EXPECT_TRUE(seen.insert(key).second)
-              << menu << ", language " << language << ": \"" << key.toStdString() << "\" twice, "
-              << Show(int(row));
+    for (const auto& [group, rows] : groups) {
+      std::set<QChar> seen;
+      for (R row : rows) {
+        const QStringList keys = AccessKeys(LangText(row, language));
+        EXPECT_EQ(keys.size(), 1) << group << ": " << Show(int(row));
+        for (const QString& key : keys)
+          EXPECT_TRUE(seen.insert(KeyOfAccessKey(key[0])).second)
+              << group << ", language " << language << ": \"" << key.toStdString()
+              << "\" twice, " << Show(int(row));
+      }
     }
   }
 }

@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuFileExit"), "E&xit", {}, true},
       {Action(window, "mnuEditPass"), "&Password...", QKeySequence("F2"), false},
       {Action(window, "mnuEditFind"), "&Find...", QKeySequence("Ctrl+F"), false},
-      {Action(window, "mnuEditFindNext"), "Find Next", QKeySequence("F3"), false},
+      {Action(window, "mnuEditFindNext"), "Find &Next", QKeySequence("F3"), false},
       {Action(window, "mnuEditReplace"), "&Replace...", QKeySequence("Ctrl+H"), false},
       {Action(window, "mnuEditGoTo"), "&Go To...", QKeySequence("Ctrl+G"), true},
       {Action(window, "mnuEditUndo"), "&Undo", QKeySequence("Ctrl+Z"), false},
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcutAndStartState) {
       {Action(window, "mnuFileRecentClear"), "&Clear", {}, false},
       {Action(window, "mnuFileRecentRemember"), "Remember &encrypted files in Recent", {}, true},
       {Action(window, "mnuEditTimeDate"), "Insert Time/&Date", QKeySequence("F5"), true},
-      {Action(window, "mnuFormatWrap"), "Word Wrap", {}, true},
-      {Action(window, "mnuFormatFont"), "Font...", {}, true},
+      {Action(window, "mnuFormatWrap"), "&Word Wrap", {}, true},
+      {Action(window, "mnuFormatFont"), "&Font...", {}, true},
       {Action(window, "mnuHelpAbout"), "&About", QKeySequence("F1"), true},
       {LanguageItem(window, 0), "&English", {}, true},
       {LanguageItem(window, 1), "&Greek", {}, true},
@@ -220,31 +220,94 @@ TEST_F(MainWindowTest, TextViewLeavesTheMenuShortcutsToTheMenu) {
   EXPECT_TRUE(undo.isAccepted());
 }
 
-// From the text, Alt+F opens the File menu and X ends an unchanged document; F10 opens the first
-// menu in either language (the Greek captions have no access keys).
-TEST_F(MainWindowTest, MenusOpenFromTheTextByAccessKeyOrF10) {
+// A key press with the text a keyboard layout gives it: Alt+φ is what a Greek layout without a
+// Latin one delivers for Alt+F.
+void Press(QWidget* widget, Qt::Key key, const char16_t* text,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::sendKeyEvent(QTest::Click, widget, key, QString::fromUtf16(text), modifiers);
+}
+
+// Whether a menu shows (or, with `shown` false, has gone) within a few seconds.
+bool MenuShows(const QMenu* menu, bool shown = true) {
+  return QTest::qWaitFor([&] { return menu->isVisible() == shown; }, 3000);
+}
+
+// From the text, Alt and a menu's access key opens the menu in either language, whether the
+// keyboard types the caption's own alphabet or the other one (a Latin layout under Greek
+// captions, a Greek layout alone under English ones); in the open menu the letter alone picks an
+// item, likewise. A letter no caption has opens nothing and types nothing. F10 opens the first
+// menu in either language.
+TEST_F(MainWindowTest, MenusOpenFromTheTextByAccessKeyInEitherAlphabetOrF10) {
   Start();
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto closeMenus = [this](QMenu* menu) {
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(MenuShows(menu, false));
+    Active()->setFocus();
+  };
   Active()->setFocus();
   QMenu* file = Menu(window, "mnuFile");
   for (const int language : {kEnglish, kGreek}) {
     SCOPED_TRACE(language);
     LanguageItem(window, language)->trigger();
     QTest::keyClick(Active(), Qt::Key_F10);
-    QTRY_VERIFY(file->isVisible());
-    QTest::keyClick(file, Qt::Key_Escape);
-    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
-    QTRY_VERIFY(!file->isVisible());
-    Active()->setFocus();
+    EXPECT_TRUE(MenuShows(file));
+    closeMenus(file);
   }
-  LanguageItem(window, kEnglish)->trigger();
-  QTest::keyClick(Active(), Qt::Key_F, Qt::AltModifier);
-  QTRY_VERIFY(file->isVisible());
+  struct Case {
+    int language;
+    Qt::Key key;
+    const char16_t* text;
+    const char* menu;
+  };
+  const Case cases[] = {
+      {kEnglish, Qt::Key_F, u"f", "mnuFile"},    {kEnglish, Qt::Key(u'Φ'), u"φ", "mnuFile"},
+      {kEnglish, Qt::Key(u'Ω'), u"ω", "mnuView"}, {kGreek, Qt::Key(u'Α'), u"α", "mnuFile"},
+      {kGreek, Qt::Key_A, u"a", "mnuFile"},      {kGreek, Qt::Key_E, u"e", "mnuEdit"},
+      {kGreek, Qt::Key_M, u"m", "mnuFormat"},    {kGreek, Qt::Key(u'Β'), u"β", "mnuHelp"},
+      {kGreek, Qt::Key_B, u"b", "mnuHelp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " " + std::to_string(c.language));
+    LanguageItem(window, c.language)->trigger();
+    Press(Active(), c.key, c.text, Qt::AltModifier);
+    QMenu* menu = Menu(window, c.menu);
+    EXPECT_TRUE(MenuShows(menu));
+    closeMenus(menu);
+  }
+  for (const int language : {kEnglish, kGreek}) {
+    LanguageItem(window, language)->trigger();
+    Press(Active(), Qt::Key_J, u"j", Qt::AltModifier);  // Ξ in Greek: no menu has either
+    Press(Active(), Qt::Key(u'Θ'), u"θ", Qt::AltModifier);
+    EXPECT_EQ(window.menuBar()->activeAction(), nullptr) << language;
+  }
   EXPECT_EQ(Active()->TextLength(), 0);
-  QTest::keyClick(file, Qt::Key_X);
-  QTRY_VERIFY(!window.isVisible());
+
+  // In an open menu: the final sigma (on W) picks "&Word Wrap", A picks "&Αναδίπλωση κειμένου".
+  QAction* wrap = Action(window, "mnuFormatWrap");
+  QMenu* format = Menu(window, "mnuFormat");
+  LanguageItem(window, kEnglish)->trigger();
+  QTest::keyClick(Active(), Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(MenuShows(format));
+  Press(format, Qt::Key(u'Σ'), u"ς");
+  EXPECT_TRUE(MenuShows(format, false));
+  EXPECT_TRUE(wrap->isChecked());
+  LanguageItem(window, kGreek)->trigger();
+  Active()->setFocus();
+  Press(Active(), Qt::Key_M, u"m", Qt::AltModifier);
+  ASSERT_TRUE(MenuShows(format));
+  Press(format, Qt::Key_A, u"a");
+  EXPECT_TRUE(MenuShows(format, false));
+  EXPECT_FALSE(wrap->isChecked());
+  // J is the key of Ξ: "Έ&ξοδος" ends an unchanged document.
+  Active()->setFocus();
+  Press(Active(), Qt::Key_A, u"a", Qt::AltModifier);
+  ASSERT_TRUE(MenuShows(file));
+  Press(file, Qt::Key_J, u"j");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }, 3000));
   EXPECT_TRUE(platform.msgBoxes.empty());
 }
 
@@ -388,7 +451,7 @@ TEST_F(MainWindowTest, StartUpKeepsNullBytesInTheTextAndDrawsThemAsBlanks) {
 
 // ---- Language -------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyInEnglish) {
+TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndEachCarriesAnAccessKeyInBoth) {
   Start();
   QTest::keyClicks(Active(), "x");  // some items enabled, some not
   Action(window, "mnuFormatWrap")->trigger();
@@ -426,9 +489,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
       const Item& item = items[i];
       SCOPED_TRACE(item.row);
       EXPECT_EQ(item.action->text(), LangText(item.row, language));
-      const bool accessKey = item.action->text().contains(u'&');
-      const bool rowWithoutKey = item.row == 13 || item.row == 14 || item.row == 55;
-      EXPECT_EQ(accessKey, language == kEnglish && !rowWithoutKey);
+      EXPECT_FALSE(QKeySequence::mnemonic(item.action->text()).isEmpty());
       EXPECT_EQ(item.action->shortcut(), before[i].shortcut);
       EXPECT_EQ(item.action->isEnabled(), before[i].enabled);
       if (item.row != 18 && item.row != 19) {
@@ -436,8 +497,8 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndAccessKeysExistOnlyIn
       }
     }
   }
-  EXPECT_EQ(Action(window, "mnuFileNew")->text(), "Δημιουργία");
-  EXPECT_EQ(Menu(window, "mnuFile")->title(), "Αρχείο");
+  EXPECT_EQ(Action(window, "mnuFileNew")->text(), "&Δημιουργία");
+  EXPECT_EQ(Menu(window, "mnuFile")->title(), "&Αρχείο");
   // Screen readers name the text area in the language too.
   QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.textView());
   ASSERT_NE(area, nullptr);
@@ -499,7 +560,7 @@ TEST_F(MainWindowTest, StartUpInGreekReportsAMissingFileInGreekAndEndsGreek) {
   EXPECT_EQ(state.ui.language, 1);
   EXPECT_TRUE(LanguageItem(window, 1)->isChecked());
   EXPECT_FALSE(LanguageItem(window, 0)->isChecked());
-  EXPECT_EQ(Menu(window, "mnuEdit")->title(), "Επεξεργασία");
+  EXPECT_EQ(Menu(window, "mnuEdit")->title(), "&Επεξεργασία");
 }
 
 TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) {
@@ -507,7 +568,7 @@ TEST_F(MainWindowTest, StartUpWithTheStoredLanguageOneAndAFileKeepsTheFileName) 
   Start(WriteFile("report.txt", "abc"));
   EXPECT_TRUE(platform.msgBoxes.empty());
   EXPECT_EQ(window.windowTitle(), "report.txt - Kestrove");
-  EXPECT_EQ(Menu(window, "mnuFormat")->title(), "Μορφή");
+  EXPECT_EQ(Menu(window, "mnuFormat")->title(), "&Μορφή");
 }
 
 // ---- Dropped files --------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/MainWindowPreferences.h"
 #include "forms/windows/ReplaceDialog.h"
+#include "lang/KeyboardLetters.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/TextZoom.h"
 #include "lang/LangText.h"
@@ -105,20 +106,32 @@ TEST_F(NotepadTest, EditItemsActOnTheViewAndAreEnabledAsTheyApply) {
   EXPECT_TRUE(Enabled("mnuEditRedo"));
 }
 
-TEST_F(NotepadTest, AccessKeysAreUniqueWithinEveryMenuInBothLanguages) {
+// Every item and every menu of the menu bar carries an access key, in both languages, with recent
+// files and Lock After's and Clear Clipboard After's choices listed (the placeholder of an empty
+// Recent aside), and no two of one menu lie on the same key, counting a Greek letter and the
+// Latin one on its key as one.
+TEST_F(NotepadTest, EveryMenuItemHasAnAccessKeyOfItsOwnInBothLanguages) {
+  window->Recent().SetPaths({Path("one.txt"), Path("two.txt")});
   for (int language : {kEnglish, kGreek}) {
     window->SelectLanguage(language);
     std::vector<QWidget*> menus = {window->menuBar()};
-    for (QMenu* menu : window->findChildren<QMenu*>()) menus.push_back(menu);
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+      emit menu->aboutToShow();  // Recent lists its files as it opens
+      menus.push_back(menu);
+    }
     for (QWidget* menu : menus) {
       std::set<QChar> keys;
       for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() ||
+            action->objectName() == "mnuFileRecentEmpty")
+          continue;
+        SCOPED_TRACE("language " + std::to_string(language) + ", menu " +
+                     menu->objectName().toStdString() + ": " + action->text().toStdString());
         const QKeySequence key = QKeySequence::mnemonic(action->text());
-        if (key.isEmpty()) continue;
-        const QChar c = QChar(key[0].key());
-        EXPECT_TRUE(keys.insert(c).second)
-            << "language " << language << ", menu " << menu->objectName().toStdString()
-            << ": access key " << QString(c).toStdString() << " twice";
+        ASSERT_FALSE(key.isEmpty());
+        const QChar onKey = KeyOfAccessKey(QChar(char16_t(key[0].key())));
+        EXPECT_FALSE(onKey.isNull());
+        EXPECT_TRUE(keys.insert(onKey).second) << "twice";
       }
     }
   }
@@ -129,15 +142,6 @@ TEST_F(NotepadTest, AccessKeysAreUniqueWithinEveryMenuInBothLanguages) {
   QApplication::sendEvent(Active(), &altE);
   EXPECT_FALSE(altE.isAccepted());
   EXPECT_EQ(Active()->Text(), "ab");
-  // Every new item carries one in Greek too.
-  for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
-                           "mnuEditDelete", "mnuEditSelectAll", "mnuEditReplace", "mnuViewZoomIn",
-                           "mnuViewZoomOut", "mnuViewZoomReset", "mnuViewStatusBar",
-                           "mnuFileRecentClear", "mnuFileRecentRemember", "mnuFormatLineEndsCrLf",
-                           "mnuFormatLineEndsLf", "mnuFormatLineEndsCr"})
-    EXPECT_FALSE(QKeySequence::mnemonic(Action(*window, name)->text()).isEmpty()) << name;
-  for (const char* name : {"mnuView", "mnuViewZoom", "mnuFileRecent", "mnuFormatLineEnds"})
-    EXPECT_FALSE(QKeySequence::mnemonic(Menu(*window, name)->title()).isEmpty()) << name;
 }
 
 // ---- Modified mark ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // offscreen, with the fake platform answering message boxes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,9 +16,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "core/CodePage.h"
 #include "forms/windows/BalloonTip.h"
@@ -26,6 +31,8 @@
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
 #include "forms/windows/MainWindow.h"
+#include "forms/windows/ReplaceDialog.h"
+#include "lang/KeyboardLetters.h"
 #include "lang/LangText.h"
 #include "support/FakePlatform.h"
 #include "support/JobGate.h"
@@ -583,6 +590,237 @@ TEST_F(GoToTest, MenuOpensTheDialogModally) {
   EXPECT_EQ(Selection(), Sel(8, 0));
   EXPECT_EQ(window.findChild<GoToDialog*>(), nullptr);
   EXPECT_EQ(platform.busyDepth, 0);
+}
+
+// ---- Keyboard -------------------------------------------------------------------------------
+
+class DialogKeysTest : public SearchTest {
+ protected:
+  // The find or replace dialog, opened from the menu with "abc" to search for; the Go To dialog
+  // with a line past the text's, so that OK reports it and the dialog stays.
+  QDialog* OpenDialog(const std::string& which) {
+    if (which == "Go To") {
+      goTo_ = std::make_unique<GoToDialog>(state, platform, &window);
+      goTo_->txtLine()->setText(QStringLiteral("99"));
+      goTo_->show();
+      return Activated(goTo_.get());
+    }
+    Action(window, which == "Find" ? "mnuEditFind" : "mnuEditReplace")->trigger();
+    auto* search = window.findChild<SearchCommands*>();
+    QDialog* dialog = which == "Find" ? static_cast<QDialog*>(search->OpenFindDialog())
+                                      : static_cast<QDialog*>(search->OpenReplaceDialog());
+    if (!dialog) {
+      ADD_FAILURE() << which << " did not open";
+      return nullptr;
+    }
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("abc"));
+    return Activated(dialog);
+  }
+
+  static QDialog* Activated(QDialog* dialog) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    return dialog;
+  }
+
+  // Presses Alt and the key of the access key `key` (a capital) where the focus is, as a
+  // layout of its alphabet or, with `otherAlphabet`, of the other one types it: F types "f" or
+  // "φ", W types "w" or the final sigma.
+  static void PressAlt(QChar key, bool otherAlphabet) {
+    QChar typed = key;
+    if (otherAlphabet) typed = key == u'W' ? QChar(u'ς') : LetterOnSameKey(key);
+    const Qt::Key code = Qt::Key(typed.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), code, QString(typed.toLower()),
+                        Qt::AltModifier);
+  }
+
+  std::unique_ptr<GoToDialog> goTo_;
+};
+
+// A caption's access key, a capital; null for none.
+QChar AccessKey(const QString& caption) {
+  const QKeySequence key = QKeySequence::mnemonic(caption);
+  return key.isEmpty() ? QChar() : QChar(char16_t(key[0].key()));
+}
+
+// The controls that carry a caption: labels and buttons, in the order made, Cancel last (it
+// closes the dialog).
+std::vector<QWidget*> CaptionedControls(const QDialog& dialog) {
+  std::vector<QWidget*> controls, cancel;
+  for (QWidget* child : dialog.findChildren<QWidget*>()) {
+    const auto* button = qobject_cast<QAbstractButton*>(child);
+    if (button && AccessKey(button->text()) == AccessKey(LangText(TextRow::kCancel, kEnglish)))
+      cancel.push_back(child);
+    else if (button || (qobject_cast<QLabel*>(child) && !static_cast<QLabel*>(child)->text().isEmpty()))
+      controls.push_back(child);
+  }
+  controls.insert(controls.end(), cancel.begin(), cancel.end());
+  return controls;
+}
+
+bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+
+// Every control of the three dialogs has an access key of its own, in both languages, and Alt
+// with it works the control typed in either alphabet (a Greek layout types Φ on F): a label puts
+// the focus in the box it names (which screen readers read as the box's name), a check box
+// toggles, an option is chosen, a button is pressed.
+TEST_F(DialogKeysTest, AccessKeysWorkEveryControlInBothLanguagesFromEitherAlphabet) {
+  for (const int language : {kEnglish, kGreek}) {
+    for (const bool otherAlphabet : {false, true}) {
+      for (const std::string which : {"Find", "Replace", "Go To"}) {
+        SCOPED_TRACE(which + ", language " + std::to_string(language) +
+                     (otherAlphabet ? ", the other alphabet" : ""));
+        state.ui.language = Language(language);
+        SetText("abc abc");
+        QPointer<QDialog> dialog = OpenDialog(which);
+        std::set<QChar> keys;
+        for (QWidget* control : CaptionedControls(*dialog)) {
+          auto* label = qobject_cast<QLabel*>(control);
+          auto* button = qobject_cast<QAbstractButton*>(control);
+          const QString caption = label ? label->text() : button->text();
+          SCOPED_TRACE(caption.toStdString());
+          const QChar key = AccessKey(caption);
+          ASSERT_FALSE(key.isNull());
+          EXPECT_TRUE(keys.insert(KeyOfAccessKey(key)).second);
+          if (label) {
+            ASSERT_NE(label->buddy(), nullptr);
+            dialog->findChildren<QPushButton*>().back()->setFocus();
+            PressAlt(key, otherAlphabet);
+            EXPECT_TRUE(Eventually([&] { return QApplication::focusWidget() == label->buddy(); }));
+            continue;
+          }
+          const bool wasChecked = button->isChecked();
+          QSignalSpy clicked(button, &QAbstractButton::clicked);
+          PressAlt(key, otherAlphabet);
+          EXPECT_TRUE(Eventually([&] { return clicked.count() == 1; }));
+          if (!dialog) break;  // Cancel closed it, and the dialog went with its controls
+          if (qobject_cast<QCheckBox*>(button)) {
+            EXPECT_NE(button->isChecked(), wasChecked);
+          }
+          if (qobject_cast<QRadioButton*>(button)) {
+            EXPECT_TRUE(button->isChecked());
+          }
+        }
+        EXPECT_TRUE(Eventually([&] { return !dialog || !dialog->isVisible(); }));  // Cancel
+        Settle();
+      }
+    }
+  }
+}
+
+// A screen reader reads each box by the label that names it (without the access-key mark).
+TEST_F(DialogKeysTest, EveryBoxIsNamedByItsLabel) {
+  SetText("abc");
+  for (const int language : {kEnglish, kGreek}) {
+    state.ui.language = Language(language);
+    for (const std::string which : {"Find", "Replace", "Go To"}) {
+      SCOPED_TRACE(which + ", language " + std::to_string(language));
+      QDialog* dialog = OpenDialog(which);
+      std::set<QWidget*> named;
+      for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy()) named.insert(label->buddy());
+      for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+        ASSERT_TRUE(named.count(box));
+        QString expected;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+          if (label->buddy() == box) expected = QString(label->text()).remove(u'&');
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), expected);
+      }
+      dialog->close();
+      Settle();
+    }
+  }
+}
+
+// Tab goes through the controls in the order they are drawn, the left part top to bottom (Match
+// case above Wrap around in both dialogs), then the buttons down the right; into Direction it
+// lands on the option chosen, and leaves the other to the arrows.
+TEST_F(DialogKeysTest, TabFollowsTheControlsAsDrawn) {
+  SetText("abc");
+  const auto tabs = [](QWidget* from, int count) {
+    std::vector<QWidget*> visited;
+    from->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < count; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(QApplication::focusWidget());
+    }
+    return visited;
+  };
+  for (const int direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    Terms().settings.direction = direction == 0 ? SearchDirection::kUp : SearchDirection::kDown;
+    auto* find = static_cast<FindDialog*>(OpenDialog("Find"));
+    EXPECT_LT(find->chkCase()->y(), find->chkWrap()->y());
+    EXPECT_EQ(tabs(find->txtFind(), 6),
+              (std::vector<QWidget*>{find->chkCase(), find->chkWrap(),
+                                     find->optDirection(direction), find->cmdFind(),
+                                     find->cmdCancel(), find->txtFind()}));
+    // The arrows move to the other option and choose it.
+    find->optDirection(direction)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find->optDirection(direction), direction == 0 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), find->optDirection(1 - direction));
+    EXPECT_TRUE(find->optDirection(1 - direction)->isChecked());
+    find->close();
+    Settle();
+  }
+  auto* replace = static_cast<ReplaceDialog*>(OpenDialog("Replace"));
+  EXPECT_LT(replace->chkCase()->y(), replace->chkWrap()->y());
+  EXPECT_EQ(tabs(replace->txtFind(), 8),
+            (std::vector<QWidget*>{replace->txtReplace(), replace->chkCase(), replace->chkWrap(),
+                                   replace->cmdFind(), replace->cmdReplace(),
+                                   replace->cmdReplaceAll(), replace->cmdCancel(),
+                                   replace->txtFind()}));
+  replace->close();
+  Settle();
+  auto* goTo = static_cast<GoToDialog*>(OpenDialog("Go To"));
+  EXPECT_EQ(tabs(goTo->txtLine(), 3),
+            (std::vector<QWidget*>{goTo->cmdOK(), goTo->cmdCancel(), goTo->txtLine()}));
+}
+
+// Enter presses the button that has the focus; elsewhere (a box, a check box) the dialog's
+// main one: Find Next, or OK.
+TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonElseTheMainOne) {
+  struct Case {
+    const char* dialog;
+    std::function<QWidget*(QDialog*)> focus;
+    Bytes text;                     // the text after Enter
+    std::optional<Span> selection;  // the selection after Enter, where it tells
+    bool open;       // whether the dialog is still open
+  };
+  const auto find = [](QDialog* d) { return static_cast<FindDialog*>(d); };
+  const auto replace = [](QDialog* d) { return static_cast<ReplaceDialog*>(d); };
+  const auto goTo = [](QDialog* d) { return static_cast<GoToDialog*>(d); };
+  const Case cases[] = {
+      {"Find", [&](QDialog* d) -> QWidget* { return find(d)->txtFind(); }, "abc abc", Sel(0, 3), true},
+      {"Find", [&](QDialog* d) -> QWidget* { return find(d)->chkCase(); }, "abc abc", Sel(0, 3), true},
+      {"Find", [&](QDialog* d) -> QWidget* { return find(d)->cmdCancel(); }, "abc abc", Sel(0, 0), false},
+      {"Replace", [&](QDialog* d) -> QWidget* { return replace(d)->txtReplace(); }, "abc abc", Sel(0, 3), true},
+      {"Replace", [&](QDialog* d) -> QWidget* { return replace(d)->cmdReplace(); }, "abc abc", Sel(0, 3), true},
+      {"Replace", [&](QDialog* d) -> QWidget* { return replace(d)->cmdReplaceAll(); }, "X X", {}, true},
+      {"Replace", [&](QDialog* d) -> QWidget* { return replace(d)->cmdCancel(); }, "abc abc", Sel(0, 0), false},
+      {"Go To", [&](QDialog* d) -> QWidget* { return goTo(d)->cmdCancel(); }, "abc abc", Sel(0, 0), false},
+      {"Go To", [&](QDialog* d) -> QWidget* { return goTo(d)->txtLine(); }, "abc abc", Sel(0, 0), true},
+  };
+  for (const Case& c : cases) {
+    SetText("abc abc");
+    QDialog* dialog = OpenDialog(c.dialog);
+    if (auto* r = qobject_cast<ReplaceDialog*>(dialog)) r->txtReplace()->setText("X");
+    QWidget* focus = c.focus(dialog);
+    SCOPED_TRACE(std::string(c.dialog) + " " + focus->metaObject()->className());
+    // As a Tab to the control gives it the focus.
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(Active()->Text(), c.text);
+    if (c.selection) {
+      EXPECT_EQ(Selection(), *c.selection);
+    }
+    EXPECT_EQ(dialog->isVisible(), c.open);
+    dialog->close();
+    Settle();
+  }
+  // Only OK, on a line past the text, said anything.
+  EXPECT_EQ(platform.msgBoxes.size(), 1u);
 }
 
 }  // namespace

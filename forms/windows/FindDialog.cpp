@@ -39,16 +39,17 @@ FindDialog::FindDialog(SearchTerms& terms, Language language, QWidget* owner)
   PlaceDialog(this, owner);
 }
 
-// The table's rows carry no access-key marks, so the dialog shows none.
+// Created in the order the controls are drawn, which is their tab order: the box, the two check
+// boxes down the left, the direction, then the buttons down the right. Every push button presses
+// on Enter while it has the focus; elsewhere Enter presses Find Next.
 void FindDialog::CreateControls() {
   const auto text = [lang = language_](TextRow row) { return LangText(row, lang); };
-  // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 945, 195);
   txtFind_ = Place(new QLineEdit(this), 1065, 165, 3120, 300);
   lblFindWhat_->setBuddy(txtFind_);
-  chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 1020, 2400, 300);
+  chkCase_ = Place(new QCheckBox(text(TextRow::kMatchCase), this), 90, 690, 2400, 300);
   // Off unless ticked: without it the search stops at either end of the text.
-  chkWrap_ = Place(new QCheckBox(text(TextRow::kWrapAround), this), 90, 690, 2400, 300);
+  chkWrap_ = Place(new QCheckBox(text(TextRow::kWrapAround), this), 90, 1020, 2400, 300);
   fraDirection_ = Place(new QGroupBox(text(TextRow::kDirectionFrame), this), 2535, 630, 1650, 690);
   // The options lie within the frame; their places are given in the dialog's coordinates.
   optDirection_[0] = Place(new QRadioButton(text(TextRow::kDirectionUp), fraDirection_),
@@ -61,20 +62,24 @@ void FindDialog::CreateControls() {
   cmdFind_->setDefault(true);
   cmdFind_->setEnabled(false);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 555, 1485, 345);
-  cmdCancel_->setAutoDefault(false);
   for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, chkCase_, chkWrap_, optDirection_[0],
                                                           optDirection_[1], cmdFind_, cmdCancel_})
     FitCaption(control);
 
-  setTabOrder(chkCase_, chkWrap_);
-  setTabOrder(chkWrap_, optDirection_[0]);
-
   connect(txtFind_, &QLineEdit::textChanged, this, &FindDialog::OnTextChanged);
   connect(directionGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (checked) terms_.settings.direction = id == 0 ? SearchDirection::kUp : SearchDirection::kDown;
+    FollowDirectionWithTab();
   });
   connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::OnFindClicked);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Tab stops at the direction chosen only, as it does at one group of options on other desktops;
+// the arrows move to the other and choose it.
+void FindDialog::FollowDirectionWithTab() {
+  for (QRadioButton* option : optDirection_)
+    option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void FindDialog::OnTextChanged(const QString& text) {

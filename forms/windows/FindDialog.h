@@ -43,6 +43,7 @@ class FindDialog : public QDialog {
 
  private:
   void CreateControls();
+  void FollowDirectionWithTab();
   void OnTextChanged(const QString& text);
   void OnFindClicked();
 

@@ -25,14 +25,15 @@ namespace {
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The character a key press types, as a classic text box sees it: Ctrl with a letter types the
-// control character of that letter. Empty for keys that type nothing (arrows, Home, Delete).
-// X11 hands Delete (and the keypad's Delete) over with the text U+007F; it is an editing key
-// there as everywhere, never a typed character.
+// control character of that letter. Empty for keys that type nothing (arrows, Home, Delete, and
+// Alt with a key, which is an access key). X11 hands Delete (and the keypad's Delete) over with
+// the text U+007F; it is an editing key there as everywhere, never a typed character.
 QString TypedCharacter(const QKeyEvent* key) {
   const bool ctrl = key->modifiers() & Qt::ControlModifier;
   const bool alt = key->modifiers() & Qt::AltModifier;
   if (ctrl && !alt && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
     return QString(QChar(char16_t(key->key() - Qt::Key_A + 1)));
+  if (alt && !ctrl) return {};
   if (key->key() == Qt::Key_Delete || key->text() == QStringView(u"\x7f")) return {};
   return key->text();
 }
@@ -55,13 +56,14 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
 
 void GoToDialog::CreateControls() {
   const auto text = [lang = state_.ui.language](TextRow row) { return LangText(row, lang); };
-  // In tab order.
+  // In tab order. The label names the box, for its access key and for screen readers. Either
+  // button presses on Enter while it has the focus; in the box Enter presses OK.
   lblLineNumber_ = Place(new QLabel(text(TextRow::kLineNumberLabel), this), 165, 225, 1140, 255);
   txtLine_ = Place(new QLineEdit(this), 1320, 165, 1290, 300);
+  lblLineNumber_->setBuddy(txtLine_);
   cmdOK_ = Place(new QPushButton(text(TextRow::kOK), this), 165, 825, 1125, 345);
   cmdOK_->setDefault(true);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 1755, 825, 1125, 345);
-  cmdCancel_->setAutoDefault(false);
   for (QWidget* control : std::initializer_list<QWidget*>{lblLineNumber_, cmdOK_, cmdCancel_})
     FitCaption(control);
   txtLine_->setFocus();

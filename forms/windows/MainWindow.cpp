@@ -32,6 +32,7 @@
 #include "forms/commands/FontCommand.h"
 #include "forms/commands/RecentFiles.h"
 #include "forms/commands/TimeDateCommand.h"
+#include "forms/windows/AccessKeysAcrossLayouts.h"
 #include "forms/windows/EncodingOfferBar.h"
 #include "forms/windows/SearchCommands.h"
 #include "forms/windows/LoadProgress.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       passwords_(state),
       files_(state, platform, passwords_, this) {
   setFont(WindowFont());
+  // The access keys of the menus and dialogs answer from a Latin and a Greek layout alike.
+  AccessKeysAcrossLayouts::Install();
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
   setWindowIcon(AppIcon());
   // The design-time size; start-up replaces it with the stored one.
@@ -340,8 +343,8 @@ void MainWindow::CreateMenus() {
                       mnuFormatReopenAs_, mnuFormatConvertTo_, mnuFormatNewDocuments_})
     menu->setFont(font());
   menuBar()->setFont(font());
-  // F10 opens the first menu, as on other desktops: the menus are reached by keyboard in either
-  // language, with or without access keys in the captions.
+  // F10 opens the first menu, as on other desktops; Alt and a caption's access key opens its
+  // menu, in either language.
   auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(menuKey, &QShortcut::activated, this,
           [this] { menuBar()->setActiveAction(mnuFile_->menuAction()); });

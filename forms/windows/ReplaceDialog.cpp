@@ -31,10 +31,12 @@ ReplaceDialog::ReplaceDialog(SearchTerms& terms, Language language, QWidget* own
   PlaceDialog(this, owner);
 }
 
-// As in the find dialog, the captions carry no access keys.
+// Created in the order the controls are drawn, which is their tab order: the two boxes, the
+// check boxes below them (Match case above Wrap around, as in the find dialog), then the buttons
+// down the right. Every push button presses on Enter while it has the focus; elsewhere Enter
+// presses Find Next.
 void ReplaceDialog::CreateControls() {
   const auto text = [lang = language_](TextRow row) { return LangText(row, lang); };
-  // In tab order.
   lblFindWhat_ = Place(new QLabel(text(TextRow::kFindWhatLabel), this), 90, 195, 1455, 195);
   txtFind_ = Place(new QLineEdit(this), 1575, 165, 2610, 300);
   lblFindWhat_->setBuddy(txtFind_);
@@ -49,7 +51,6 @@ void ReplaceDialog::CreateControls() {
   cmdReplaceAll_ =
       Place(new QPushButton(text(TextRow::kReplaceAllButton), this), 4320, 990, 2175, 345);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 1425, 2175, 345);
-  for (QPushButton* button : {cmdReplace_, cmdReplaceAll_, cmdCancel_}) button->setAutoDefault(false);
   lblStatus_ = Place(new QLabel(this), 90, 1830, 6405, 255);
   for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, lblReplaceWith_, chkCase_,
                                                           chkWrap_, cmdFind_, cmdReplace_,

@@ -29,6 +29,18 @@ const QString kProgramTitle = QStringLiteral("Kestrove");
 constexpr std::array kFileItemsOffWhileLocked{"mnuFileNew", "mnuFileOpen", "mnuFileSave",
                                               "mnuFileSaveAs"};
 
+// A choice's number with its access key on its first digit that no choice above it has taken
+// ("&5", "1&0" below "&1"), so each choice of a menu has a key of its own. `taken` gathers them.
+QString NumberWithAccessKey(int number, QString& taken) {
+  QString digits = QString::number(number);
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (taken.contains(digits[i])) continue;
+    taken += digits[i];
+    return digits.insert(i, u'&');
+  }
+  return digits;
+}
+
 }  // namespace
 
 WindowLock::WindowLock(MainWindow& window, EditorState& state, SearchTerms& terms,
@@ -130,15 +142,23 @@ void WindowLock::ApplyLanguage(int language) {
   mnuFileLock_->setText(text(TextRow::kMenuLock));
   mnuFormatLockAfter_->setTitle(text(TextRow::kMenuLockAfter));
   mnuFormatClearClipboard_->setTitle(text(TextRow::kMenuClearClipboardAfter));
+  // "Never" has a letter; the numbers each take a digit.
+  QString taken;
   for (QAction* item : lockAfterGroup_->actions()) {
     const int minutes = item->data().toInt();
-    item->setText(minutes == 0   ? text(TextRow::kNever)
-                  : minutes == 1 ? text(TextRow::kOneMinute)
-                                 : text(TextRow::kMinutes).arg(minutes));
+    if (minutes == 0) {
+      item->setText(text(TextRow::kNever));
+      continue;
+    }
+    const QString number = NumberWithAccessKey(minutes, taken);
+    item->setText(minutes == 1 ? QString(text(TextRow::kOneMinute)).replace(u'1', number)
+                               : text(TextRow::kMinutes).arg(number));
   }
+  taken.clear();
   for (QAction* item : clipboardGroup_->actions()) {
     const int seconds = item->data().toInt();
-    item->setText(seconds == 0 ? text(TextRow::kNever) : text(TextRow::kSeconds).arg(seconds));
+    item->setText(seconds == 0 ? text(TextRow::kNever)
+                               : text(TextRow::kSeconds).arg(NumberWithAccessKey(seconds, taken)));
   }
   panel_->ApplyLanguage(language);
 }

@@ -155,8 +155,9 @@ wait_editor_ended() {
 }
 
 # From the text, Alt+F opens the File menu and X ends an unchanged document; with a Greek
-# keyboard group active the same key (phi) still opens it, and F10 opens it in the Greek
-# interface, whose captions have no access keys. The file is never touched.
+# keyboard group active the same key (phi) still opens it. In the Greek interface Alt+Α opens
+# Αρχείο from the Greek group and Alt+A from the Latin one, where J (the key of Ξ) then picks
+# Έξοδος; F10 opens it too. The file is never touched.
 case_menus_from_the_text_by_keyboard() {
   printf 'some text\r\n' >"$WORK/doc.txt"
   local before; before=$(stat -c '%i:%Y.%y' "$WORK/doc.txt")
@@ -176,17 +177,18 @@ case_menus_from_the_text_by_keyboard() {
   sleep 0.3  # the menu pops up
   keys Up Return  # the last item: Exit
   wait_editor_ended
-  setxkbmap -layout us
 
   mkdir -p "$XDG_CONFIG_HOME/Sorrelwick"
   printf '[Settings]\nLanguage=1\n' >"$XDG_CONFIG_HOME/Sorrelwick/Sorrelwick.ini"
-  start_editor "$WORK/doc.txt"
-  win=$(wait_window '^doc\.txt - Kestrove$')
-  focus "$win"
-  keys F10
-  sleep 0.3
-  keys Up Return
-  wait_editor_ended
+  local menu
+  for menu in "alt+Greek_alpha Greek_xi" "alt+a j" "F10 Up Return"; do
+    start_editor "$WORK/doc.txt"
+    win=$(wait_window '^doc\.txt - Kestrove$')
+    focus "$win"
+    keys $menu
+    wait_editor_ended
+  done
+  setxkbmap -layout us
   [ "$(stat -c '%i:%Y.%y' "$WORK/doc.txt")" = "$before" ] || fail "doc.txt was written"
   [ "$(cat "$WORK/doc.txt")" = $'some text\r' ] || fail "doc.txt holds '$(cat "$WORK/doc.txt")'"
 }
@@ -219,15 +221,15 @@ expect_saved() {  # $1 window, $2 file, $3 the text it must hold
 
 picture() { import -window "$1" "$2" 2>/dev/null || fail "no picture of the window"; }
 
-# Replace "b" with "X" in the open replace dialog ($1 its title), by keyboard.
+# Replace "b" with "X" in the open replace dialog ($1 its title), by keyboard: Replace All by
+# its access key ($2).
 replace_all_b_with_x() {
   local dialog; dialog=$(wait_window "$1")
   focus "$dialog"
   type_text "b"
   keys Tab
   type_text "X"
-  # Match case, Wrap around, Find Next, Replace, Replace All.
-  keys Tab Tab Tab Tab Tab space
+  keys "$2"
   keys Escape
   wait_window_gone "$1"
 }
@@ -276,7 +278,7 @@ case_notepad_items_by_access_keys() {
   keys alt+e a alt+e t alt+e s          # Select All, Cut, Paste
   wait_window '^\*a\.txt - Kestrove$' >/dev/null  # edited: marked
   keys alt+e r
-  replace_all_b_with_x '^Replace$'
+  replace_all_b_with_x '^Replace$' alt+a
   focus "$win"
   expect_saved "$win" "$WORK/a.txt" "aXcaXc"
   wait_window '^a\.txt - Kestrove$' >/dev/null    # saved: no mark
@@ -292,8 +294,7 @@ case_notepad_items_by_access_keys() {
   keys alt+h l g                        # Greek
   win=$(wait_window '^r\.txt - Kestrove$')
   focus "$win"
-  # Exit has no access key in Greek: the File menu's last item.
-  keys alt+Greek_pi Left Left Left Up Return
+  keys alt+Greek_alpha Greek_xi         # Έξοδος
   wait_window_gone 'Kestrove$'
   wait "$EDITOR_PID" 2>/dev/null || true
   EDITOR_PID=""
@@ -302,12 +303,11 @@ case_notepad_items_by_access_keys() {
   ini_has "File1=$WORK/r.txt"
   ini_has "File2=$WORK/a.txt"
 
-  # Greek. Only the new menus carry access keys: Alt+Π opens View; Left goes on to Format,
-  # Edit and File.
+  # Greek: Alt+Α opens Αρχείο, Alt+Ε Επεξεργασία.
   start_editor
   win=$(wait_window '^Ανώνυμο - Kestrove$')
   focus "$win"
-  local file="alt+Greek_pi Left Left Left" edit="alt+Greek_pi Left Left"
+  local file="alt+Greek_alpha" edit="alt+Greek_epsilon"
   keys $file Greek_pi 1                                        # Πρόσφατα, the first
   win=$(wait_window '^r\.txt - Kestrove$')
   focus "$win"
@@ -319,7 +319,7 @@ case_notepad_items_by_access_keys() {
   type_text "abc"
   wait_window '^\*r\.txt - Kestrove$' >/dev/null
   keys $edit Greek_tau                                         # Αντικατάσταση...
-  replace_all_b_with_x '^Αντικατάσταση$'
+  replace_all_b_with_x '^Αντικατάσταση$' alt+Greek_omega
   focus "$win"
   expect_saved "$win" "$WORK/r.txt" "aXc"
   expect_zoom_and_back "$win" "alt+Greek_pi Greek_zeta Greek_mu" "alt+Greek_pi Greek_zeta Greek_epsilon"
@@ -329,7 +329,7 @@ case_notepad_items_by_access_keys() {
   compare_pictures "$WORK/before.png" "$WORK/after.png" differ "Γραμμή κατάστασης hid nothing"
   keys $file Greek_pi Greek_alpha                              # Απομνημόνευση...: off
   keys $file Greek_pi Greek_kappa                              # Καθαρισμός
-  keys $file Up Return                                         # Έξοδος
+  keys $file Greek_xi                                          # Έξοδος
   wait_window_gone 'Kestrove$'
   wait "$EDITOR_PID" 2>/dev/null || true
   EDITOR_PID=""
@@ -394,4 +394,52 @@ case_line_ends_by_keyboard() {
   save_and_wait "$win" "$WORK/lf.txt"
   [ "$(od -An -c "$WORK/lf.txt" | tr -s ' ')" = "$(printf 'one\ntwo\nX\nthree\n' | od -An -c | tr -s ' ')" ] ||
     fail "after undo: lf.txt holds '$(od -An -c "$WORK/lf.txt")'"
+}
+
+# The find, replace and Go To dialogs by keyboard, with a Latin and a Greek keyboard group. Tab
+# goes to Replace All and Enter presses it (not Find Next); in Go To, Tab twice and Enter press
+# Cancel, so the caret stays where it was. In the Greek interface the access keys answer from the
+# Greek group (Alt+μ: Αντικατάσταση με) and from the Latin one (Alt+V, the key of Ω:
+# Αντικατάσταση όλων; Alt+K: Άκυρο). The file saved shows each step.
+case_dialogs_by_keyboard_in_both_groups() {
+  setxkbmap -layout us,gr
+  sleep 0.5
+  printf 'abcb\r\nline two\r\n' >"$WORK/d.txt"
+  start_editor "$WORK/d.txt"
+  local win; win=$(wait_window '^d\.txt - Kestrove$')
+  focus "$win"
+  keys ctrl+h
+  local dialog; dialog=$(wait_window '^Replace$')
+  focus "$dialog"
+  type_text "b"
+  keys Tab
+  type_text "X"
+  keys Tab Tab Tab Tab Tab Return  # Match case, Wrap around, Find Next, Replace, Replace All
+  keys Escape
+  wait_window_gone '^Replace$'
+  focus "$win"
+  keys ctrl+Home ctrl+g
+  dialog=$(wait_window '^GoTo Line$')
+  focus "$dialog"
+  type_text "2"
+  keys Tab Tab Return  # OK, Cancel
+  wait_window_gone '^GoTo Line$'
+  focus "$win"
+  type_text "Z"
+  expect_saved "$win" "$WORK/d.txt" $'ZaXcX\r\nline two\r'
+
+  keys alt+h l g
+  win=$(wait_window '^d\.txt - Kestrove$')
+  focus "$win"
+  keys ctrl+h
+  dialog=$(wait_window '^Αντικατάσταση$')
+  focus "$dialog"
+  type_text "X"
+  keys alt+Greek_mu
+  type_text "Y"
+  keys alt+v alt+k
+  wait_window_gone '^Αντικατάσταση$'
+  focus "$win"
+  expect_saved "$win" "$WORK/d.txt" $'ZaYcY\r\nline two\r'
+  setxkbmap -layout us
 }
