@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/JobProgress.h"
+#include "forms/commands/JobOwner.h"
 
 namespace kestrove {
 
@@ -126,6 +127,8 @@ JobEnd BackgroundJob::RunWhileEditing(const std::function<void()>& job) {
 JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
   if (running_) return JobEnd::kRefused;
   running_ = true;
+  JobOwner::Scope working;
+  if (jobs_) working = jobs_->BeginWorker();
   // A usable window shows no busy pointer: the caller says what goes on instead.
   std::optional<BusyPointer> busy;
   if (options.holdInput) {
@@ -190,6 +193,7 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 
   if (options.holdInput) QCoreApplication::instance()->removeEventFilter(this);
   running_ = false;
+  working.End();
   emit finished();
   if (cancelled) return JobEnd::kCancelled;
   if (failure) std::rethrow_exception(failure);
