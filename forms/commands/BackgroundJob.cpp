@@ -256,6 +256,10 @@ bool BackgroundJob::eventFilter(QObject* watched, QEvent* event) {
   // The progress window's Cancel is the one way out the user has.
   if (IsProgressWindow(watched)) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::Close && ClosesAWindowOfTheUser(watched)) {
+    // The main window of a runner that reports to the window's jobs asks them itself: its close
+    // comes back once the job is done.
+    if (jobs_ && static_cast<QWidget*>(watched)->windowType() == Qt::Window)
+      return QObject::eventFilter(watched, event);
     // A window closed now would take the job's caller with it: it stays open.
     event->ignore();
     return true;
