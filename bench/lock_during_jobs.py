@@ -191,6 +191,11 @@ def unlock(editor):
     return editor.wait(lambda: not editor.locked(), 60)
 
 
+def say(*a):
+    if os.environ.get("LOCKSTRESS_DEBUG"):
+        print(*a, file=sys.stderr, flush=True)
+
+
 def main():
     binary, job = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 100
@@ -218,7 +223,9 @@ def main():
         path = os.path.join(work, "notes.age" if age else "notes.encr")
         env = dict(os.environ, KESTROVE_CRYPT_TEST_WORK_FACTOR="10")
         run(crypt, "encrypt", "--passphrase-file", pw, plain, path, env=env)
+        say("made", path)
         editor = Editor(binary, path, pw, work)
+        say("window", editor.win, "app", editor.app())
         time.sleep(1)
         start, undo = JOBS[job]
         if job == "find":
@@ -243,7 +250,9 @@ def main():
                 keys("ctrl+z")
             return took
         alone = time_to_lock(False)
+        say("a lock alone", alone)
         span = max(time_to_lock(True) - alone, 0.2)
+        say("span", span)
         landed = crashes = failures = 0
         for n in range(runs):
             editor.focus()
