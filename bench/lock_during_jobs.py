@@ -128,7 +128,18 @@ def send_lock(editor, by_signal):
         run("dbus-send", "--session", "--type=signal", "/org/freedesktop/ScreenSaver",
             "org.freedesktop.ScreenSaver.ActiveChanged", "boolean:true")
     else:
+        # The main window's shortcut; while a job holds the window's input it is dropped, and
+        # pressed again once the job is done.
+        editor.focus()
         keys("ctrl+l")
+
+
+def lock_landed(editor, by_signal, span):
+    if editor.wait(editor.locked, span + 5):
+        return True
+    if not by_signal:
+        send_lock(editor, False)
+    return editor.wait(editor.locked, 120)
 
 
 def make_text(path, megabytes):
@@ -241,7 +252,7 @@ def main():
             t0 = time.time()
             if with_job:
                 start(editor, 0)
-            send_lock(editor, False)
+            send_lock(editor, True)
             editor.wait(editor.locked, 300)
             took = time.time() - t0
             unlock(editor)
@@ -263,7 +274,7 @@ def main():
             if time.time() - t0 <= span:
                 landed += 1
             send_lock(editor, n % 2 == 1)
-            if not editor.wait(editor.locked, 120):
+            if not lock_landed(editor, n % 2 == 1, span):
                 if not editor.alive():
                     crashes += 1
                     break
