@@ -14,6 +14,7 @@
 #include "bench/BenchText.h"
 #include "core/EditorState.h"
 #include "core/ReplaceAll.h"
+#include "forms/commands/BackgroundJob.h"
 #include "forms/commands/ReplaceCommands.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/StatusBar.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
       terms.findWhat = QString::fromLatin1(c.what);
       terms.replaceWith = QString::fromLatin1(c.with);
       terms.settings.options.setFlag(SearchOption::kMatchCase, c.matchCase);
-      ReplaceCommands commands(state, terms, platform);
+      BackgroundJob runner(platform);
+      ReplaceCommands commands(state, terms, platform, runner);
       t.restart();
       commands.ReplaceAll(nullptr);
       QCoreApplication::processEvents();

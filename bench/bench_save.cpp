@@ -117,7 +117,8 @@ int main() {
   state.document.Load(docPath);
   SetDecryptionPassword(state.document, "a password of some length");
   NoPasswordAsker asker;
-  FileCommands commands(state, platform, asker, nullptr);
+  JobOwner jobs;
+  FileCommands commands(state, platform, asker, nullptr, jobs);
 
   double bestCopy = 1e9, bestEncrypt = 1e9, bestWrite = 1e9, bestSave = 1e9;
   for (int r = 0; r < kRounds; ++r) {

@@ -111,7 +111,8 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     TextView area;
     state.ActiveText = &area;
     DialogPasswordAsker asker(state);
-    FileCommands commands(state, platform, asker, nullptr);
+    JobOwner jobs;
+    FileCommands commands(state, platform, asker, nullptr, jobs);
     const QString txt = LangText(58, language) + " (*.txt)";
     const QString encr = LangText(59, language) + " (*.encr)";
     const QString age = LangText(TextRow::kAgeFilesFilter, language) + " (*.age)";
@@ -172,7 +173,8 @@ TEST(FileDialogs, StartInTheFilesFolderElseTheLastOneUsed) {
   TextView area;
   state.ActiveText = &area;
   DialogPasswordAsker asker(state);
-  FileCommands commands(state, platform, asker, nullptr);
+  JobOwner jobs;
+  FileCommands commands(state, platform, asker, nullptr, jobs);
 
   SeenDialog open;
   AnswerNextFileDialog(open, first.path(), "a.txt");

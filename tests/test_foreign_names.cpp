@@ -213,7 +213,8 @@ TEST_F(OpenDialogTest, AFileWhoseNameIsNotUtf8IsOpenedFromTheDialog) {
     TextView area;
     state.ActiveText = &area;
     DialogPasswordAsker asker(state);
-    FileCommands commands(state, platform, asker, nullptr);
+    JobOwner jobs;
+    FileCommands commands(state, platform, asker, nullptr, jobs);
     state.document.Load(Folder() + QStringLiteral("/B.TXT"));  // the dialog opens beside it
     bool shownInDialog = false;
     WhenOpenDialogShows([&](OpenFileDialog& d) {

@@ -32,6 +32,7 @@
 #include "prefs/MorePreferences.h"
 #include "prefs/StoredPreferences.h"
 #include "support/EditorFixture.h"
+#include "support/JobGate.h"
 #include "support/MemorySettingsStore.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -314,16 +315,25 @@ TEST_F(ReplaceTest, ReplaceChangesOnlyASelectedOccurrenceThenFindsTheNext) {
 }
 
 TEST_F(ReplaceTest, CancelledReplaceAllLeavesTheTextAsItWas) {
-  Search().Replacing().progressDelayMs = 0;
+  Search().Replacing().inBackgroundFrom = 0;
   Search().Replacing().stepBytes = 64;
+  BackgroundJob& job = window->Files().Age().Job();
+  job.SetProgressDelay(0);
+  auto gate = std::make_shared<JobGate>();
+  job.SetWorkerHook(JobGate::HookFor(gate));
   const Bytes text(64 * 1024, 'a');
   Type(text);
   ReplaceDialog* dialog = Fill(u"a", u"b");
   bool sawProgress = false;
+  // Held on its worker until the progress window shows; its Cancel asks the job to stop.
   QTimer::singleShot(0, [&] {
-    auto* progress = dialog->findChild<QProgressDialog*>();
-    sawProgress = progress != nullptr;
-    if (progress) progress->cancel();
+    QProgressDialog* progress = nullptr;
+    sawProgress = QTest::qWaitFor([&] {
+      progress = dialog->findChild<QProgressDialog*>();
+      return progress && progress->isVisible();
+    });
+    if (progress) QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    gate->Release();
   });
   QTest::mouseClick(dialog->cmdReplaceAll(), Qt::LeftButton);
   EXPECT_TRUE(sawProgress);

@@ -46,7 +46,10 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
   const auto fileCopy = std::make_shared<const Bytes>(file);
   Secret password = given;
   bool wrong = false;
+  const std::uint64_t interruptions = jobs_ ? jobs_->Interruptions() : 0;
   for (;;) {
+    // The lock answered the last question for a user who went away: no new one is asked.
+    if (jobs_ && jobs_->Interruptions() != interruptions) return std::nullopt;
     if (password.empty() || wrong) {
       std::optional<Secret> typed = asker_.PasswordToOpen(owner, wrong);
       if (!typed) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "core/EditorState.h"
 #include "core/Secret.h"
 #include "forms/commands/BackgroundJob.h"
+#include "forms/commands/JobOwner.h"
 #include "forms/commands/PasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
@@ -69,6 +70,13 @@ class AgeFiles {
   // one runs at a time; tests shorten its progress delay.
   BackgroundJob& Job() { return job_; }
 
+  // The window's jobs: its runner reports its workers there, and an opening gives up when the
+  // lock has closed its dialogs (JobOwner::Interrupt).
+  void ReportTo(JobOwner& jobs) {
+    jobs_ = &jobs;
+    job_.ReportTo(&jobs);
+  }
+
   // log2 of scrypt's N for the files written; AgeFormat::kDefaultWorkFactor unless a test
   // lowers it to keep itself quick.
   void SetWorkFactor(int workFactor) { workFactor_ = workFactor; }
@@ -87,6 +95,7 @@ class AgeFiles {
   Platform& platform_;
   PasswordAsker& asker_;
   BackgroundJob job_;
+  JobOwner* jobs_ = nullptr;
   int workFactor_ = AgeFormat::kDefaultWorkFactor;
   std::function<void(const QString&)> status_;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/JobProgress.h"
+#include "forms/commands/JobOwner.h"
 
 namespace kestrove {
 
@@ -126,6 +127,8 @@ JobEnd BackgroundJob::RunWhileEditing(const std::function<void()>& job) {
 JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
   if (running_) return JobEnd::kRefused;
   running_ = true;
+  JobOwner::Scope working;
+  if (jobs_) working = jobs_->BeginWorker();
   // A usable window shows no busy pointer: the caller says what goes on instead.
   std::optional<BusyPointer> busy;
   if (options.holdInput) {
@@ -190,6 +193,7 @@ JobEnd BackgroundJob::Start(std::function<void()> job, const Options& options) {
 
   if (options.holdInput) QCoreApplication::instance()->removeEventFilter(this);
   running_ = false;
+  working.End();
   emit finished();
   if (cancelled) return JobEnd::kCancelled;
   if (failure) std::rethrow_exception(failure);
@@ -252,6 +256,10 @@ bool BackgroundJob::eventFilter(QObject* watched, QEvent* event) {
   // The progress window's Cancel is the one way out the user has.
   if (IsProgressWindow(watched)) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::Close && ClosesAWindowOfTheUser(watched)) {
+    // The main window of a runner that reports to the window's jobs asks them itself: its close
+    // comes back once the job is done.
+    if (jobs_ && static_cast<QWidget*>(watched)->windowType() == Qt::Window)
+      return QObject::eventFilter(watched, event);
     // A window closed now would take the job's caller with it: it stays open.
     event->ignore();
     return true;

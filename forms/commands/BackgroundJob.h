@@ -14,6 +14,7 @@ class QWidget;
 
 namespace kestrove {
 
+class JobOwner;
 class JobProgress;
 
 // How a job ended.
@@ -72,6 +73,8 @@ class BackgroundJob : public QObject {
   void SetProgressDelay(int milliseconds) { progressDelay_ = milliseconds; }
   // Runs on the worker thread before each job: tests hold a job there to act while it runs.
   void SetWorkerHook(std::function<void()> hook) { workerHook_ = std::move(hook); }
+  // The window's jobs are told while a worker of this runner works (JobOwner::BeginWorker).
+  void ReportTo(JobOwner* jobs) { jobs_ = jobs; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +98,7 @@ class BackgroundJob : public QObject {
   bool running_ = false;
   int progressDelay_ = 500;
   std::function<void()> workerHook_;
+  JobOwner* jobs_ = nullptr;
   QPointer<QProgressDialog> progress_;
   QPointer<QProgressBar> bar_;  // the progress window's, for a job that counts
 };

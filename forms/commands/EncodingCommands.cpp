@@ -1,8 +1,10 @@
 #include "forms/commands/EncodingCommands.h"
 
+#include <QApplication>
 #include <optional>
 
 #include "core/TextRecoding.h"
+#include "forms/commands/JobOwner.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "platform/Platform.h"
@@ -18,8 +20,8 @@ constexpr MsgBoxStyle kReopenChangedStyle{MsgBoxButtons::kYesNo, MsgBoxIcon::kEx
 }  // namespace
 
 EncodingCommands::EncodingCommands(EditorState& state, Platform& platform, QWidget* owner,
-                                   TextView& view)
-    : state_(state), platform_(platform), owner_(owner), view_(view) {}
+                                   TextView& view, JobOwner& jobs)
+    : state_(state), platform_(platform), owner_(owner), view_(view), jobs_(jobs) {}
 
 void EncodingCommands::Follow() {
   sides_.clear();
@@ -35,6 +37,11 @@ void EncodingCommands::Apply(TextEncoding encoding) {
 
 bool EncodingCommands::ReopenAs(TextEncoding encoding) {
   if (encoding == state_.document.Encoding()) return false;
+  if (!jobs_.MayBegin(LongJob::kReopen)) {
+    QApplication::beep();
+    return false;
+  }
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kReopen);
   if (view_.IsModified()) {
     const QString prompt = LangText(TextRow::kReopenChangedQuestion, state_.ui.language)
                                .arg(TextRecoding::Name(encoding));
@@ -50,6 +57,11 @@ bool EncodingCommands::ReopenAs(TextEncoding encoding) {
 bool EncodingCommands::ConvertTo(TextEncoding encoding) {
   const TextEncoding from = state_.document.Encoding();
   if (encoding == from) return false;
+  if (!jobs_.MayBegin(LongJob::kConvert)) {
+    QApplication::beep();
+    return false;
+  }
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kConvert);
   std::optional<Bytes> converted = TextRecoding::Recode(view_.Contents(), from, encoding);
   if (!converted) {
     platform_.MsgBox(owner_,

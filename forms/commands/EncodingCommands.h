@@ -11,16 +11,18 @@ class QWidget;
 
 namespace kestrove {
 
+class JobOwner;
 class Platform;
 class TextView;
 
 // Format > Encoding and the offer to switch a document to UTF-8: the document's encoding and the
 // view's reading of the bytes kept as one. Reopening reads the same bytes in another encoding;
 // converting writes the text's characters in another one, as one edit that one undo takes back,
-// the encoding with it.
+// the encoding with it. Both go through the whole text: long jobs of `jobs`.
 class EncodingCommands {
  public:
-  EncodingCommands(EditorState& state, Platform& platform, QWidget* owner, TextView& view);
+  EncodingCommands(EditorState& state, Platform& platform, QWidget* owner, TextView& view,
+                   JobOwner& jobs);
 
   // Told after the document's encoding changed, for the menu and the status bar.
   std::function<void()> changed;
@@ -58,6 +60,7 @@ class EncodingCommands {
   Platform& platform_;
   QWidget* owner_;
   TextView& view_;
+  JobOwner& jobs_;
   std::vector<Side> sides_;
 };
 

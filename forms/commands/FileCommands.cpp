@@ -58,13 +58,15 @@ constexpr MsgBoxStyle kEncrOverAgeStyle{MsgBoxButtons::kYesNoCancel, MsgBoxIcon:
 }  // namespace
 
 FileCommands::FileCommands(EditorState& state, Platform& platform, PasswordAsker& asker,
-                           QWidget* dialogOwner)
+                           QWidget* dialogOwner, JobOwner& jobs)
     : state_(state),
       document_(state.document),
       platform_(platform),
       asker_(asker),
       dialogOwner_(dialogOwner),
+      jobs_(jobs),
       age_(state, platform, asker) {
+  age_.ReportTo(jobs);
   loader_.onProgress = [this](std::int64_t loaded, std::int64_t total) {
     if (onLoadProgress) onLoadProgress(loaded, total);
   };
@@ -89,6 +91,7 @@ bool FileCommands::LoadFile(const QString& path, const Secret& password) {
 }
 
 bool FileCommands::Load(const QString& path, const Secret& password, bool inPieces) {
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kOpen);
   // Read first: a file that cannot be read must not leave the previous text under the new
   // name, where the next Save would write it over that file. The first piece tells what the
   // file is; a plain one need not be read further before it shows.
@@ -138,12 +141,14 @@ bool FileCommands::LoadInPieces(const QString& path, FileHandle&& fd, const stru
   loadingPath_ = path;
   view.SetReadOnly(true);
   loader_.Start(std::move(fd), first, std::int64_t(st.st_size), view.LoadTarget());
+  loadJob_ = jobs_.Begin(LongJob::kLoad);
   if (onLoadProgress) onLoadProgress(view.TextLength(), std::int64_t(st.st_size));
   return true;
 }
 
 void FileCommands::OnLoadEnded(TextLoader::End end, const FileError& error) {
   if (TextBox* text = state_.ActiveText) text->SetReadOnly(false);
+  loadJob_.End();
   switch (end) {
     case TextLoader::End::kDone:
       // A byte further on may be no UTF-8: the whole text decides.
@@ -199,6 +204,8 @@ bool FileCommands::SaveFile(bool asNew) {
   if (mayWrite && !mayWrite()) return false;
   // Only the start of the file is in the text: written, it would cut the file short.
   if (Loading()) return false;
+  // From the first question to the file written: nothing seals or replaces the text meanwhile.
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kSave);
   TextBox* text = state_.ActiveText;
   // Only an untitled document has nothing to save when empty: a file the user emptied is
   // written as an empty file, or the prompt on closing could never be answered with Yes.
@@ -467,6 +474,7 @@ bool FileCommands::ReloadFromDisk() {
 bool FileCommands::DecryptShownText(const Secret& password) {
   TextBox* text = state_.ActiveText;
   if (!text || !document_.CanDecryptShownText(*text)) return false;
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kDecrypt);
   BusyPointer busy(platform_);
   return document_.DecryptShownText(*text, password);
 }

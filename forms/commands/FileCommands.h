@@ -10,6 +10,7 @@
 #include "core/Secret.h"
 #include "forms/commands/AgeFiles.h"
 #include "forms/commands/DiskChanges.h"
+#include "forms/commands/JobOwner.h"
 #include "forms/commands/PasswordAsker.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
@@ -25,11 +26,12 @@ class TextView;
 // about unsaved changes, start a new document, and the Open and Save As dialogs. They work on
 // the one EditorState (its document and its text view) and talk to the user only through
 // Platform and the PasswordAsker, with `dialogOwner` as the owner of every message box and
-// dialog. The window that runs them puts its caption and menus right afterwards.
+// dialog. The window that runs them puts its caption and menus right afterwards. Opening,
+// reading in pieces, decrypting and saving are long jobs of `jobs`, the window's.
 class FileCommands {
  public:
   FileCommands(EditorState& state, Platform& platform, PasswordAsker& asker,
-               QWidget* dialogOwner);
+               QWidget* dialogOwner, JobOwner& jobs);
 
   // Asked before every save, the one from the unsaved-changes prompt included: false stops the
   // save (a locked document must be unlocked first). None: every save may go ahead.
@@ -171,11 +173,13 @@ class FileCommands {
   Platform& platform_;
   PasswordAsker& asker_;
   QWidget* dialogOwner_;
+  JobOwner& jobs_;
   AgeFiles age_;
   DiskChanges disk_;
   TextEncoding newDocumentEncoding_ = TextEncoding::Windows1253;
   TextLoader loader_;
   QString loadingPath_;  // the file the loader reads, for its error message
+  JobOwner::Scope loadJob_;  // while the loader reads
 };
 
 }  // namespace kestrove

@@ -1,20 +1,18 @@
 #include "forms/commands/ReplaceCommands.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
-#include <memory>
-
+#include "core/JobProgress.h"
 #include "core/ReplaceAll.h"
 #include "core/SearchBytes.h"
 #include "core/Searcher.h"
+#include "forms/commands/BackgroundJob.h"
 #include "lang/LangText.h"
 #include "platform/Platform.h"
 
 namespace kestrove {
 
-ReplaceCommands::ReplaceCommands(EditorState& state, const SearchTerms& terms, Platform& platform)
-    : state_(state), terms_(terms), platform_(platform) {}
+ReplaceCommands::ReplaceCommands(EditorState& state, const SearchTerms& terms, Platform& platform,
+                                 BackgroundJob& job)
+    : state_(state), terms_(terms), platform_(platform), job_(job) {}
 
 bool ReplaceCommands::ReplaceSelection() {
   TextBox* text = state_.ActiveText;
@@ -36,37 +34,45 @@ std::optional<std::int64_t> ReplaceCommands::ReplaceAll(QWidget* owner) {
   const std::optional<Bytes> what = SearchBytes(terms_.findWhat, text->Encoding());
   if (!what || what->empty()) return 0;
   const Bytes with = text->TypedBytes(terms_.replaceWith);
-  BusyPointer busy(platform_);
-  kestrove::ReplaceAll job(text->Contents(), *what, with, terms_.settings.MatchCase(),
-                           text->Encoding());
-  QElapsedTimer clock;
-  clock.start();
-  std::unique_ptr<QProgressDialog> progress;
-  while (!job.Step(stepBytes)) {
-    if (!progress && clock.elapsed() >= progressDelayMs) {
-      // Window-modal: while it shows, nothing can change the text under the job.
-      progress = std::make_unique<QProgressDialog>(
-          LangText(TextRow::kReplacing, state_.ui.language), LangText(TextRow::kCancel, state_.ui.language),
-          0, 1000, owner);
-      progress->setWindowTitle(QStringLiteral("Kestrove"));
-      progress->setWindowModality(Qt::WindowModal);
-      progress->setMinimumDuration(0);
-      progress->show();
-    }
-    if (progress) {
-      progress->setValue(int(job.Progress() * 1000));
-      QCoreApplication::processEvents();
-      if (progress->wasCanceled()) return std::nullopt;
-    }
+  // In one piece before the worker reads it; it stays where it is while the text refuses edits.
+  const std::string_view contents = text->Contents();
+  kestrove::ReplaceAll replacing(contents, *what, with, terms_.settings.MatchCase(),
+                                 text->Encoding());
+  if (contents.size() < inBackgroundFrom) {
+    BusyPointer busy(platform_);
+    replacing.Step(contents.size());
+  } else {
+    JobProgress progress;
+    progress.SetTotal(std::int64_t(contents.size()));
+    bool stopped = false;
+    const size_t step = stepBytes;
+    const auto work = [&] {
+      double before = 0;
+      while (!replacing.Step(step)) {
+        const double now = replacing.Progress();
+        progress.Add(std::int64_t((now - before) * double(contents.size())));
+        before = now;
+        if (progress.StopAsked()) {
+          stopped = true;
+          return;
+        }
+      }
+    };
+    const int language = state_.ui.language;
+    const JobEnd end = job_.RunWithProgress(work, progress, text, owner,
+                                            LangText(TextRow::kReplacing, language),
+                                            LangText(TextRow::kCancel, language));
+    if (end != JobEnd::kDone || stopped) return std::nullopt;
   }
-  progress.reset();
-  if (job.Count() > 0) {
+  if (replacing.Count() > 0) {
     // One edit from the first occurrence to the end of the last: one undo takes it all back.
     // Undo gives back the selection the user had, not the stretch.
-    const Bytes replaced = job.TakeReplacement();
-    text->ReplaceRangeBytes(job.SpanStart(), job.SpanEnd(), replaced);
+    Bytes replaced = replacing.TakeReplacement();
+    text->ReplaceRangeBytes(replacing.SpanStart(), replacing.SpanEnd(), replaced);
+    // The stretch may quote a decrypted text.
+    WipeBytes(replaced);
   }
-  return job.Count();
+  return replacing.Count();
 }
 
 }  // namespace kestrove

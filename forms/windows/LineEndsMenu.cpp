@@ -1,8 +1,10 @@
 #include "forms/windows/LineEndsMenu.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 
+#include "forms/commands/JobOwner.h"
 #include "lang/LangText.h"
 #include "textview/widget/TextView.h"
 
@@ -18,8 +20,8 @@ constexpr std::array<TextRow, 3> kRows{TextRow::kLineEndCrLf, TextRow::kLineEndL
 
 }  // namespace
 
-LineEndsMenu::LineEndsMenu(QMenu* parent, TextView& view)
-    : QObject(parent), view_(view), menu_(parent->addMenu(QStringLiteral("&Line Ends"))) {
+LineEndsMenu::LineEndsMenu(QMenu* parent, TextView& view, JobOwner& jobs)
+    : QObject(parent), view_(view), jobs_(jobs), menu_(parent->addMenu(QStringLiteral("&Line Ends"))) {
   menu_->setObjectName(QStringLiteral("mnuFormatLineEnds"));
   auto* group = new QActionGroup(this);
   // Exclusive only while one is checked: a mixed text shows none.
@@ -54,7 +56,12 @@ void LineEndsMenu::Refresh() {
 }
 
 void LineEndsMenu::Choose(LineBreak kind) {
-  view_.SetLineBreaks(kind);
+  if (jobs_.MayBegin(LongJob::kLineEnds)) {
+    const JobOwner::Scope job = jobs_.Begin(LongJob::kLineEnds);
+    view_.SetLineBreaks(kind);
+  } else {
+    QApplication::beep();
+  }
   Refresh();
 }
 

@@ -9,15 +9,16 @@ class QMenu;
 
 namespace kestrove {
 
+class JobOwner;
 class TextView;
 
 // Format > Line Ends: shows which line break the text uses (that kind checked, or, when the text
 // mixes kinds, none checked and a note saying so) and writes every break as the kind chosen, as
-// one undo step.
+// one undo step, a long job of `jobs`.
 class LineEndsMenu : public QObject {
   Q_OBJECT
  public:
-  LineEndsMenu(QMenu* parent, TextView& view);
+  LineEndsMenu(QMenu* parent, TextView& view, JobOwner& jobs);
 
   QMenu* Menu() const { return menu_; }
   void ApplyLanguage(int language);
@@ -28,6 +29,7 @@ class LineEndsMenu : public QObject {
   void Choose(LineBreak kind);
 
   TextView& view_;
+  JobOwner& jobs_;
   QMenu* menu_;
   std::array<QAction*, 3> kinds_{};  // in the order of LineBreak
   QAction* mixed_ = nullptr;

@@ -81,7 +81,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       platform_(platform),
       settings_(settings),
       passwords_(state),
-      files_(state, platform, passwords_, this) {
+      files_(state, platform, passwords_, this, jobs_) {
   setFont(WindowFont());
   // The access keys of the menus and dialogs answer from a Latin and a Greek layout alike.
   AccessKeysAcrossLayouts::Install();
@@ -110,7 +110,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   zoom_ = new TextZoom(*textView_);
   status_ = new StatusBar(state_, *textView_, this);
   setStatusBar(status_);
-  encoding_ = std::make_unique<EncodingCommands>(state_, platform_, this, *textView_);
+  encoding_ = std::make_unique<EncodingCommands>(state_, platform_, this, *textView_, jobs_);
   encodingOffer_ = new EncodingOfferBar(this);
   addToolBar(Qt::TopToolBarArea, encodingOffer_);
   CreateMenus();
@@ -182,7 +182,7 @@ MainWindow::~MainWindow() {
 
 // File > New.
 void MainWindow::newFile() {
-  if (SaveUnderWay() || !maybeSave()) return;
+  if (!MayGoAhead(JobRequest::kReplace) || !maybeSave()) return;
   files_.NewDocument();
   search_->ForgetSearchText();
   FollowDocumentEncoding();
@@ -192,7 +192,7 @@ void MainWindow::newFile() {
 
 // File > Open...: a file opened from the menu starts a new search; a dropped one keeps it.
 void MainWindow::open() {
-  if (SaveUnderWay() || !maybeSave()) return;
+  if (!MayGoAhead(JobRequest::kReplace) || !maybeSave()) return;
   const std::optional<QString> path = files_.AskOpenPath();
   if (path && loadFile(*path)) search_->ForgetSearchText();
 }
@@ -209,41 +209,30 @@ bool MainWindow::loadFile(const QString& path, const Secret& password) {
 }
 
 bool MainWindow::saveFile(bool asNew) {
-  if (files_.Loading()) {
-    // Only the start of the file is in; there is nothing typed to save yet either.
-    QApplication::beep();
+  // Ctrl+S during a save: once that save ends, what was typed meanwhile is saved too. Save As
+  // waits for no one; nothing half read is saved.
+  if (!MayGoAhead(asNew ? JobRequest::kSaveAs : JobRequest::kSave, [this] { saveFile(false); }))
     return false;
-  }
-  if (files_.Age().Busy()) {
-    // Ctrl+S again: once this save ends, what was typed meanwhile is saved too. Save As waits
-    // for no one.
-    if (asNew)
-      QApplication::beep();
-    else
-      saveAgain_ = true;
-    return false;
-  }
   bool saved = files_.SaveFile(asNew);
-  while (saved && saveAgain_) {
-    saveAgain_ = false;
+  while (saved && jobs_.Take(JobRequest::kSave))
     if (files_.TextChanged()) saved = files_.SaveFile(false);
-  }
-  saveAgain_ = false;
   if (saved) recent_->Note(state_.document.Path(), state_.document.Format());
   SetCaption();
   status_->Refresh();
-  AfterSave();
   return saved;
 }
 
 // File > Recent: a file of the list, after asking about unsaved changes.
 void MainWindow::OpenRecent(const QString& path) {
-  if (maybeSave() && loadFile(path)) search_->ForgetSearchText();
+  if (MayGoAhead(JobRequest::kReplace) && maybeSave() && loadFile(path))
+    search_->ForgetSearchText();
 }
 
 bool MainWindow::CommitSessionData(bool allowsInteraction) {
   // Without leave to ask, nothing can be asked; the session manager decides.
   if (!allowsInteraction) return true;
+  // A job under way would lose its work: the session does not end now.
+  if (jobs_.Ask(JobRequest::kClose) != JobAnswer::kNow) return false;
   if (!maybeSave()) return false;
   // The session ends this run without a close: what a close stores is stored now.
   WritePreferences();
@@ -259,21 +248,22 @@ void MainWindow::ClearTransientMessage() { status_->ClearTransientMessage(); }
 bool MainWindow::maybeSave() {
   const bool mayGo = files_.QuerySave();
   SetCaption();  // a save from the prompt may have named the document
-  AfterSave();
   return mayGo;
 }
 
-bool MainWindow::SaveUnderWay() {
-  if (!files_.Age().Busy()) return false;
+bool MainWindow::MayGoAhead(JobRequest request, std::function<void()> retry) {
+  switch (jobs_.Ask(request)) {
+    case JobAnswer::kNow: return true;
+    case JobAnswer::kAfter:
+      if (retry) {
+        jobs_.Wait(request, std::move(retry));
+        return false;
+      }
+      break;
+    case JobAnswer::kRefused: break;
+  }
   QApplication::beep();
-  return true;
-}
-
-void MainWindow::AfterSave() {
-  if (!closeAfterSave_) return;
-  closeAfterSave_ = false;
-  // Once the command that saved has returned: the close asks about changes made meanwhile.
-  QTimer::singleShot(0, this, &QWidget::close);
+  return false;
 }
 
 void MainWindow::ShowStatus(const QString& text) {
@@ -286,9 +276,10 @@ void MainWindow::ShowStatus(const QString& text) {
 // Exit, the close box and the system: a cancelled prompt keeps the window open; a close that
 // goes ahead hides the window before it stores the preferences.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (files_.Age().Busy()) {
-    // Not now, but not forgotten: the window closes (and asks) once the file is written.
-    if (!closing_) closeAfterSave_ = true;
+  if (jobs_.Ask(JobRequest::kClose) != JobAnswer::kNow) {
+    // Not now, but not forgotten: the window closes (and asks) once the job is done. A close
+    // asked for while this one asks about changes adds nothing.
+    if (!closing_) jobs_.Wait(JobRequest::kClose, [this] { close(); });
     event->ignore();
     return;
   }
@@ -314,7 +305,8 @@ bool MainWindow::event(QEvent* event) {
 // Back in the window: the file may have been changed by another program meanwhile. Not while a
 // dialog of the window or a save or open is still under way.
 void MainWindow::OnActivated() {
-  if (lock_->IsLocked() || QApplication::activeModalWidget() || files_.Age().Busy() || closed_)
+  if (lock_->IsLocked() || QApplication::activeModalWidget() || closed_ ||
+      jobs_.Ask(JobRequest::kReload) != JobAnswer::kNow)
     return;
   if (files_.OfferReloadIfChangedOnDisk()) {
     FollowDocumentEncoding();
@@ -389,7 +381,7 @@ void MainWindow::CreateEditMenu() {
   mnuEditTimeDate_ =
       AddItem(mnuEdit_, "mnuEditTimeDate", QStringLiteral("Insert Time/&Date"), Qt::Key_F5);
   connect(mnuEditPass_, &QAction::triggered, this, &MainWindow::showPasswordDialog);
-  search_ = new SearchCommands(state_, platform_, files_.Age().Job(), this);
+  search_ = new SearchCommands(state_, platform_, files_.Age().Job(), jobs_, this);
   connect(mnuEditFind_, &QAction::triggered, search_, &SearchCommands::ShowFind);
   connect(mnuEditFindNext_, &QAction::triggered, search_, &SearchCommands::MenuFindNext);
   connect(mnuEditReplace_, &QAction::triggered, search_, &SearchCommands::ShowReplace);
@@ -408,7 +400,7 @@ void MainWindow::CreateFormatMenu() {
   mnuFormatWrap_->setCheckable(true);
   mnuFormatWrap_->setChecked(false);
   mnuFormatFont_ = AddItem(mnuFormat_, "mnuFormatFont", QStringLiteral("&Font..."));
-  lineEnds_ = new LineEndsMenu(mnuFormat_, *textView_);
+  lineEnds_ = new LineEndsMenu(mnuFormat_, *textView_, jobs_);
   // The action has already inverted its check mark; the view keeps its caret, selection and
   // first line shown.
   connect(mnuFormatWrap_, &QAction::triggered, this, [this] { ApplyWordWrap(); });
@@ -586,7 +578,7 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
 }
 
 void MainWindow::showPasswordDialog() {
-  if (SaveUnderWay()) return;
+  if (!MayGoAhead(JobRequest::kPassword)) return;
   // An age document was decrypted as it was opened: only its password for the next save can
   // change, and a new one is typed twice.
   const bool age = state_.document.Format() == FileFormat::kAge;
@@ -743,7 +735,8 @@ void MainWindow::ApplyMoreLanguage() {
 // A file dropped on the window or on the text view: asks about unsaved changes first; a file
 // that cannot be read is reported and leaves the document as it was.
 void MainWindow::OnFilesDropped(const QStringList& paths) {
-  if (paths.isEmpty() || paths.constFirst().isEmpty() || SaveUnderWay() || lock_->IsLocked())
+  if (paths.isEmpty() || paths.constFirst().isEmpty() || lock_->IsLocked() ||
+      !MayGoAhead(JobRequest::kReplace))
     return;
   if (maybeSave()) loadFile(paths.constFirst());
 }

@@ -6,6 +6,7 @@
 
 #include "core/EditorState.h"
 #include "forms/commands/FileCommands.h"
+#include "forms/commands/JobOwner.h"
 #include "forms/windows/DialogPasswordAsker.h"
 #include "prefs/StoredPreferences.h"
 
@@ -56,6 +57,9 @@ class MainWindow : public QMainWindow {
   bool saveFile(bool asNew);
 
   EditorState& State() { return state_; }
+  // The long jobs under way, which every command that would close the window, replace, save
+  // or seal the text asks first.
+  JobOwner& Jobs() { return jobs_; }
   // The file steps behind the File menu.
   FileCommands& Files() { return files_; }
   const EditorState& State() const { return state_; }
@@ -141,13 +145,9 @@ class MainWindow : public QMainWindow {
   void EnableTextItems(bool hasText);
   QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
                    const QKeySequence& shortcut = {});
-  // While an age file is written the window stays usable, but a command that would replace
-  // the document or change its password must not run: true, after a beep, while a save is
-  // under way.
-  bool SaveUnderWay();
-  // After a save: a Save asked for meanwhile writes what was typed since; a close asked for
-  // meanwhile comes back and asks as usual.
-  void AfterSave();
+  // Asks the jobs under way whether `request` may go ahead now: one that must wait is kept
+  // (`retry` runs once the jobs have ended), one that is refused beeps. True: go ahead.
+  bool MayGoAhead(JobRequest request, std::function<void()> retry = {});
   void ShowStatus(const QString& text);
   // While a large file is read on after its first screen: its progress with Cancel (and Esc),
   // and the items that would save or re-encrypt a text not all there yet disabled.
@@ -158,6 +158,7 @@ class MainWindow : public QMainWindow {
   Platform& platform_;
   SettingsStore& settings_;
   DialogPasswordAsker passwords_;
+  JobOwner jobs_;
   FileCommands files_;
   TextView* textView_ = nullptr;
   BoundsTwips normalBounds_;
@@ -172,8 +173,6 @@ class MainWindow : public QMainWindow {
   LoadProgress* loadProgress_ = nullptr;
   QShortcut* cancelLoad_ = nullptr;  // Esc, while a file is read
   int loadingPercent_ = -1;
-  bool saveAgain_ = false;         // Save chosen while a save was under way
-  bool closeAfterSave_ = false;    // the window was closed while a save was under way
   bool closing_ = false;           // in closeEvent: a second close adds nothing
   bool closed_ = false;            // a close went ahead: the bounds are no longer recorded
 

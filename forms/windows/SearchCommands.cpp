@@ -1,9 +1,11 @@
 #include "forms/windows/SearchCommands.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include "core/FindEngine.h"
 #include "core/SearchBytes.h"
+#include "forms/commands/JobOwner.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
@@ -16,12 +18,13 @@
 namespace kestrove {
 
 SearchCommands::SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job,
-                               QWidget* mainWindow)
+                               JobOwner& jobs, QWidget* mainWindow)
     : QObject(mainWindow),
       state_(state),
       platform_(platform),
+      jobs_(jobs),
       mainWindow_(mainWindow),
-      replacing_(state, terms_, platform),
+      replacing_(state, terms_, platform, job),
       finding_(job) {}
 
 FindDialog* SearchCommands::OpenFindDialog() const { return find_; }
@@ -60,6 +63,12 @@ void SearchCommands::MenuFindNext() {
 void SearchCommands::FindNext(QWidget* messageOwner, bool down) {
   TextBox* active = state_.ActiveText;
   if (!active) return;
+  if (!jobs_.MayBegin(LongJob::kFind)) {
+    QApplication::beep();
+    return;
+  }
+  // To its last message: the lock waits for the search, and answers the message for the user.
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kFind);
   const QString what = terms_.findWhat;
   FindSettings settings = terms_.settings;
   if (down) settings.direction = SearchDirection::kDown;
@@ -105,6 +114,11 @@ void SearchCommands::Replace() {
 }
 
 void SearchCommands::ReplaceAll() {
+  if (!jobs_.MayBegin(LongJob::kReplaceAll)) {
+    QApplication::beep();
+    return;
+  }
+  const JobOwner::Scope job = jobs_.Begin(LongJob::kReplaceAll);
   QWidget* owner = replace_ ? static_cast<QWidget*>(replace_) : mainWindow_;
   const std::optional<std::int64_t> count = replacing_.ReplaceAll(owner);
   if (!count) return;  // cancelled: nothing changed

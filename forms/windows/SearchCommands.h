@@ -12,6 +12,7 @@ class QLineEdit;
 namespace kestrove {
 
 class BackgroundJob;
+class JobOwner;
 class Platform;
 class FindDialog;
 class GoToDialog;
@@ -25,8 +26,9 @@ class TextView;
 class SearchCommands : public QObject {
   Q_OBJECT
  public:
-  // A search of a large text runs on `job`, the window's one runner of slow jobs.
-  SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job,
+  // A search or Replace All of a large text runs on `job`, the window's one runner of slow
+  // jobs; both are long jobs of `jobs`.
+  SearchCommands(EditorState& state, Platform& platform, BackgroundJob& job, JobOwner& jobs,
                  QWidget* mainWindow);
 
   // Opens the find dialog, or brings the open one forward, with the search text wholly selected.
@@ -69,6 +71,7 @@ class SearchCommands : public QObject {
 
   EditorState& state_;
   Platform& platform_;
+  JobOwner& jobs_;
   QWidget* mainWindow_;
   SearchTerms terms_;
   ReplaceCommands replacing_;

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "forms/commands/EditCommands.h"
+#include "forms/commands/JobOwner.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/LockPanel.h"
@@ -66,12 +67,6 @@ WindowLock::WindowLock(MainWindow& window, EditorState& state, SearchTerms& term
 
   connect(panel_, &LockPanel::unlockRequested, this, &WindowLock::UnlockFromPanel);
   connect(&idle_, &IdleWatch::idle, this, [this] { Lock(); });
-  // Queued: the save that ran the job has marked the text saved (or started the next save).
-  connect(&window.Files().Age().Job(), &BackgroundJob::finished, this,
-          [this] {
-            if (lockAfterJob_) Lock();
-          },
-          Qt::QueuedConnection);
   connect(&view, &TextView::copiedTo, this, [this](int mode) {
     if (DocumentLock::CanLock(state_.document)) clipboard_.Copied(QClipboard::Mode(mode));
   });
@@ -169,22 +164,27 @@ void WindowLock::WatchScreenLock(ScreenLockSignal& signal) {
   connect(&signal, &ScreenLockSignal::screenLocked, this, [this] { Lock(); });
 }
 
+bool WindowLock::LockPending() const { return window_.Jobs().Waiting(JobRequest::kLock); }
+
 bool WindowLock::Lock() {
   if (!commands_.CanLock() || commands_.Busy()) return false;
-  // An age file being written (or opened) goes on to its end first: its job works on a copy
-  // of the text the lock cannot seal. The lock follows as soon as the job is done.
-  if (window_.Files().Age().Busy()) {
-    lockAfterJob_ = true;
-    return false;
+  JobOwner& jobs = window_.Jobs();
+  switch (jobs.Ask(JobRequest::kLock)) {
+    case JobAnswer::kRefused: return false;
+    case JobAnswer::kAfter:
+      // A job reads or writes the text: it goes on to its end (or is cancelled by the user)
+      // first, and the lock follows. While its worker works, its progress window stays; a job
+      // that waits on a question instead is answered Cancel now, and asks no more.
+      jobs.Wait(JobRequest::kLock, [this] { Lock(); });
+      if (!jobs.WorkerRunning()) {
+        AnswerJobQuestions();
+        jobs.Interrupt();
+      }
+      return false;
+    case JobAnswer::kNow: break;
   }
-  lockAfterJob_ = false;
-  // The search and replacement texts are sealed with the document; the find and replace
-  // dialogs must not take them along as they close.
-  QString findWhat = std::move(terms_.findWhat);
-  QString replaceWith = std::move(terms_.replaceWith);
+  const JobOwner::Scope job = jobs.Begin(LongJob::kLock);
   CloseDialogs();
-  terms_.findWhat = std::move(findWhat);
-  terms_.replaceWith = std::move(replaceWith);
   textAway_ = true;
   if (!commands_.Lock()) {
     textAway_ = false;
@@ -210,17 +210,43 @@ bool WindowLock::UnlockFromPanel() {
   return true;
 }
 
+namespace {
+
+// What a dialog's boxes held is overwritten before it closes.
+void WipeAndReject(QDialog& dialog) {
+  for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) WipeLineEdit(*box);
+  dialog.reject();
+}
+
+}  // namespace
+
 // Every dialog that could show the text (Find, Go To, the password dialog, a message about it)
-// closes; what its boxes held is overwritten first.
+// closes. The search and replacement texts are sealed with the document: the find and replace
+// dialogs must not take them along as they close.
 void WindowLock::CloseDialogs() {
+  QString findWhat = std::move(terms_.findWhat);
+  QString replaceWith = std::move(terms_.replaceWith);
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(top);
-    if (!dialog || !dialog->isVisible()) continue;
-    for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) WipeLineEdit(*box);
-    dialog->reject();
+    if (dialog && dialog->isVisible()) WipeAndReject(*dialog);
   }
-  // A dialog deleted on close lets go of its texts now, before they are sealed.
+  // A dialog deleted on close lets go of its texts now, before they are sealed. No command is
+  // under way then that could still hold one of them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  terms_.findWhat = std::move(findWhat);
+  terms_.replaceWith = std::move(replaceWith);
+}
+
+// Only the modal dialogs, which a command waits on: the find and replace dialogs, whose buttons
+// may have started the job, stay until the job has returned.
+void WindowLock::AnswerJobQuestions() {
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || !dialog->isVisible()) break;
+    WipeAndReject(*dialog);
+    // A dialog that will not close (none of ours) must not hold the loop here.
+    if (dialog->isVisible()) break;
+  }
 }
 
 void WindowLock::ShowLocked(bool locked) {

@@ -40,11 +40,12 @@ class WindowLock : public QObject {
   bool IsLocked() const { return commands_.IsLocked(); }
   // The text is away from the view (from the moment a lock takes it until it is back).
   bool TextAway() const { return textAway_; }
-  // File > Lock; also the idle time and the screen lock. False when nothing was locked; while
-  // an age file is being written or opened, the lock waits for that to end and follows it.
+  // File > Lock; also the idle time and the screen lock. False when nothing was locked now:
+  // while a long job runs (a save, an opening, Find, Replace All...) the lock waits for it to
+  // end and follows it; a job that waits on a question of its own is answered Cancel at once.
   bool Lock();
-  // A lock asked for during an age file's job, still to come.
-  bool LockPending() const { return lockAfterJob_; }
+  // A lock asked for during a job, still to come.
+  bool LockPending() const;
   // Unlock with the password typed into the panel. False, still locked, for a wrong one.
   bool UnlockFromPanel();
 
@@ -64,7 +65,10 @@ class WindowLock : public QObject {
   void CreateMenus();
   QMenu* AddChoices(QMenu* parent, const char* objectName, const std::vector<int>& values,
                     QActionGroup*& group, const std::function<void(int)>& chosen);
+  // Every dialog closes, its boxes wiped; the search texts stay for the seal.
   void CloseDialogs();
+  // The questions a job waits on (modal dialogs) are answered Cancel, so that the job ends.
+  void AnswerJobQuestions();
   void ShowLocked(bool locked);
   bool MayWrite();
 
@@ -78,7 +82,6 @@ class WindowLock : public QObject {
   ClipboardGuard clipboard_;
   LockTimes times_;
   bool textAway_ = false;
-  bool lockAfterJob_ = false;
   QStackedWidget* stack_ = nullptr;
   LockPanel* panel_ = nullptr;
   QAction* mnuFileLock_ = nullptr;
