@@ -9,6 +9,7 @@
 #include "forms/commands/ClipboardGuard.h"
 #include "forms/commands/IdleWatch.h"
 #include "forms/commands/LockCommands.h"
+#include "platform/MsgBoxStyle.h"
 #include "prefs/LockPreferences.h"
 
 class QAction;
@@ -41,11 +42,15 @@ class WindowLock : public QObject {
   // The text is away from the view (from the moment a lock takes it until it is back).
   bool TextAway() const { return textAway_; }
   // File > Lock; also the idle time and the screen lock. False when nothing was locked; while
-  // an age file is being written or opened, the lock waits for that to end and follows it.
+  // an age file is being written or opened, the lock waits for that to end and follows it. The
+  // text is sealed at once and the lock panel shows; should its key then not be protectable
+  // (scrypt finds no memory), the user is told and chooses: try again, the text hidden
+  // meanwhile, or show it again unlocked.
   bool Lock();
   // A lock asked for during an age file's job, still to come.
   bool LockPending() const { return lockAfterJob_; }
-  // Unlock with the password typed into the panel. False, still locked, for a wrong one.
+  // Unlock with the password typed into the panel. False, still locked, for a wrong one, a
+  // lock whose memory was damaged or an unlock without memory for scrypt (each said so).
   bool UnlockFromPanel();
 
   void WatchScreenLock(ScreenLockSignal& signal);
@@ -65,6 +70,12 @@ class WindowLock : public QObject {
   QMenu* AddChoices(QMenu* parent, const char* objectName, const std::vector<int>& values,
                     QActionGroup*& group, const std::function<void(int)>& chosen);
   void CloseDialogs();
+  // The two steps of a lock: the text sealed and hidden at once, then its key wrapped. Each
+  // says so when it cannot complete.
+  bool Seal();
+  bool ProtectKey();
+  QString LockFailedText() const;
+  void Say(const QString& text, MsgBoxIcon icon);
   void ShowLocked(bool locked);
   bool MayWrite();
 
@@ -79,6 +90,7 @@ class WindowLock : public QObject {
   LockTimes times_;
   bool textAway_ = false;
   bool lockAfterJob_ = false;
+  bool locking_ = false;  // a lock is under way (its questions run an event loop)
   QStackedWidget* stack_ = nullptr;
   LockPanel* panel_ = nullptr;
   QAction* mnuFileLock_ = nullptr;
