@@ -1,5 +1,6 @@
 // Kestrove: a small text editor that keeps ".encr" files unreadable without their password.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/DesktopScreenLock.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
+#include "platform/SessionBusCheck.h"
 #include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   std::optional<QString> password = kestrove::TakeCommandLinePassword(argc, argv);
   // Before anything holds a password or a decrypted text.
   kestrove::KeepSecretsOutOfDumps();
+  // Asked while Qt loads: whether the session bus answers, for Qt's accessibility bridge waits
+  // on it without a limit on the interface thread.
+  kestrove::SessionBusCheck sessionBus(std::chrono::milliseconds(100));
 
   kestrove::PasswordOption option;
   std::string error;
@@ -43,6 +48,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // Before the first widget asks for accessibility (which connects to the session bus).
+  sessionBus.PassOverIfSilent();
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
   QApplication::setDesktopFileName(QStringLiteral("kestrove"));
   QApplication::setWindowIcon(kestrove::AppIcon());
@@ -58,11 +65,12 @@ int main(int argc, char** argv) {
   kestrove::IniSettingsStore settings;
   kestrove::MainWindow window(state, platform, settings);
   window.Load(commandLine, password);
-  // An encrypted document locks when the desktop locks its screen.
-  kestrove::DesktopScreenLock screenLock;
-  window.Locking().WatchScreenLock(screenLock);
   kestrove::WipeText(commandLine);
   if (password) kestrove::WipeText(*password);
   window.show();
+  // An encrypted document locks when the desktop locks its screen. Set up once the window
+  // shows, on a thread of its own: the window never waits for D-Bus.
+  kestrove::DesktopScreenLock screenLock;
+  window.Locking().WatchScreenLock(screenLock);
   return app.exec();
 }
