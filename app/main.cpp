@@ -1,5 +1,6 @@
 // Kestrove: a small text editor that keeps ".encr" files unreadable without their password.
 #include <QApplication>
+#include <QThreadPool>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "core/EditorState.h"
 #include "core/PasswordOption.h"
 #include "core/ProcessHardening.h"
+#include "core/SaveJournal.h"
 #include "core/Secret.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/WindowLock.h"
@@ -72,5 +74,7 @@ int main(int argc, char** argv) {
   // shows, on a thread of its own: the window never waits for D-Bus.
   kestrove::DesktopScreenLock screenLock;
   window.Locking().WatchScreenLock(screenLock);
+  // What saves killed in an earlier run left beside their files, off the interface thread.
+  QThreadPool::globalInstance()->start([] { kestrove::CleanUpInterruptedSaves(true); });
   return app.exec();
 }
