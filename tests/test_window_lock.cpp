@@ -471,6 +471,27 @@ TEST_F(WindowLockTest, ALockThatCannotProtectItsKeySaysSoAndKeepsTheTextHidden) 
   }
 }
 
+// An unlock whose scrypt finds no memory says that, not that the password was wrong, and the
+// document stays locked until it can be checked.
+TEST_F(WindowLockTest, AnUnlockWithoutMemoryForScryptSaysSoAndStaysLocked) {
+  OpenAge();
+  ASSERT_TRUE(Lock().Lock());
+  bool memory = false;
+  Lock().Commands().SetKeyDerivation(
+      [&memory](const Secret& password, const std::array<std::uint8_t, 32>& salt, int factor) {
+        return memory ? WrapKey::Derive(password, salt, factor) : std::nullopt;
+      });
+  platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+  EXPECT_FALSE(UnlockWith(kPassword));
+  EXPECT_TRUE(Lock().IsLocked());
+  EXPECT_EQ(Shown(), &Lock().Panel());
+  ExpectMessages({{LangText(TextRow::kUnlockFailed, kEnglish).arg(WrapKey::MemoryFor(10) >> 20),
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, QStringLiteral("Kestrove")}});
+  memory = true;
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(Active()->Text(), kText);
+}
+
 // Sealed memory that changed while locked is refused with the right password, said so, and the
 // document stays locked (a save still needs unlocking): handing back zeros would let Save write
 // them over the file. With the byte put back the same password unlocks the text as it was.
