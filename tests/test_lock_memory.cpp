@@ -166,10 +166,13 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   const QString path = dir.path() + QStringLiteral("/notes.age");
   {
     Bytes file;
-    Bytes text(kFileText);
+    // Made once, in its final form: a buffer it outgrew would be freed unwiped.
+    Bytes text;
     if (mode == QLatin1String("relock")) {
       const WipedBytes many = ManyLines();
       text.assign(many.data(), many.size());
+    } else {
+      text.assign(kFileText);
     }
     ASSERT_TRUE(AgeFormat::Encrypt(text, Secret(kPassword), false, file, 1));
     WipeBytes(text);
