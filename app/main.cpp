@@ -1,5 +1,7 @@
 // Kestrove: a small text editor that keeps ".encr" files unreadable without their password.
 #include <QApplication>
+#include <QThreadPool>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,12 +10,14 @@
 #include "core/EditorState.h"
 #include "core/PasswordOption.h"
 #include "core/ProcessHardening.h"
+#include "core/SaveJournal.h"
 #include "core/Secret.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/WindowLock.h"
 #include "platform/DesktopScreenLock.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
+#include "platform/SessionBusCheck.h"
 #include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
@@ -32,6 +36,9 @@ int main(int argc, char** argv) {
   std::optional<QString> password = kestrove::TakeCommandLinePassword(argc, argv);
   // Before anything holds a password or a decrypted text.
   kestrove::KeepSecretsOutOfDumps();
+  // Asked while Qt loads: whether the session bus answers, for Qt's accessibility bridge waits
+  // on it without a limit on the interface thread.
+  kestrove::SessionBusCheck sessionBus(std::chrono::milliseconds(100));
 
   kestrove::PasswordOption option;
   std::string error;
@@ -43,6 +50,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // Before the first widget asks for accessibility (which connects to the session bus).
+  sessionBus.PassOverIfSilent();
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
   // The desktop entry's name (packaging/), by which a Wayland desktop finds the window's icon and
   // menu entry.
@@ -60,11 +69,14 @@ int main(int argc, char** argv) {
   kestrove::IniSettingsStore settings;
   kestrove::MainWindow window(state, platform, settings);
   window.Load(commandLine, password);
-  // An encrypted document locks when the desktop locks its screen.
-  kestrove::DesktopScreenLock screenLock;
-  window.Locking().WatchScreenLock(screenLock);
   kestrove::WipeText(commandLine);
   if (password) kestrove::WipeText(*password);
   window.show();
+  // An encrypted document locks when the desktop locks its screen. Set up once the window
+  // shows, on a thread of its own: the window never waits for D-Bus.
+  kestrove::DesktopScreenLock screenLock;
+  window.Locking().WatchScreenLock(screenLock);
+  // What saves killed in an earlier run left beside their files, off the interface thread.
+  QThreadPool::globalInstance()->start([] { kestrove::CleanUpInterruptedSaves(true); });
   return app.exec();
 }

@@ -15,6 +15,7 @@ void Document::Reset() {
   shownPassword_.Clear();
   encryptionPassword_.Clear();
   saved_ = false;
+  keyWorkFactor_ = 0;
 }
 
 void Document::Load(const QString& path) {
@@ -24,10 +25,12 @@ void Document::Load(const QString& path) {
   SetFormat(FormatOfPath(path));
 }
 
-void Document::LoadDecrypted(const QString& path, bool armored, const Secret& password) {
+void Document::LoadDecrypted(const QString& path, bool armored, const Secret& password,
+                             int workFactor) {
   Load(path);
   SetFormat(FileFormat::kAge, armored);
   decryptionPassword_ = password;
+  keyWorkFactor_ = workFactor;
 }
 
 void Document::NameMissingFile(const QString& path, const Secret& password) {

@@ -25,7 +25,9 @@ class Document {
   void Load(const QString& path);
   // An age file just read and decrypted with `password` into the view: the document is that
   // file, in its form (binary or armored), as Load makes it, holding the password it opened with.
-  void LoadDecrypted(const QString& path, bool armored, const Secret& password);
+  // `workFactor` is the one scrypt guards that password with in the file.
+  void LoadDecrypted(const QString& path, bool armored, const Secret& password,
+                     int workFactor = 0);
   // A file named on the command line that is not there: the document stays untitled (Save asks
   // for a name), but the name is kept as the folder and format the user meant, and `password`
   // (the command line's, or none) as the one to save it with.
@@ -98,6 +100,10 @@ class Document {
   // form (binary or armored).
   void Saved(const QString& path, FileFormat format, const Secret& password);
 
+  // log2 of scrypt's N guarding the password of the age file as it was read: guessing the
+  // password from the file costs that much. 0 for a document read from anything else.
+  int KeyWorkFactor() const { return keyWorkFactor_; }
+
   // Saved at least once since it was loaded or made new.
   bool IsSaved() const { return saved_; }
 
@@ -112,6 +118,7 @@ class Document {
   Secret shownPassword_;
   Secret encryptionPassword_;
   bool saved_ = false;
+  int keyWorkFactor_ = 0;
 };
 
 }  // namespace kestrove

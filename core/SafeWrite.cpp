@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include "core/FileHandle.h"
 #include "core/JobProgress.h"
 #include "core/SafeWriteHooks.h"
+#include "core/SaveJournal.h"
+#include "core/SaveRecord.h"
 #include "core/SaveTemporaries.h"
 
 namespace kestrove {
@@ -174,15 +177,16 @@ int OpenUnnamedFile(const QByteArray& folder, FileHandle& file) {
 // The new contents in a file that has no name until they are complete, so that a save killed
 // before the link leaves nothing in the folder. Sets `refused` where this file system or process
 // cannot have such a file; the caller then writes a named one. A stop asked for until the file
-// is named leaves nothing behind either.
+// is named leaves nothing behind either. `claim` holds the file's lock until after the rename.
 int WriteUnnamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
-                     const Meter& meter, QByteArray& temp, bool& refused) {
+                     const Meter& meter, QByteArray& temp, FileHandle& claim, bool& refused) {
   FileHandle file;
   int err = OpenUnnamedFile(FolderOf(target), file);
   if (err) {
     refused = UnnamedFilesRefused(err);
     return err;
   }
+  if ((err = ClaimUnnamedFile(file.get(), claim))) return err;
   if ((err = FillNewFile(file.get(), old, data, meter))) return err;
   if (meter.StopAsked()) return ECANCELED;
   if ((err = LinkUnnamedFile(file.get(), target, temp))) {
@@ -194,10 +198,15 @@ int WriteUnnamedFile(const QByteArray& target, const struct stat* old, std::stri
 }
 
 // The same in a named temporary file, removed again on failure or when a stop was asked for.
+// `record` notes it in the save journal, so that a killed save's file is found and removed.
 int WriteNamedFile(const QByteArray& target, const struct stat* old, std::string_view data,
-                   const Meter& meter, QByteArray& temp) {
+                   const Meter& meter, QByteArray& temp, FileHandle& claim, SaveRecord& record) {
   FileHandle file;
-  if (int err = CreateSiblingFile(target, "save", file, temp)) return err;
+  if (int err = CreateSiblingFile(target, "save", file, temp, claim, [&](const QByteArray& name) {
+        record.NoteFile(name, SaveRecord::Phase::kNewContents);
+      }))
+    return err;
+  record.NoteFileOpen(file.get());
   int err = FillNewFile(file.get(), old, data, meter);
   if (const int closeErr = file.Close(); !err) err = closeErr;
   if (!err && meter.StopAsked()) err = ECANCELED;
@@ -211,16 +220,20 @@ int ReplaceByRename(const QByteArray& target, const struct stat* old, std::strin
   const QByteArray folder = FolderOf(target);
   RemoveStaleTemporaries(folder);
   QByteArray temp;
+  FileHandle claim;  // the temporary's lock, held until it has the target's name or none
   bool refused = false;
-  int err = WriteUnnamedFile(target, old, data, meter, temp, refused);
-  if (refused) err = WriteNamedFile(target, old, data, meter, temp);
-  if (err) return err;
-  if (::rename(temp.constData(), target.constData()) != 0) {
+  int err = WriteUnnamedFile(target, old, data, meter, temp, claim, refused);
+  std::optional<SaveRecord> record;
+  if (refused) {
+    record.emplace(target, old ? old->st_dev : 0, old ? old->st_ino : 0);
+    err = WriteNamedFile(target, old, data, meter, temp, claim, *record);
+  }
+  if (!err && ::rename(temp.constData(), target.constData()) != 0) {
     err = errno;
     ::unlink(temp.constData());
-    return err;
   }
-  return SyncFolder(folder);
+  if (record) record->End();
+  return err ? err : SyncFolder(folder);
 }
 
 // Writes `data` over the file open as `fd` from its start and cuts it to that length.
@@ -231,10 +244,17 @@ int OverwriteInPlace(int fd, std::string_view data, const Meter& meter = {}) {
   return 0;
 }
 
-// A complete copy of the old contents next to `target`, on disk before the file is touched.
-int WriteBackupFile(const QByteArray& target, const Bytes& old, QByteArray& backupPath) {
+// A complete copy of the old contents next to `target`, on disk before the file is touched;
+// `claim` holds its lock for as long as it is there, and `record` notes it.
+int WriteBackupFile(const QByteArray& target, const Bytes& old, QByteArray& backupPath,
+                    FileHandle& claim, SaveRecord& record) {
   FileHandle backup;
-  if (int err = CreateSiblingFile(target, "backup", backup, backupPath)) return err;
+  if (int err = CreateSiblingFile(target, "backup", backup, backupPath, claim,
+                                  [&](const QByteArray& name) {
+                                    record.NoteFile(name, SaveRecord::Phase::kCopyingOld);
+                                  }))
+    return err;
+  record.NoteFileOpen(backup.get());
   int err = WriteAll(backup.get(), old.data(), old.size());
   if (!err && ::fsync(backup.get()) != 0) err = errno;
   if (const int closeErr = backup.Close(); !err) err = closeErr;
@@ -258,10 +278,15 @@ struct InPlaceResult {
   QByteArray keptBackup;   // where the old contents still are, when damaged
 };
 
+void Reached(SafeWriteHooks::Step step) {
+  if (const auto& hook = CurrentSafeWriteHooks().reached) hook(step);
+}
+
 // Writes `data` over the file itself: where it must stay one file (several hard links) or
 // cannot be replaced (a folder this user may not write). The old contents are kept in memory and
 // put back if the new ones cannot be written whole; with `wantBackup` also in a backup file, so
-// that a crash half way leaves them on disk too. A stop asked for half way puts them back as well.
+// that a crash half way leaves them on disk too, noted in the save journal with how far the
+// write has got. A stop asked for half way puts them back as well.
 InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool wantBackup,
                            const Meter& meter) {
   InPlaceResult result;
@@ -272,25 +297,42 @@ InPlaceResult WriteInPlace(const QByteArray& target, std::string_view data, bool
   }
   Bytes old;
   if ((result.err = ReadAll(file.get(), old))) return result;
+  struct stat st {};
+  ::fstat(file.get(), &st);
+  std::optional<SaveRecord> record;
+  if (wantBackup) record.emplace(target, st.st_dev, st.st_ino);
   QByteArray backup;
+  FileHandle claim;  // the backup's lock, held for as long as it is there
   // In a folder this user may not write, the copy in memory is all there can be.
-  if (wantBackup && (result.err = WriteBackupFile(target, old, backup)) &&
-      result.err != EACCES && result.err != EPERM)
+  if (wantBackup && (result.err = WriteBackupFile(target, old, backup, claim, *record)) &&
+      result.err != EACCES && result.err != EPERM) {
+    record->End();
     return result;
+  }
   const auto dropBackup = [&] {
     if (!backup.isEmpty()) ::unlink(backup.constData());
+    if (record) record->End();
   };
+  if (!backup.isEmpty()) {
+    Reached(SafeWriteHooks::Step::kBackupWritten);
+    record->SetPhase(SaveRecord::Phase::kWritingInPlace);
+  }
   if ((result.err = ReserveSpace(file.get(), old.size(), data.size()))) {
     dropBackup();
     return result;
   }
   result.err = OverwriteInPlace(file.get(), data, meter);
   if (const int restoreErr = result.err ? OverwriteInPlace(file.get(), old) : 0) {
-    // A stop is nothing to report; the contents that could not be put back are.
+    // A stop is nothing to report; the contents that could not be put back are. The backup
+    // stays, and its entry in the journal with it, until the file is next saved whole.
     if (result.err == ECANCELED) result.err = restoreErr;
     result.damaged = true;
     result.keptBackup = backup;
     return result;
+  }
+  if (!backup.isEmpty()) {
+    record->SetPhase(SaveRecord::Phase::kWritten);
+    Reached(SafeWriteHooks::Step::kTargetWritten);
   }
   if (const int closeErr = file.Close(); !result.err) result.err = closeErr;
   dropBackup();
@@ -321,6 +363,19 @@ int WriteToSpecialFile(const QByteArray& target, std::string_view data, const Me
   return file.Close();
 }
 
+// Writes a regular file (or a new one, `st` then all zeros) the way its links and its folder
+// allow.
+FileError WriteRegularFile(const QByteArray& target, const struct stat& st, bool exists,
+                           std::string_view data, const Meter& meter) {
+  if (!exists) return FileErrorFromErrno(ReplaceByRename(target, nullptr, data, meter));
+  if (st.st_nlink > 1) return InPlaceError(WriteInPlace(target, data, true, meter));
+  const int err = ReplaceByRename(target, &st, data, meter);
+  // A file this user may write in a folder they may not (or one with the sticky bit that is not
+  // theirs): it cannot be replaced, so it is written where it is.
+  if (err == EACCES || err == EPERM) return InPlaceError(WriteInPlace(target, data, false, meter));
+  return FileErrorFromErrno(err);
+}
+
 }  // namespace
 
 FileError WriteFileSafely(const QString& path, std::string_view data, JobProgress* progress) {
@@ -331,19 +386,18 @@ FileError WriteFileSafely(const QString& path, std::string_view data, JobProgres
   if (int err = ResolveSymlinks(NativePath(path), target)) return FileErrorFromErrno(err);
 
   struct stat st {};
-  if (::stat(target.constData(), &st) != 0) {
-    if (errno != ENOENT) return FileErrorFromErrno(errno);
-    return FileErrorFromErrno(ReplaceByRename(target, nullptr, data, meter));
-  }
-  if (S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
-  if (!S_ISREG(st.st_mode))
+  const bool exists = ::stat(target.constData(), &st) == 0;
+  if (!exists && errno != ENOENT) return FileErrorFromErrno(errno);
+  if (!exists) st = {};
+  if (exists && S_ISDIR(st.st_mode)) return FileErrorFromErrno(EISDIR);
+  if (exists && !S_ISREG(st.st_mode))
     return FileErrorFromErrno(WriteToSpecialFile(target, data, Meter{progress, false}));
-  if (st.st_nlink > 1) return InPlaceError(WriteInPlace(target, data, true, meter));
-  const int err = ReplaceByRename(target, &st, data, meter);
-  // A file this user may write in a folder they may not (or one with the sticky bit that is not
-  // theirs): it cannot be replaced, so it is written where it is.
-  if (err == EACCES || err == EPERM) return InPlaceError(WriteInPlace(target, data, false, meter));
-  return FileErrorFromErrno(err);
+  // What killed saves left that may go, goes first; once this file is written whole, so do the
+  // backups that earlier saves of it had to keep.
+  CleanUpInterruptedSaves();
+  const FileError error = WriteRegularFile(target, st, exists, data, meter);
+  if (!error.failed()) ForgetInterruptedSavesOf(target, st);
+  return error;
 }
 
 }  // namespace kestrove

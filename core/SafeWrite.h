@@ -19,9 +19,8 @@ class JobProgress;
 //   group; then it is renamed over the target and the folder is fsynced. A new file gets the
 //   usual 0666 less the umask. The new file is unnamed (O_TMPFILE) until it is complete, so a
 //   process killed while writing leaves nothing behind; where the file system has no unnamed
-//   files it is a hidden ".NAME.save-XXXX" file, removed on any failure, and such files that a
-//   killed save left (this user's, older than a minute) are removed before the next save in
-//   that folder. The target is not touched before the rename.
+//   files it is a hidden ".NAME.save-XXXX" file, removed on any failure. The target is not
+//   touched before the rename.
 // - A file that cannot be replaced because the folder may not be written (or it is another's in
 //   a sticky folder) but that may itself be written is written in place: its old contents are
 //   kept in memory and put back if the new ones cannot be written whole.
@@ -32,9 +31,17 @@ class JobProgress;
 //   reserved where the file system can, then the new bytes are written and fsynced. If that
 //   fails the old contents are written back; the backup is removed once the file holds either
 //   the new or the old contents again. Should even that fail, the backup is kept and its path
-//   is named in the error's description (or the description says the old contents are lost).
+//   is named in the error's description (or the description says the old contents are lost),
+//   until the file is next saved whole.
 // - A device or pipe is written in place (there is no file to replace).
 // - A folder is refused with EISDIR.
+//
+// A save that is killed cannot clean up after itself: every named file it makes is locked while
+// the save runs and noted in the save journal (SaveJournal.h) with how far the save got, so that
+// the next start and the next save find what it left and remove whatever is certainly stale.
+// Before writing, the save removes the stale temporaries of its folder and what the journal
+// allows; once the file is written whole, the backups earlier interrupted saves of it had to
+// keep go too.
 //
 // With `progress` (a save on a worker thread), the bytes go out a few megabytes at a time and are
 // counted there against a total of data.size(), and a stop asked for there ends the save with

@@ -13,6 +13,11 @@ struct SafeWriteHooks {
   std::function<ssize_t(int fd, const char* data, size_t size, off_t offset)> write;
   // Behaves as a file system that refuses O_TMPFILE (FAT, some network file systems).
   bool refuseUnnamedFiles = false;
+  // Told when an in-place write has passed a step where no write marks it: its backup is
+  // complete and synced (before the journal notes that the file is being written over), then
+  // the file itself is written and synced, and noted so (before the backup goes).
+  enum class Step { kBackupWritten, kTargetWritten };
+  std::function<void(Step)> reached;
 };
 
 // Replaces the hooks of this process; SetSafeWriteHooks({}) restores the system calls.

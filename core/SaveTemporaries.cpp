@@ -3,11 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <random>
 
 namespace kestrove {
@@ -15,7 +15,6 @@ namespace kestrove {
 namespace {
 
 constexpr int kAttempts = 100;
-constexpr time_t kStaleAfterSeconds = 60;
 constexpr char kSaveTag[] = ".save-";
 // A 64-bit number in base 36 has at most 13 digits.
 constexpr qsizetype kMaxSuffixDigits = 13;
@@ -62,11 +61,33 @@ bool IsSaveTemporaryName(const QByteArray& name) {
          IsBase36Digits(name.mid(tag + qsizetype(sizeof kSaveTag) - 1));
 }
 
-bool IsStaleOwnTemporary(int dirFd, const char* name, time_t now) {
+bool IsOwnLoneFile(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+
+// Removes `name` in the folder open as `dirFd` when it is a file of ours that no save holds:
+// its lock is taken first, so a save that is creating it waits, then finds it gone.
+bool RemoveIfStaleAt(int dirFd, const char* name, dev_t dev, ino_t ino) {
   struct stat st {};
-  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
-         now - st.st_mtime > kStaleAfterSeconds;
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (!IsOwnLoneFile(st) || (ino != 0 && (st.st_dev != dev || st.st_ino != ino))) return false;
+  FileHandle file(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return errno == ENOENT;
+  struct stat opened {};
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &opened) != 0 ||
+      opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+    return false;
+  return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
+}
+
+// Takes the lock of the file open as `fd` for as long as `claim` (a second descriptor of the
+// same open file) stays open, so the file itself may be closed before its rename.
+int Claim(int fd, FileHandle& claim) {
+  claim.Reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!claim.valid()) return errno;
+  while (::flock(claim.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -84,19 +105,33 @@ QByteArray NameOf(const QByteArray& path) {
 }
 
 int CreateSiblingFile(const QByteArray& target, const char* purpose, FileHandle& handle,
-                      QByteArray& created) {
+                      QByteArray& created, FileHandle& claim,
+                      const std::function<void(const QByteArray&)>& beforeCreating) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const QByteArray candidate = RandomSiblingName(target, purpose);
+    if (beforeCreating) beforeCreating(candidate);
     const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      handle.Reset(fd);
+    if (fd < 0) {
+      if (errno != EEXIST) return errno;
+      continue;
+    }
+    handle.Reset(fd);
+    if (const int err = Claim(fd, claim)) {
+      ::unlink(candidate.constData());
+      return err;
+    }
+    // Between its creation and its lock, another save's clean-up may have taken the file for a
+    // stale one and removed it: then it has no name any more, and another is tried.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
       created = candidate;
       return 0;
     }
-    if (errno != EEXIST) return errno;
   }
   return EEXIST;
 }
+
+int ClaimUnnamedFile(int fd, FileHandle& claim) { return Claim(fd, claim); }
 
 // Through /proc first, which needs no privilege; AT_EMPTY_PATH where /proc is not mounted
 // (it needs CAP_DAC_READ_SEARCH on older kernels).
@@ -117,15 +152,19 @@ int LinkUnnamedFile(int fd, const QByteArray& target, QByteArray& created) {
   return EEXIST;
 }
 
+bool RemoveIfStale(const QByteArray& path, dev_t dev, ino_t ino) {
+  FileHandle dir(::open(FolderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return errno == ENOENT;
+  return RemoveIfStaleAt(dir.get(), NameOf(path).constData(), dev, ino);
+}
+
 void RemoveStaleTemporaries(const QByteArray& folder) {
   DIR* dir = ::opendir(folder.constData());
   if (!dir) return;
-  const time_t now = ::time(nullptr);
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    if (IsSaveTemporaryName(QByteArray(entry->d_name)) &&
-        IsStaleOwnTemporary(dirFd, entry->d_name, now))
-      ::unlinkat(dirFd, entry->d_name, 0);
+    if (IsSaveTemporaryName(QByteArray(entry->d_name)))
+      RemoveIfStaleAt(dirFd, entry->d_name, 0, 0);
   }
   ::closedir(dir);
 }

@@ -46,6 +46,15 @@ SealKey::Tag SealKey::Seal(void* data, std::size_t size, std::uint64_t index) co
   return tag;
 }
 
+bool SealKey::Verify(const void* data, std::size_t size, std::uint64_t index,
+                     const Tag& tag) const {
+  const Nonce nonce = NonceFor(index);
+  // Without a place for the plain bytes, libsodium checks the tag and decrypts nothing.
+  return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
+             nullptr, nullptr, static_cast<const unsigned char*>(data), size, tag.data(), nullptr,
+             0, nonce.data(), key_) == 0;
+}
+
 bool SealKey::Open(void* data, std::size_t size, std::uint64_t index, const Tag& tag) const {
   const Nonce nonce = NonceFor(index);
   auto* bytes = static_cast<unsigned char*>(data);

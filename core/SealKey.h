@@ -26,7 +26,10 @@ class SealKey {
   // Encrypts `size` bytes at `data` in place. `index` must differ for every buffer sealed under
   // this key.
   Tag Seal(void* data, std::size_t size, std::uint64_t index) const;
-  // Decrypts in place; false, leaving the bytes as they were, when they or the tag do not match.
+  // Whether the bytes and the tag are still as Seal left them; reads only.
+  bool Verify(const void* data, std::size_t size, std::uint64_t index, const Tag& tag) const;
+  // Decrypts in place. Bytes that do not match their tag come back as zeros (libsodium clears
+  // what it would hand back), so a buffer that must survive a mismatch is verified first.
   bool Open(void* data, std::size_t size, std::uint64_t index, const Tag& tag) const;
 
   std::uint8_t* data() { return key_; }

@@ -42,8 +42,10 @@ std::array<std::uint8_t, 32> WrapKey::NewSalt() {
   return salt;
 }
 
-WrappedKey WrapKey::Wrap(const SealKey& key, const std::array<std::uint8_t, 32>& salt) const {
+WrappedKey WrapKey::Wrap(const SealKey& key, const std::array<std::uint8_t, 32>& salt,
+                         int workFactor) const {
   WrappedKey wrapped;
+  wrapped.workFactor = workFactor;
   wrapped.salt = salt;
   randombytes_buf(wrapped.nonce.data(), wrapped.nonce.size());
   crypto_secretbox_easy(wrapped.box.data(), key.data(), SealKey::kSize, wrapped.nonce.data(),

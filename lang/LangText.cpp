@@ -359,6 +359,28 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Αποθήκευση…"},
     /* 143 */ {u"Finding…",
              u"Αναζήτηση…"},
+    // A lock that cannot complete (scrypt finds no memory for the key that protects the lock's
+    // own key; %1 is the MiB it needs) and what the user may choose then; an unlock that finds
+    // the locked memory changed, and one without memory for scrypt.
+    /* 144 */ {u"The document could not be locked: there is not enough memory to protect the "
+             u"lock's key (it needs %1 MiB).",
+             u"Δεν ήταν δυνατό να κλειδωθεί το έγγραφο: δεν υπάρχει αρκετή μνήμη για την "
+             u"προστασία του κλειδιού του κλειδώματος (χρειάζονται %1 MiB)."},
+    /* 145 */ {u"The text stays hidden. Retry to try again, or Cancel to show the text again "
+             u"without a lock.",
+             u"Το κείμενο μένει κρυμμένο. Πατήστε Επανάληψη για να δοκιμάσετε ξανά ή Άκυρο για "
+             u"να εμφανιστεί ξανά το κείμενο χωρίς κλείδωμα."},
+    /* 146 */ {u"The locked document's memory was changed while it was locked: it is damaged "
+             u"or was tampered with. Nothing of it can be given back, so it stays locked. Close "
+             u"it without saving and open the file again.",
+             u"Η μνήμη του κλειδωμένου εγγράφου άλλαξε όσο ήταν κλειδωμένο: έχει καταστραφεί ή "
+             u"αλλοιωθεί. Τίποτα από αυτό δεν μπορεί να επιστραφεί, γι' αυτό μένει κλειδωμένο. "
+             u"Κλείστε το χωρίς αποθήκευση και ανοίξτε ξανά το αρχείο."},
+    /* 147 */ {u"The document could not be unlocked: there is not enough memory to check the "
+             u"password (it needs %1 MiB). It stays locked; close other programs and try again.",
+             u"Δεν ήταν δυνατό να ξεκλειδωθεί το έγγραφο: δεν υπάρχει αρκετή μνήμη για τον "
+             u"έλεγχο του κωδικού (χρειάζονται %1 MiB). Μένει κλειδωμένο· κλείστε άλλα "
+             u"προγράμματα και δοκιμάστε ξανά."},
 };
 
 struct Table {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Document.h"
 #include "core/FileFormat.h"
@@ -19,8 +21,17 @@ namespace {
 
 constexpr int kFast = 10;  // scrypt in about a millisecond
 
+using Opening = DocumentLock::Opening;
+
 WrapKey KeyFor(const DocumentLock& lock, const std::string& password) {
   return *WrapKey::Derive(Secret(password), lock.Salt(), kFast);
+}
+
+// Both steps of a lock: sealed at once, the key then wrapped under `password`.
+void LockWith(DocumentLock& lock, const std::string& password, Document& document,
+              const std::vector<QString*>& texts, const TextView::Place& place = {}) {
+  lock.Seal(document, texts, place);
+  lock.Wrap(KeyFor(lock, password), kFast);
 }
 
 // Everything observable of a text document: its text after each undo back to the start, then
@@ -86,7 +97,7 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
   ASSERT_TRUE(DocumentLock::CanLock(document));
   const TextView::Place place{{5, 12}, 3, 40};
   doc.SwapContents(lock.Held());
-  lock.Lock(KeyFor(lock, "saving staple 42"), document, {&find, &replacement}, place);
+  LockWith(lock, "saving staple 42", document, {&find, &replacement}, place);
   ASSERT_TRUE(lock.IsLocked());
 
   // Nothing readable is left where the text, the edits, the passwords or the search were.
@@ -100,11 +111,14 @@ TEST_P(DocumentLockTable, RoundTripGivesEverythingBack) {
 
   // A wrong password, as often as it is tried, changes nothing.
   for (const char* wrong : {"saving staple 43", "", "opening horse battery"}) {
-    EXPECT_FALSE(lock.Unlock(KeyFor(lock, wrong), document, {&find, &replacement})) << wrong;
+    EXPECT_EQ(lock.Unlock(KeyFor(lock, wrong), document, {&find, &replacement}),
+              Opening::kWrongKey)
+        << wrong;
     EXPECT_TRUE(lock.IsLocked());
   }
 
-  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "saving staple 42"), document, {&find, &replacement}));
+  ASSERT_EQ(lock.Unlock(KeyFor(lock, "saving staple 42"), document, {&find, &replacement}),
+            Opening::kOpened);
   EXPECT_FALSE(lock.IsLocked());
   lock.Held().SwapContents(doc);
   EXPECT_EQ(lock.Place().sel, place.sel);
@@ -140,8 +154,8 @@ TEST_P(DocumentLockTable, HistoryWalksAsBefore) {
   DocumentLock lock;
   QString find;
   doc.SwapContents(lock.Held());
-  lock.Lock(KeyFor(lock, "pw"), document, {&find}, {});
-  ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, {&find}));
+  LockWith(lock, "pw", document, {&find});
+  ASSERT_EQ(lock.Unlock(KeyFor(lock, "pw"), document, {&find}), Opening::kOpened);
   lock.Held().SwapContents(doc);
   EXPECT_EQ(Walk(doc), Walk(reference));
 }
@@ -212,15 +226,148 @@ TEST(DocumentLock, EachLockUsesAFreshKey) {
   for (int round = 0; round < 2; ++round) {
     const auto salt = lock.Salt();
     doc.SwapContents(lock.Held());
-    lock.Lock(KeyFor(lock, "pw"), document, {&find}, {});
+    LockWith(lock, "pw", document, {&find});
     const std::string sealed = HeldMemory(lock.Held());
     if (round == 0) first = sealed;
     else EXPECT_NE(sealed, first);
-    ASSERT_TRUE(lock.Unlock(KeyFor(lock, "pw"), document, {&find}));
+    ASSERT_EQ(lock.Unlock(KeyFor(lock, "pw"), document, {&find}), Opening::kOpened);
     EXPECT_NE(lock.Salt(), salt);
     lock.Held().SwapContents(doc);
   }
   EXPECT_EQ(doc.Slice(0, doc.Size()), "same words every time");
+}
+
+// A byte of the sealed memory changed while locked (memory damaged, or written by something
+// else): the unlock refuses with the right password, gives nothing back and leaves every sealed
+// byte as it was, so that the same byte put back unlocks exactly. Handing back zeros instead
+// would let a later save write them over the file.
+TEST(DocumentLock, ChangedMemoryIsRefusedAndLeftSealed) {
+  struct Case {
+    const char* what;
+    bool lastBuffer;  // the undo history's step instead of the text's buffer
+  } const cases[] = {{"the text's buffer", false}, {"an undo step", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document document;
+    document.Load("/tmp/n.age");
+    SetDecryptionPassword(document, "pw");
+    TextDocument doc;
+    doc.Assign("orchard gate 7731\r\nquarry wall\r\n");
+    Type(doc, 4, "TYPED ");
+    const std::string text = doc.Slice(0, doc.Size());
+    QString find = QStringLiteral("quarry");
+    DocumentLock lock;
+    doc.SwapContents(lock.Held());
+    LockWith(lock, "pw", document, {&find});
+
+    std::vector<std::pair<char*, size_t>> buffers;
+    lock.Held().ForEachBuffer([&](char* data, size_t size) { buffers.emplace_back(data, size); });
+    ASSERT_GE(buffers.size(), 2u);
+    char& byte = (c.lastBuffer ? buffers.back() : buffers.front()).first[3];
+    const std::string sealed = HeldMemory(lock.Held());
+    byte ^= 0x20;
+    const std::string damaged = HeldMemory(lock.Held());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_EQ(lock.Unlock(KeyFor(lock, "pw"), document, {&find}), Opening::kDamaged);
+      EXPECT_TRUE(lock.IsLocked());
+      EXPECT_TRUE(HeldMemory(lock.Held()) == damaged) << "the sealed bytes were changed";
+      EXPECT_TRUE(find.isEmpty());
+      EXPECT_FALSE(document.HasPassword());
+    }
+    byte ^= 0x20;
+    EXPECT_TRUE(HeldMemory(lock.Held()) == sealed);
+    ASSERT_EQ(lock.Unlock(KeyFor(lock, "pw"), document, {&find}), Opening::kOpened);
+    lock.Held().SwapContents(doc);
+    EXPECT_EQ(doc.Slice(0, doc.Size()), text);
+    EXPECT_EQ(find, QStringLiteral("quarry"));
+    EXPECT_EQ(document.DecryptionPassword().bytes(), "pw");
+  }
+}
+
+// While locked the document has no line index at all (its offsets would give away the number of
+// lines and each one's length); once back, the index is built again from the text and is the one
+// a fresh load of the same text makes, also where a CR LF pair or a lone CR lies at the edge of
+// the buffer's gap.
+TEST(DocumentLock, LineIndexIsDroppedWhileLockedAndBuiltAgain) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(TextDocument&)> edit;
+  } const cases[] = {
+      {"a pair joined across the gap", "one\rX\ntwo\r\nthree",
+       [](TextDocument& d) { d.Replace(4, 1, "", Edit::Kind::Other, {4, 5}, {4, 4}); }},
+      {"a lone CR before the gap", "one\rtwo\nthree",
+       [](TextDocument& d) { Type(d, 4, "TYPED"); }},
+      {"the gap at the start", "\nfirst\r\nsecond\r",
+       [](TextDocument& d) { Type(d, 0, "\r"); }},
+      {"many lines, an edit in the middle", [] {
+         std::string big;
+         for (int i = 0; i < 5000; ++i) big += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+         return big;
+       }(),
+       [](TextDocument& d) { Type(d, 20000, "\r\nTYPED\r"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document document;
+    document.Load("/tmp/n.age");
+    SetDecryptionPassword(document, "pw");
+    TextDocument doc;
+    doc.Assign(c.text);
+    c.edit(doc);
+    QString find;
+    DocumentLock lock;
+    doc.SwapContents(lock.Held());
+    LockWith(lock, "pw", document, {&find});
+    EXPECT_EQ(lock.Held().LineCount(), 0);
+    ASSERT_EQ(lock.Unlock(KeyFor(lock, "pw"), document, {&find}), Opening::kOpened);
+    lock.Held().SwapContents(doc);
+
+    TextDocument fresh;
+    fresh.Assign(doc.Slice(0, doc.Size()));
+    ASSERT_EQ(doc.LineCount(), fresh.LineCount());
+    for (std::int64_t line = 0; line < fresh.LineCount(); ++line)
+      ASSERT_EQ(doc.LineStart(line), fresh.LineStart(line)) << "line " << line;
+    EXPECT_EQ(doc.LineBreaks().crLf, fresh.LineBreaks().crLf);
+    EXPECT_EQ(doc.LineBreaks().lf, fresh.LineBreaks().lf);
+    EXPECT_EQ(doc.LineBreaks().cr, fresh.LineBreaks().cr);
+    // And it goes on following edits as before.
+    Type(doc, doc.Size(), "\nend");
+    fresh.Assign(doc.Slice(0, doc.Size()));
+    EXPECT_EQ(doc.LineCount(), fresh.LineCount());
+    EXPECT_EQ(doc.LineStart(doc.LineCount() - 1), fresh.LineStart(fresh.LineCount() - 1));
+  }
+}
+
+// A seal whose key was never wrapped (scrypt found no memory) gives everything back with the
+// key it holds; once the key is wrapped, only the password does.
+TEST(DocumentLock, ASealWithoutAWrappedKeyReopens) {
+  Document document;
+  document.Load("/tmp/n.encr");
+  SetDecryptionPassword(document, "pw");
+  TextDocument doc;
+  doc.Assign("orchard\r\ngate");
+  Type(doc, 0, "TYPED ");
+  QString find = QStringLiteral("gate");
+  DocumentLock lock;
+  doc.SwapContents(lock.Held());
+  lock.Seal(document, {&find}, {{1, 2}, 0, 0});
+  EXPECT_TRUE(lock.IsLocked());
+  EXPECT_FALSE(lock.KeyWrapped());
+  EXPECT_EQ(HeldMemory(lock.Held()).find("orchard"), std::string::npos);
+  EXPECT_TRUE(find.isEmpty());
+  ASSERT_EQ(lock.Reopen(document, {&find}), Opening::kOpened);
+  EXPECT_FALSE(lock.IsLocked());
+  lock.Held().SwapContents(doc);
+  EXPECT_EQ(doc.Slice(0, doc.Size()), "TYPED orchard\r\ngate");
+  EXPECT_EQ(find, QStringLiteral("gate"));
+  EXPECT_EQ(document.DecryptionPassword().bytes(), "pw");
+
+  doc.SwapContents(lock.Held());
+  LockWith(lock, "pw", document, {&find});
+  EXPECT_EQ(lock.WrappedWorkFactor(), kFast);
+  EXPECT_EQ(lock.Reopen(document, {&find}), Opening::kWrongKey);
+  EXPECT_TRUE(lock.IsLocked());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // While a document is locked, its process holds nothing readable of it: a child process opens an
 // age file, types into it, copies a part and locks it; this test then reads every writable
 // mapping of the child (/proc/PID/mem, as root) and looks for the text as opened, the typed
-// edits, the password and the search text, in code-page bytes and in UTF-16. A document that is
-// closed (File > New) leaves nothing either: every buffer of its text and its undo steps is
-// wiped as it is freed.
+// edits, the password and the search text, in code-page bytes and in UTF-16, and for the shape
+// of the text: its table of line starts. A document that is closed (File > New) leaves nothing
+// either: every buffer of its text and its undo steps is wiped as it is freed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -23,8 +24,10 @@
 #include "core/AgeFormat.h"
 #include "core/EditorState.h"
 #include "core/Secret.h"
+#include "core/WipingAllocator.h"
 #include "forms/commands/AgeFiles.h"
 #include "textview/widget/TextView.h"
+#include "forms/windows/LockPanel.h"
 #include "forms/windows/MainWindow.h"
 #include "forms/windows/WindowLock.h"
 #include "platform/MsgBoxStyle.h"
@@ -45,6 +48,19 @@ constexpr char kSearch[] = "searched-for-plums";
 constexpr char kCanary[] = "CANARY-lock-memory-scan";
 constexpr char kChildVariable[] = "KESTROVE_LOCK_MEMORY_CHILD";
 
+// A text of many lines, each of a length of its own, whose line starts make a table nothing else
+// in the process would hold. Made by each process where it is needed (none of it is static
+// data), in storage that is wiped as it grows and goes.
+WipedBytes ManyLines() {
+  WipedBytes text;
+  for (int line = 0; line < 400; ++line) {
+    text += "Orchard row ";
+    text.append(std::size_t(line * 37 % 61 + 1), char('a' + line % 26));
+    text += line % 5 == 0 ? "\n" : "\r\n";
+  }
+  return text;
+}
+
 struct Needle {
   std::string name;
   std::string bytes;
@@ -57,6 +73,34 @@ std::string Utf16(const char* ascii) {
     out += '\0';
   }
   return out;
+}
+
+// Runs of eight consecutive line starts of ManyLines(), as the line index may hold them: 32 or 64
+// bits, from the text's start or (behind the index's gap) from its end, `length` being the
+// text's length then.
+std::vector<Needle> LineStartNeedles(std::int64_t length) {
+  const WipedBytes text = ManyLines();
+  std::vector<std::int64_t> starts{0};
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') starts.push_back(std::int64_t(i + 1));
+  std::vector<Needle> needles;
+  const auto add = [&](const char* name, auto sample) {
+    for (std::size_t first = 0; first + 8 <= starts.size(); first += 50) {
+      std::string bytes;
+      for (std::size_t i = first; i < first + 8; ++i) {
+        const auto value = decltype(sample)(std::string_view(name).find("end") != std::string_view::npos
+                                                ? length - starts[i]
+                                                : starts[i]);
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+      }
+      needles.push_back({std::string("line starts, ") + name, bytes});
+    }
+  };
+  add("32 bits", std::uint32_t{});
+  add("64 bits", std::int64_t{});
+  add("32 bits from the end", std::uint32_t{});
+  add("64 bits from the end", std::int64_t{});
+  return needles;
 }
 
 std::vector<Needle> Needles() {
@@ -117,11 +161,19 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   char* canary = new char[sizeof kCanary];
   std::memcpy(canary, kCanary, sizeof kCanary);
 
+  const QString mode = qEnvironmentVariable(kChildVariable);
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/notes.age");
   {
     Bytes file;
-    Bytes text(kFileText);
+    // Made once, in its final form: a buffer it outgrew would be freed unwiped.
+    Bytes text;
+    if (mode == QLatin1String("relock")) {
+      const WipedBytes many = ManyLines();
+      text.assign(many.data(), many.size());
+    } else {
+      text.assign(kFileText);
+    }
     ASSERT_TRUE(AgeFormat::Encrypt(text, Secret(kPassword), false, file, 1));
     WipeBytes(text);
     std::ofstream(path.toStdString(), std::ios::binary) << file;
@@ -142,7 +194,6 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   view.SetSelection(view.TextLength(), 0);
   // Key by key: a string of the whole edit would be this test's own copy, freed unwiped.
   for (const char c : std::string_view(kTyped)) QTest::keyClick(&view, c);
-  const QString mode = qEnvironmentVariable(kChildVariable);
   if (mode == QLatin1String("freed")) {
     // An erasing step keeps the removed text in the undo history; File > New (its changes
     // discarded) then frees the text, the history and the passwords.
@@ -169,8 +220,16 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
   }
   view.SetSelection(24, 30);  // "Meet by the quarry wall at noo"
   QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
-  const bool lock = mode.startsWith(QLatin1String("lock"));
+  const bool lock = mode.startsWith(QLatin1String("lock")) || mode == QLatin1String("relock");
   if (lock) QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+  if (mode == QLatin1String("relock")) {
+    // Unlocked with the password typed into the panel, then locked again.
+    for (const char c : std::string_view(kPassword))
+      QTest::keyClick(window.Locking().Panel().PasswordBox(), c);
+    ASSERT_TRUE(window.Locking().UnlockFromPanel());
+    ASSERT_EQ(view.TextLength(), std::int64_t(ManyLines().size() + sizeof kTyped - 1));
+    QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+  }
   ASSERT_EQ(window.Locking().IsLocked(), lock);
   QCoreApplication::processEvents();
   std::printf("LOCKED\n");
@@ -186,7 +245,8 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
 namespace {
 
 // Everything the scan found in a child that stopped, locked (`lock`) or not, after its edits.
-std::vector<std::string> ScanChild(const QString& mode) {
+std::vector<std::string> ScanChild(const QString& mode,
+                                   const std::vector<Needle>& extraNeedles = {}) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QLatin1String(kChildVariable), mode);
@@ -204,6 +264,7 @@ std::vector<std::string> ScanChild(const QString& mode) {
   EXPECT_TRUE(out.contains("LOCKED\n")) << out.toStdString();
   std::vector<Needle> needles = Needles();
   needles.push_back({"canary", kCanary});
+  needles.insert(needles.end(), extraNeedles.begin(), extraNeedles.end());
   std::vector<std::string> found =
       out.contains("LOCKED\n") ? ScanWritableMemory(pid_t(child.processId()), needles)
                                 : std::vector<std::string>{};
@@ -267,4 +328,18 @@ TEST(LockMemory, NothingLeftOfAClosedDocument) {
   EXPECT_GT(Count(found, "search text"), 0) << "the scan reads the child's heap";
   EXPECT_EQ(long(found.size()) - Count(found, "canary") - Count(found, "search text"), 0)
       << "readable copies after the document was closed:\n" << List(found);
+}
+
+// Locked, unlocked and locked again, a text of many lines leaves neither its words nor its line
+// starts anywhere: the index is dropped (wiped) at each lock and every storage it outgrew was
+// wiped as it went.
+TEST(LockMemory, NoLineStartsNorTextAfterLockUnlockLock) {
+  if (::geteuid() != 0) GTEST_SKIP() << "reading another process's memory needs root";
+  const std::int64_t length = std::int64_t(ManyLines().size() + sizeof kTyped - 1);
+  std::vector<Needle> needles = LineStartNeedles(length);
+  needles.push_back({"text of many lines (bytes)", "Orchard row kkkkkkkkkkkkkkkkkkkkkkkkk"});
+  const std::vector<std::string> found = ScanChild(QStringLiteral("relock"), needles);
+  ASSERT_GT(Count(found, "canary"), 0) << "the scan found not even the canary";
+  EXPECT_EQ(long(found.size()) - Count(found, "canary"), 0)
+      << "readable copies while locked again:\n" << List(found);
 }

@@ -1,24 +1,32 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "core/FileAttributes.h"
+#include "core/FileHandle.h"
 #include "core/FileNameCodec.h"
 #include "core/FileSystem.h"
 #include "core/JobProgress.h"
 #include "core/SafeWrite.h"
 #include "core/SafeWriteHooks.h"
+#include "core/SaveJournal.h"
 #include "support/FileFixtures.h"
 #include "support/NativeNames.h"
 
@@ -290,28 +298,38 @@ TEST_F(SafeWriteTest, AttributesAreThePermissionBits) {
 }
 
 // What a save removes from its folder before it writes: only the temporaries that a killed save
-// of this user left, and only once they are a minute old.
+// of this user left. A save holds a lock on its temporary for as long as it has the name, so a
+// temporary whose lock is free belongs to no running save, however young; one whose lock is
+// held is a save in progress, however old (a slow disk).
 TEST_F(SafeWriteTest, SaveRemovesOnlyStaleTemporariesOfItsOwn) {
   struct Case {
     const char* what;
     const char* name;
     int ageSeconds;
+    bool held;  // by a save still running
     bool removed;
   } const cases[] = {
-      {"a killed save's temporary", ".doc.txt.save-3uhw2jri69n4r", 120, true},
-      {"another file's temporary", ".notes.encr.save-0", 3600, true},
-      {"a young one: a save in progress", ".doc.txt.save-1a2b3c", 10, false},
-      {"a backup: maybe the only old copy", ".doc.txt.backup-3uhw2jri69n4r", 120, false},
-      {"not a base-36 number", ".doc.txt.save-3UHW", 120, false},
-      {"a number too long", ".doc.txt.save-12345678901234", 120, false},
-      {"no name before it", "..save-3uhw", 120, false},
-      {"not hidden", "doc.txt.save-3uhw", 120, false},
-      {"something after it", ".doc.txt.save-3uhw.txt", 120, false},
+      {"a killed save's temporary", ".doc.txt.save-3uhw2jri69n4r", 120, false, true},
+      {"one killed a moment ago", ".doc.txt.save-9zz", 0, false, true},
+      {"another file's temporary", ".notes.encr.save-0", 3600, false, true},
+      {"a save in progress", ".doc.txt.save-1a2b3c", 10, true, false},
+      {"a save in progress for an hour", ".big.txt.save-7q", 3600, true, false},
+      {"a backup: maybe the only old copy", ".doc.txt.backup-3uhw2jri69n4r", 120, false, false},
+      {"not a base-36 number", ".doc.txt.save-3UHW", 120, false, false},
+      {"a number too long", ".doc.txt.save-12345678901234", 120, false, false},
+      {"no name before it", "..save-3uhw", 120, false, false},
+      {"not hidden", "doc.txt.save-3uhw", 120, false, false},
+      {"something after it", ".doc.txt.save-3uhw.txt", 120, false, false},
   };
   QStringList kept{"other.txt"};
+  std::deque<FileHandle> running;  // the locks of the saves in progress
   for (const Case& c : cases) {
     WriteFileBytes(Path(c.name), "partial");
     MakeOlder(Path(c.name), c.ageSeconds);
+    if (c.held) {
+      running.emplace_back(::open(QFile::encodeName(Path(c.name)).constData(), O_RDONLY));
+      ASSERT_EQ(::flock(running.back().get(), LOCK_EX), 0);
+    }
     if (!c.removed) kept << QString::fromLatin1(c.name);
   }
   // A folder and a link under the name of a temporary are not files a save left.
@@ -480,3 +498,169 @@ TEST(SafeWriteDevices, AWriteToADeviceIsNotStopped) {
   EXPECT_EQ(progress.Done(), std::int64_t(data.size()));
   EXPECT_DOUBLE_EQ(progress.Fraction(), 1.0);
 }
+
+// A save killed (kill -9) at each point of its way, in a process of its own, and what the next
+// start and the next save make of what it left. Only what is certainly stale goes: the named
+// temporary and a backup being copied (the file was never touched), a backup whose file was
+// written whole; a backup whose file was cut half way through its write is the only whole copy
+// of the old contents and stays until the file is next saved whole. A save still running keeps
+// everything it has, whatever the start or another save does meanwhile.
+namespace {
+
+constexpr char kKilledSaveVariable[] = "KESTROVE_KILLED_SAVE";
+const std::string kOldText(64 * 1024, 'o');
+const std::string kNewText(96 * 1024, 'n');
+
+struct KilledSave {
+  const char* name;
+  bool hardLinked;
+  bool refuseUnnamed;
+  const char* stopIn;  // the file whose write stops it half way: "backup", "target", "save"
+  int stopAt;          // or the step it stops after (SafeWriteHooks::Step), -1: none
+  bool lives;          // paused there instead of killed, until its input closes
+};
+
+const KilledSave kKilledSaves[] = {
+    {"copying_the_backup", true, false, "backup", -1, false},
+    {"backup_complete", true, false, nullptr, int(SafeWriteHooks::Step::kBackupWritten), false},
+    {"writing_over_the_file", true, false, "target", -1, false},
+    {"file_written_backup_not_yet_removed", true, false, nullptr,
+     int(SafeWriteHooks::Step::kTargetWritten), false},
+    {"writing_a_named_temporary", false, true, "save", -1, false},
+    {"alive_writing_over_the_file", true, false, "target", -1, true},
+};
+
+const KilledSave* KilledSaveNamed(const QString& name) {
+  for (const KilledSave& c : kKilledSaves)
+    if (name == QLatin1String(c.name)) return &c;
+  return nullptr;
+}
+
+// Stops the save where `c` says: the process killed, or paused until the test closes its
+// input, after which the save goes on.
+void StopHere(const KilledSave& c) {
+  if (!c.lives) {
+    ::raise(SIGKILL);
+    std::_Exit(1);
+  }
+  std::printf("PAUSED\n");
+  std::fflush(stdout);
+  char byte;
+  while (::read(STDIN_FILENO, &byte, 1) > 0) {
+  }
+}
+
+}  // namespace
+
+// The save that is killed: run only when the test below starts this program with
+// kKilledSaveVariable set (the case's name; the folder and the journal in further variables).
+TEST(KilledSaveChild, SaveUntilStopped) {
+  const QString caseName = qEnvironmentVariable(kKilledSaveVariable);
+  if (caseName.isEmpty()) GTEST_SKIP() << "started by SafeWriteKilled";
+  const KilledSave& c = *KilledSaveNamed(caseName);
+  qputenv("XDG_STATE_HOME", qgetenv("KESTROVE_KILLED_SAVE_STATE"));
+  const QByteArray target = qgetenv("KESTROVE_KILLED_SAVE_TARGET");
+  SafeWriteHooks hooks;
+  hooks.refuseUnnamedFiles = c.refuseUnnamed;
+  hooks.write = [&](int fd, const char* data, size_t size, off_t offset) -> ssize_t {
+    const QByteArray name = NameOfOpenFile(fd);
+    const bool stops = c.stopIn && (std::string_view(c.stopIn) == "target"
+                                        ? name == target.mid(target.lastIndexOf('/') + 1) && data == kNewText.data()
+                                        : name.contains(QByteArray(".") + c.stopIn + '-'));
+    const size_t now = stops ? size / 2 : size;
+    const ssize_t n = offset < 0 ? ::write(fd, data, now) : ::pwrite(fd, data, now, offset);
+    if (stops) {
+      ::fsync(fd);
+      StopHere(c);
+    }
+    return n;
+  };
+  hooks.reached = [&](SafeWriteHooks::Step step) {
+    if (int(step) == c.stopAt) StopHere(c);
+  };
+  SetSafeWriteHooks(hooks);
+  const bool saved = !WriteFileSafely(QFile::decodeName(target), kNewText).failed();
+  std::_Exit(c.lives && saved ? 0 : 2);  // a save meant to be killed that was not: a wrong case
+}
+
+class SafeWriteKilled : public ::testing::TestWithParam<KilledSave> {
+ protected:
+  // Starts the save of `c` over `target` in a child process and waits until it is killed (or,
+  // for one that lives, paused); the child is left in `child`.
+  void StartSave(const KilledSave& c, const QString& target, QProcess& child) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kKilledSaveVariable), QLatin1String(c.name));
+    env.insert(QStringLiteral("KESTROVE_KILLED_SAVE_STATE"), state.path());
+    env.insert(QStringLiteral("KESTROVE_KILLED_SAVE_TARGET"), target);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KilledSaveChild.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (c.lives) {
+      QByteArray out;
+      while (!out.contains("PAUSED") && child.waitForReadyRead(10000))
+        out += child.readAllStandardOutput();
+      ASSERT_TRUE(out.contains("PAUSED")) << out.toStdString();
+    } else {
+      ASSERT_TRUE(child.waitForFinished(10000));
+      ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the save was not killed";
+    }
+  }
+  QTemporaryDir dir;
+  QTemporaryDir state;  // the save journal's home, shared with the child
+};
+
+TEST_P(SafeWriteKilled, WhatItLeftGoesOnceCertainlyStale) {
+  const KilledSave& c = GetParam();
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());
+  const QString target = dir.path() + QStringLiteral("/notes.txt");
+  WriteFileBytes(target, kOldText);
+  QStringList names{QStringLiteral("notes.txt")};
+  if (c.hardLinked) {
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(dir.path() + QStringLiteral("/link.txt")).constData()),
+              0);
+    names << QStringLiteral("link.txt");
+  }
+  QProcess child;
+  StartSave(c, target, child);
+  const QStringList left = StrayFiles(dir.path(), names);
+  ASSERT_EQ(left.size(), 1) << "the stopped save left no file of its own: " << c.name;
+  const std::string leftBytes = ReadFileBytes(dir.path() + u'/' + left[0]);
+  const std::string file = ReadFileBytes(target);
+  const bool cutHalfWay = file != kOldText && file != kNewText;
+
+  // The next start, and a save of another file in the same folder.
+  CleanUpInterruptedSaves();
+  ASSERT_FALSE(WriteFileSafely(dir.path() + QStringLiteral("/other.txt"), "other").failed());
+  names << QStringLiteral("other.txt");
+  if (c.lives) {
+    EXPECT_EQ(StrayFiles(dir.path(), names), left) << "a running save lost its file";
+    EXPECT_EQ(ReadFileBytes(dir.path() + u'/' + left[0]), leftBytes);
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitCode(), 0) << "the save did not end well once it went on";
+    EXPECT_EQ(ReadFileBytes(target), kNewText);
+    EXPECT_EQ(StrayFiles(dir.path(), names), QStringList{});
+  } else if (cutHalfWay) {
+    EXPECT_EQ(StrayFiles(dir.path(), names), left) << "the only whole copy of the old text went";
+    EXPECT_EQ(leftBytes, kOldText);
+  } else {
+    EXPECT_EQ(StrayFiles(dir.path(), names), QStringList{});
+  }
+  EXPECT_EQ(cutHalfWay, std::string_view(c.name).find("writing_over") != std::string_view::npos);
+  if (c.hardLinked) {
+    EXPECT_EQ(ReadFileBytes(dir.path() + QStringLiteral("/link.txt")), ReadFileBytes(target));
+  }
+
+  // The next save of the file itself, written whole: nothing of the stopped save is left, and
+  // the journal is empty.
+  ASSERT_FALSE(WriteFileSafely(target, "saved at last").failed());
+  EXPECT_EQ(ReadFileBytes(target), "saved at last");
+  EXPECT_EQ(StrayFiles(dir.path(), names), QStringList{});
+  EXPECT_EQ(StrayFiles(QFile::decodeName(SaveJournalFolder()), {}), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SafeWriteKilled, ::testing::ValuesIn(kKilledSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+

@@ -386,6 +386,198 @@ TEST_F(WindowLockTest, ScreenLockLocks) {
   EXPECT_EQ(Active()->Text(), kText);
 }
 
+// A lock whose key cannot be protected (scrypt finds no memory) says so, whichever way it came,
+// and keeps the text sealed and hidden while the user decides: Retry tries again and locks,
+// Cancel gives the text back unlocked, edits, undo, search text and password as they were.
+TEST_F(WindowLockTest, ALockThatCannotProtectItsKeySaysSoAndKeepsTheTextHidden) {
+  qint64 now = 0;  // the idle watch's clock
+  struct Case {
+    const char* what;
+    std::function<void(ScreenLockSignal&)> lock;
+    MsgBoxAnswer answer;
+  } const cases[] = {
+      {"Ctrl+L, then Retry",
+       [this](ScreenLockSignal&) {
+         QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+       },
+       MsgBoxAnswer::kRetry},
+      {"the idle time, then Cancel",
+       [this, &now](ScreenLockSignal&) {
+         now = 0;
+         Lock().Idle().SetClock([&now] { return now; });
+         Lock().Idle().Check();
+         now = 11 * 60 * 1000;
+         Lock().Idle().Check();
+       },
+       MsgBoxAnswer::kCancel},
+      {"the screen lock, then Cancel",
+       [](ScreenLockSignal& screen) { emit screen.screenLocked(); },
+       MsgBoxAnswer::kCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeWindow();
+    Quick();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ScreenLockSignal screen;
+    Lock().WatchScreenLock(screen);
+    OpenAge();
+    TypeAt(4, "TYPED ");
+    const std::string edited = Active()->Text();
+    Terms().findWhat = QStringLiteral("Quarry");
+    int failures = 1;
+    Lock().Commands().SetKeyDerivation(
+        [&failures](const Secret& password, const std::array<std::uint8_t, 32>& salt, int factor) {
+          return failures-- > 0 ? std::nullopt : WrapKey::Derive(password, salt, factor);
+        });
+    platform.msgBoxes.clear();
+    platform.msgBoxAnswers = {c.answer};
+    bool hiddenWhileAsked = false;
+    platform.duringMsgBox = [&](int) {
+      hiddenWhileAsked = Shown() == &Lock().Panel() && Active()->TextLength() == 0 &&
+                         Terms().findWhat.isEmpty() && !Doc().HasPassword() &&
+                         Lock().IsLocked() &&
+                         Lock().Commands().HeldText().Slice(0, 40).find("TYPED") == std::string::npos;
+    };
+    c.lock(screen);
+    platform.duringMsgBox = nullptr;
+
+    ASSERT_EQ(platform.msgBoxes.size(), 1u) << "a lock that cannot complete says so";
+    EXPECT_EQ(platform.msgBoxes[0].prompt,
+              LangText(TextRow::kLockFailed, kEnglish).arg(WrapKey::MemoryFor(10) >> 20) +
+                  QStringLiteral("\n\n") + LangText(TextRow::kLockFailedChoice, kEnglish));
+    EXPECT_EQ(platform.msgBoxes[0].style,
+              MsgBoxStyle(MsgBoxButtons::kRetryCancel, MsgBoxIcon::kExclamation));
+    EXPECT_TRUE(hiddenWhileAsked) << "the text was shown or readable while the user decided";
+    if (c.answer == MsgBoxAnswer::kRetry) {
+      EXPECT_TRUE(Lock().IsLocked());
+      EXPECT_EQ(Shown(), &Lock().Panel());
+      ASSERT_TRUE(UnlockWith(kPassword));
+    } else {
+      EXPECT_FALSE(Lock().IsLocked());
+      EXPECT_EQ(Shown(), Active());
+      EXPECT_TRUE(Item("mnuFileSave")->isEnabled());
+    }
+    EXPECT_EQ(Active()->Text(), edited);
+    EXPECT_TRUE(Active()->IsModified());
+    EXPECT_TRUE(Active()->CanUndo());
+    EXPECT_EQ(Terms().findWhat, QStringLiteral("Quarry"));
+    EXPECT_EQ(Doc().DecryptionPassword().bytes(), kPassword);
+    // Once memory is there again, the next lock goes through.
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(Lock().IsLocked());
+    EXPECT_EQ(platform.msgBoxes.size(), 1u);
+  }
+}
+
+// An unlock whose scrypt finds no memory says that, not that the password was wrong, and the
+// document stays locked until it can be checked.
+TEST_F(WindowLockTest, AnUnlockWithoutMemoryForScryptSaysSoAndStaysLocked) {
+  OpenAge();
+  ASSERT_TRUE(Lock().Lock());
+  bool memory = false;
+  Lock().Commands().SetKeyDerivation(
+      [&memory](const Secret& password, const std::array<std::uint8_t, 32>& salt, int factor) {
+        return memory ? WrapKey::Derive(password, salt, factor) : std::nullopt;
+      });
+  platform.msgBoxAnswers = {MsgBoxAnswer::kOK};
+  EXPECT_FALSE(UnlockWith(kPassword));
+  EXPECT_TRUE(Lock().IsLocked());
+  EXPECT_EQ(Shown(), &Lock().Panel());
+  ExpectMessages({{LangText(TextRow::kUnlockFailed, kEnglish).arg(WrapKey::MemoryFor(10) >> 20),
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, QStringLiteral("Kestrove")}});
+  memory = true;
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(Active()->Text(), kText);
+}
+
+// Sealed memory that changed while locked is refused with the right password, said so, and the
+// document stays locked (a save still needs unlocking): handing back zeros would let Save write
+// them over the file. With the byte put back the same password unlocks the text as it was.
+TEST_F(WindowLockTest, ADamagedLockSaysSoAndStaysLocked) {
+  const QString path = OpenAge();
+  TypeAt(0, "TYPED ");
+  const std::string edited = Active()->Text();
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+  ASSERT_TRUE(Lock().IsLocked());
+  char* first = nullptr;
+  Lock().Commands().HeldText().ForEachBuffer([&](char* data, size_t) {
+    if (!first) first = data;
+  });
+  ASSERT_NE(first, nullptr);
+  first[2] ^= 0x01;
+
+  platform.msgBoxAnswers = {MsgBoxAnswer::kOK, MsgBoxAnswer::kOK};
+  EXPECT_FALSE(UnlockWith(kPassword));
+  EXPECT_TRUE(Lock().IsLocked());
+  EXPECT_EQ(Shown(), &Lock().Panel());
+  EXPECT_EQ(Active()->TextLength(), 0);
+  EXPECT_FALSE(window->saveFile(false));
+  ExpectMessages({{LangText(TextRow::kUnlockDamaged, kEnglish),
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kCritical}, QStringLiteral("Kestrove")},
+                  {LangText(TextRow::kUnlockToSave, kEnglish),
+                   {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, QStringLiteral("Kestrove")}});
+  EXPECT_EQ(AgeText(ReadFileBytes(path), kPassword), kText) << "the file was written";
+
+  first[2] ^= 0x01;
+  ASSERT_TRUE(UnlockWith(kPassword));
+  EXPECT_EQ(Active()->Text(), edited);
+}
+
+// The key that wraps a lock's own key costs at least what the file's does: scrypt at the work
+// factor that guards the password in the file, and never below 18 (what age files are written
+// with; ".encr" files have none). The unlock derives at the same factor.
+TEST_F(WindowLockTest, TheLockKeyCostsNoLessThanTheFile) {
+  std::vector<int> asked;
+  Lock().Commands().SetWorkFactor(WrapKey::kLeastWorkFactor);
+  Lock().Commands().SetKeyDerivation(
+      [&asked](const Secret& password, const std::array<std::uint8_t, 32>& salt, int factor) {
+        asked.push_back(factor);
+        return WrapKey::Derive(password, salt, 10);  // the factor is what counts, not the wait
+      });
+  struct Case {
+    const char* what;
+    std::function<std::string()> open;
+    int expected;
+  } const cases[] = {
+      {"an .encr file",
+       [this] {
+         const QString path = Path("notes.encr");
+         WriteFileBytes(path, ReadTestData("ascii.encr"));
+         EXPECT_TRUE(window->loadFile(path));
+         DecryptWith(ReadTestData("ascii.key"));
+         Lock().UpdateLockItem();
+         return ReadTestData("ascii.key");
+       },
+       18},
+      {"an age file made at work factor 1",
+       [this] {
+         OpenAge();
+         EXPECT_EQ(Doc().KeyWorkFactor(), 1) << "opening an age file keeps its factor";
+         return std::string(kPassword);
+       },
+       18},
+      {"an age file whose password is guarded at 20",
+       [this] {
+         OpenAge();
+         Doc().LoadDecrypted(Doc().Path(), false, Secret(kPassword), 20);
+         return std::string(kPassword);
+       },
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string password = c.open();
+    asked.clear();
+    ASSERT_TRUE(Lock().Lock());
+    ASSERT_TRUE(UnlockWith(QString::fromStdString(password)));
+    EXPECT_EQ(asked, (std::vector<int>{c.expected, c.expected}));
+  }
+}
+
 // Text copied from an encrypted document leaves the clipboard after the chosen time and at a
 // lock, unless something else was copied since; a plain document's copies stay.
 TEST_F(WindowLockTest, ClipboardIsClearedOfCopiedText) {

@@ -65,6 +65,7 @@ std::optional<AgeFiles::Opened> AgeFiles::Open(QWidget* owner, const QString& pa
         std::swap(opened.text, decryption.plaintext);
         opened.password = password;
         opened.armored = decryption.armored;
+        opened.workFactor = decryption.workFactor;
         return opened;
       }
       case AgeStatus::WrongPassword:

@@ -29,6 +29,7 @@ class AgeFiles {
     Bytes text;  // wiped with the result: swap it out
     Secret password;
     bool armored = false;
+    int workFactor = 0;  // scrypt's, that guards the password in the file
     Opened() = default;
     Opened(Opened&&) = default;
     Opened& operator=(Opened&&) = default;

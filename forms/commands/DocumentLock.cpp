@@ -9,9 +9,6 @@ namespace kestrove {
 
 namespace {
 
-// The sealed buffer of the passwords and the typed texts has number 0; the text's buffers follow.
-constexpr std::uint64_t kSecretsIndex = 0;
-
 void PutLength(Bytes& out, std::uint32_t length) {
   out.append(reinterpret_cast<const char*>(&length), sizeof length);
 }
@@ -75,50 +72,73 @@ Secret DocumentLock::PasswordOf(const Document& document) {
   return document.PasswordToWrite(document.Format());
 }
 
-void DocumentLock::Lock(const WrapKey& key, Document& document,
-                        const std::vector<QString*>& texts,
+void DocumentLock::Seal(Document& document, const std::vector<QString*>& texts,
                         const TextView::Place& place) {
   if (IsLocked()) return;
-  const SealKey sealKey;
-  SealText(sealKey);
+  SealKey key;  // first: where there is no memory even for it, nothing has been taken yet
+  held_.DropLineIndex();
   secrets_ = TakeSecrets(document, texts);
-  secretsTag_ = sealKey.Seal(secrets_.data(), secrets_.capacity(), kSecretsIndex);
   place_ = place;
-  wrapped_ = key.Wrap(sealKey, salt_);
+  sealKey_.emplace(std::move(key));
+  tags_.clear();
+  std::uint64_t index = 0;
+  for (const auto& [data, size] : SealedBuffers())
+    tags_.push_back(sealKey_->Seal(data, size, index++));
 }
 
-bool DocumentLock::Unlock(const WrapKey& key, Document& document,
-                          const std::vector<QString*>& texts) {
-  if (!IsLocked()) return true;
+void DocumentLock::Wrap(const WrapKey& key, int workFactor) {
+  if (!sealKey_) return;
+  wrapped_ = key.Wrap(*sealKey_, salt_, workFactor);
+  sealKey_.reset();
+}
+
+DocumentLock::Opening DocumentLock::Reopen(Document& document,
+                                           const std::vector<QString*>& texts) {
+  if (!sealKey_) return IsLocked() ? Opening::kWrongKey : Opening::kOpened;
+  const Opening opened = OpenWith(*sealKey_, document, texts);
+  if (opened == Opening::kOpened) sealKey_.reset();
+  return opened;
+}
+
+DocumentLock::Opening DocumentLock::Unlock(const WrapKey& key, Document& document,
+                                           const std::vector<QString*>& texts) {
+  if (!wrapped_) return IsLocked() ? Opening::kWrongKey : Opening::kOpened;
   const std::optional<SealKey> sealKey = key.Unwrap(*wrapped_);
-  if (!sealKey) return false;
-  if (!sealKey->Open(secrets_.data(), secrets_.capacity(), kSecretsIndex, secretsTag_) ||
-      !OpenText(*sealKey))
-    qCritical("A locked document's memory was changed while it was locked");
+  if (!sealKey) return Opening::kWrongKey;
+  const Opening opened = OpenWith(*sealKey, document, texts);
+  if (opened == Opening::kOpened) wrapped_.reset();
+  return opened;
+}
+
+std::vector<std::pair<char*, std::size_t>> DocumentLock::SealedBuffers() {
+  std::vector<std::pair<char*, std::size_t>> buffers{{secrets_.data(), secrets_.capacity()}};
+  held_.ForEachBuffer([&](char* data, std::size_t size) { buffers.emplace_back(data, size); });
+  return buffers;
+}
+
+DocumentLock::Opening DocumentLock::OpenWith(const SealKey& key, Document& document,
+                                             const std::vector<QString*>& texts) {
+  // Every buffer is checked before any is opened: opening one that was changed would hand back
+  // zeros in its place, and a later save would write them over the file.
+  const std::vector<std::pair<char*, std::size_t>> buffers = SealedBuffers();
+  bool intact = buffers.size() == tags_.size();
+  for (std::size_t i = 0; intact && i < buffers.size(); ++i)
+    intact = key.Verify(buffers[i].first, buffers[i].second, i, tags_[i]);
+  for (std::size_t i = 0; intact && i < buffers.size(); ++i) {
+    if (key.Open(buffers[i].first, buffers[i].second, i, tags_[i])) continue;
+    // Changed between the check and now: what was opened is sealed again.
+    for (std::size_t j = 0; j < i; ++j) key.Seal(buffers[j].first, buffers[j].second, j);
+    intact = false;
+  }
+  if (!intact) {
+    qCritical("A locked document's memory was changed while it was locked; it stays locked");
+    return Opening::kDamaged;
+  }
   GiveSecretsBack(secrets_, document, texts);
-  wrapped_.reset();
-  textTags_.clear();
+  held_.RebuildLineIndex();
+  tags_.clear();
   salt_ = WrapKey::NewSalt();
-  return true;
-}
-
-void DocumentLock::SealText(const SealKey& key) {
-  textTags_.clear();
-  std::uint64_t index = kSecretsIndex;
-  held_.ForEachBuffer([&](char* data, std::size_t size) {
-    textTags_.push_back(key.Seal(data, size, ++index));
-  });
-}
-
-bool DocumentLock::OpenText(const SealKey& key) {
-  bool all = true;
-  std::uint64_t index = kSecretsIndex;
-  std::size_t tag = 0;
-  held_.ForEachBuffer([&](char* data, std::size_t size) {
-    ++index;
-    all = tag < textTags_.size() && key.Open(data, size, index, textTags_[tag++]) && all;
-  });
-  return all;
+  return Opening::kOpened;
 }
 
 }  // namespace kestrove

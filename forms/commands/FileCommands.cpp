@@ -188,7 +188,7 @@ bool FileCommands::LoadAgeFile(const QString& path, const Bytes& file, const Sec
   }
   // The file's bytes are not kept: the text is decrypted once, here, and the document's
   // passwords open nothing else.
-  document_.LoadDecrypted(path, opened->armored, opened->password);
+  document_.LoadDecrypted(path, opened->armored, opened->password, opened->workFactor);
   document_.SetEncoding(encoding);
   disk_.Remember(path);
   return true;

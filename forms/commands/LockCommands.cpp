@@ -1,5 +1,8 @@
 #include "forms/commands/LockCommands.h"
 
+#include <algorithm>
+#include <new>
+
 #include "textview/widget/TextView.h"
 
 namespace kestrove {
@@ -12,34 +15,76 @@ bool LockCommands::CanLock() const {
   return !lock_.IsLocked() && DocumentLock::CanLock(state_.document);
 }
 
-std::optional<WrapKey> LockCommands::Derive(const Secret& password) {
+int LockCommands::WorkFactor() const {
+  if (lock_.KeyWrapped()) return lock_.WrappedWorkFactor();
+  if (lock_.IsLocked()) return wrapWorkFactor_;
+  return std::max(leastWorkFactor_, state_.document.KeyWorkFactor());
+}
+
+std::uint64_t LockCommands::MemoryNeeded() const { return WrapKey::MemoryFor(WorkFactor()); }
+
+std::optional<WrapKey> LockCommands::Derive(const Secret& password, int workFactor) {
   std::optional<WrapKey> key;
   const auto salt = lock_.Salt();
-  const int workFactor = workFactor_;
-  if (!job_.Run([&] { key = WrapKey::Derive(password, salt, workFactor); })) return std::nullopt;
+  const KeyDerivation derive = derive_;
+  if (!job_.Run([&] { key = derive(password, salt, workFactor); })) return std::nullopt;
   return key;
 }
 
-bool LockCommands::Lock() {
+bool LockCommands::Seal() {
   if (!CanLock() || job_.Running()) return false;
-  const std::optional<WrapKey> key = Derive(DocumentLock::PasswordOf(state_.document));
-  // The job's wait let timers run: the document may have been locked or replaced meanwhile.
-  if (!key || !CanLock()) return false;
+  const int workFactor = WorkFactor();
+  Secret password = DocumentLock::PasswordOf(state_.document);
   const TextView::Place place = view_.ExchangeDocument(lock_.Held(), {});
   // The view is what says whether the text differs from the file: the empty text it shows
   // meanwhile carries the mark of the text locked away, so that a close still asks.
   view_.SetModified(lock_.Held().IsModified());
-  lock_.Lock(*key, state_.document, {&terms_.findWhat, &terms_.replaceWith}, place);
+  try {
+    lock_.Seal(state_.document, {&terms_.findWhat, &terms_.replaceWith}, place);
+  } catch (const std::bad_alloc&) {
+    // Not even the key's few guarded bytes: nothing was taken yet but the text.
+    view_.ExchangeDocument(lock_.Held(), place);
+    return false;
+  }
+  wrapPassword_ = password;
+  wrapWorkFactor_ = workFactor;
   return true;
 }
 
-bool LockCommands::Unlock(const Secret& password) {
-  if (!lock_.IsLocked() || job_.Running()) return false;
-  const std::optional<WrapKey> key = Derive(password);
-  if (!key || !lock_.Unlock(*key, state_.document, {&terms_.findWhat, &terms_.replaceWith}))
-    return false;
-  view_.ExchangeDocument(lock_.Held(), lock_.Place());
+bool LockCommands::ProtectKey() {
+  if (!lock_.IsLocked() || lock_.KeyWrapped()) return lock_.KeyWrapped();
+  const std::optional<WrapKey> key = Derive(wrapPassword_, wrapWorkFactor_);
+  if (!key) return false;
+  lock_.Wrap(*key, wrapWorkFactor_);
+  wrapPassword_.Clear();
   return true;
 }
+
+DocumentLock::Opening LockCommands::Reopen() {
+  const DocumentLock::Opening opened =
+      lock_.Reopen(state_.document, {&terms_.findWhat, &terms_.replaceWith});
+  if (opened == DocumentLock::Opening::kOpened) {
+    wrapPassword_.Clear();
+    GiveTextBack();
+  }
+  return opened;
+}
+
+LockCommands::Unlocking LockCommands::Unlock(const Secret& password) {
+  if (!lock_.KeyWrapped() || job_.Running()) return Unlocking::kRefused;
+  const std::optional<WrapKey> key = Derive(password, lock_.WrappedWorkFactor());
+  // The job's wait let timers run: another way may have unlocked the document meanwhile.
+  if (!lock_.KeyWrapped()) return Unlocking::kRefused;
+  if (!key) return Unlocking::kNoMemory;
+  switch (lock_.Unlock(*key, state_.document, {&terms_.findWhat, &terms_.replaceWith})) {
+    case DocumentLock::Opening::kWrongKey: return Unlocking::kWrongPassword;
+    case DocumentLock::Opening::kDamaged: return Unlocking::kDamaged;
+    case DocumentLock::Opening::kOpened: break;
+  }
+  GiveTextBack();
+  return Unlocking::kUnlocked;
+}
+
+void LockCommands::GiveTextBack() { view_.ExchangeDocument(lock_.Held(), lock_.Place()); }
 
 }  // namespace kestrove

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 
 #include "forms/commands/EditCommands.h"
@@ -167,7 +168,7 @@ void WindowLock::WatchScreenLock(ScreenLockSignal& signal) {
 bool WindowLock::LockPending() const { return window_.Jobs().Waiting(JobRequest::kLock); }
 
 bool WindowLock::Lock() {
-  if (!commands_.CanLock() || commands_.Busy()) return false;
+  if (locking_ || !commands_.CanLock() || commands_.Busy()) return false;
   JobOwner& jobs = window_.Jobs();
   switch (jobs.Ask(JobRequest::kLock)) {
     case JobAnswer::kRefused: return false;
@@ -185,9 +186,16 @@ bool WindowLock::Lock() {
   }
   const JobOwner::Scope job = jobs.Begin(LongJob::kLock);
   CloseDialogs();
+  const QScopedValueRollback<bool> locking(locking_, true);
+  return Seal() && ProtectKey();
+}
+
+bool WindowLock::Seal() {
   textAway_ = true;
-  if (!commands_.Lock()) {
+  if (!commands_.Seal()) {
     textAway_ = false;
+    // Only memory can be missing here: whether the document could be locked was asked first.
+    Say(LockFailedText(), MsgBoxIcon::kExclamation);
     return false;
   }
   clipboard_.ClearNow();
@@ -195,18 +203,24 @@ bool WindowLock::Lock() {
   return true;
 }
 
-bool WindowLock::UnlockFromPanel() {
-  if (!IsLocked() || commands_.Busy()) return false;
-  const Secret password = panel_->TakePassword(state_.document.Format());
-  if (!commands_.Unlock(password)) {
-    if (IsLocked())
-      platform_.MsgBox(&window_, LangText(TextRow::kWrongPassword, state_.ui.language),
-                       {MsgBoxButtons::kOK, MsgBoxIcon::kExclamation}, kProgramTitle);
-    panel_->setFocus();
+// The text is sealed and hidden by now; the key it is sealed under waits for scrypt. Until it
+// is wrapped, or the user gives the lock up, the text stays sealed.
+bool WindowLock::ProtectKey() {
+  while (!commands_.ProtectKey()) {
+    const QString prompt = LockFailedText() + QStringLiteral("\n\n") +
+                           LangText(TextRow::kLockFailedChoice, state_.ui.language);
+    if (platform_.MsgBox(&window_, prompt,
+                         {MsgBoxButtons::kRetryCancel, MsgBoxIcon::kExclamation}, kProgramTitle) ==
+        MsgBoxAnswer::kRetry)
+      continue;
+    if (commands_.Reopen() != DocumentLock::Opening::kOpened) {
+      Say(LangText(TextRow::kUnlockDamaged, state_.ui.language), MsgBoxIcon::kCritical);
+      return false;
+    }
+    textAway_ = false;
+    ShowLocked(false);
     return false;
   }
-  textAway_ = false;
-  ShowLocked(false);
   return true;
 }
 
@@ -219,6 +233,40 @@ void WipeAndReject(QDialog& dialog) {
 }
 
 }  // namespace
+
+QString WindowLock::LockFailedText() const {
+  return LangText(TextRow::kLockFailed, state_.ui.language).arg(commands_.MemoryNeeded() >> 20);
+}
+
+void WindowLock::Say(const QString& text, MsgBoxIcon icon) {
+  platform_.MsgBox(&window_, text, {MsgBoxButtons::kOK, icon}, kProgramTitle);
+}
+
+bool WindowLock::UnlockFromPanel() {
+  if (!commands_.KeyWrapped() || commands_.Busy()) return false;
+  const Secret password = panel_->TakePassword(state_.document.Format());
+  const int language = state_.ui.language;
+  switch (commands_.Unlock(password)) {
+    case LockCommands::Unlocking::kUnlocked:
+      textAway_ = false;
+      ShowLocked(false);
+      return true;
+    case LockCommands::Unlocking::kWrongPassword:
+      Say(LangText(TextRow::kWrongPassword, language), MsgBoxIcon::kExclamation);
+      break;
+    case LockCommands::Unlocking::kDamaged:
+      Say(LangText(TextRow::kUnlockDamaged, language), MsgBoxIcon::kCritical);
+      break;
+    case LockCommands::Unlocking::kNoMemory:
+      Say(LangText(TextRow::kUnlockFailed, language).arg(commands_.MemoryNeeded() >> 20),
+          MsgBoxIcon::kExclamation);
+      break;
+    case LockCommands::Unlocking::kRefused:
+      break;
+  }
+  if (IsLocked()) panel_->setFocus();
+  return false;
+}
 
 // Every dialog that could show the text (Find, Go To, the password dialog, a message about it)
 // closes. The search and replacement texts are sealed with the document: the find and replace

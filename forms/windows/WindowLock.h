@@ -9,6 +9,7 @@
 #include "forms/commands/ClipboardGuard.h"
 #include "forms/commands/IdleWatch.h"
 #include "forms/commands/LockCommands.h"
+#include "platform/MsgBoxStyle.h"
 #include "prefs/LockPreferences.h"
 
 class QAction;
@@ -43,10 +44,14 @@ class WindowLock : public QObject {
   // File > Lock; also the idle time and the screen lock. False when nothing was locked now:
   // while a long job runs (a save, an opening, Find, Replace All...) the lock waits for it to
   // end and follows it; a job that waits on a question of its own is answered Cancel at once.
+  // The text is sealed at once and the lock panel shows; should its key then not be protectable
+  // (scrypt finds no memory), the user is told and chooses: try again, the text hidden
+  // meanwhile, or show it again unlocked.
   bool Lock();
   // A lock asked for during a job, still to come.
   bool LockPending() const;
-  // Unlock with the password typed into the panel. False, still locked, for a wrong one.
+  // Unlock with the password typed into the panel. False, still locked, for a wrong one, a
+  // lock whose memory was damaged or an unlock without memory for scrypt (each said so).
   bool UnlockFromPanel();
 
   void WatchScreenLock(ScreenLockSignal& signal);
@@ -69,6 +74,12 @@ class WindowLock : public QObject {
   void CloseDialogs();
   // The questions a job waits on (modal dialogs) are answered Cancel, so that the job ends.
   void AnswerJobQuestions();
+  // The two steps of a lock: the text sealed and hidden at once, then its key wrapped. Each
+  // says so when it cannot complete.
+  bool Seal();
+  bool ProtectKey();
+  QString LockFailedText() const;
+  void Say(const QString& text, MsgBoxIcon icon);
   void ShowLocked(bool locked);
   bool MayWrite();
 
@@ -82,6 +93,7 @@ class WindowLock : public QObject {
   ClipboardGuard clipboard_;
   LockTimes times_;
   bool textAway_ = false;
+  bool locking_ = false;  // a lock is under way (its questions run an event loop)
   QStackedWidget* stack_ = nullptr;
   LockPanel* panel_ = nullptr;
   QAction* mnuFileLock_ = nullptr;

@@ -442,4 +442,47 @@ case_dialogs_by_keyboard_in_both_groups() {
   focus "$win"
   expect_saved "$win" "$WORK/d.txt" $'ZaYcY\r\nline two\r'
   setxkbmap -layout us
+
+# Seconds from the launch of the editor (with the environment's session bus address $1) until its
+# window is visible.
+launch_seconds() {
+  local start end pid i
+  start=$(date +%s%N)
+  DBUS_SESSION_BUS_ADDRESS="$1" "$KESTROVE" >>"$WORK/editor.log" 2>&1 &
+  pid=$!
+  for ((i = 0; i < WAIT_SECONDS * 100; i++)); do
+    xdotool search --onlyvisible --pid "$pid" --name . >/dev/null 2>&1 && break
+    sleep 0.01
+  done
+  end=$(date +%s%N)
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo "scale=3; ($end - $start) / 1000000000" | bc
+}
+
+# A session bus that takes connections and never answers (a hung desktop) costs the window no
+# time: Qt's accessibility bridge would wait for it without a limit before the first window.
+case_window_beside_a_silent_session_bus() {
+  /usr/bin/python3 - "$WORK/silent-bus" <<'PY' &
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen(16)
+taken = []
+while True:
+    taken.append(s.accept()[0])  # taken, never answered
+PY
+  local server=$!
+  while [ ! -S "$WORK/silent-bus" ]; do sleep 0.05; done
+  local none silent best_none=99 best_silent=99 i
+  for i in 1 2 3; do
+    none=$(launch_seconds "unix:path=$WORK/no-bus-here")
+    silent=$(launch_seconds "unix:path=$WORK/silent-bus")
+    echo "window shown after ${none} s without a session bus, ${silent} s beside a silent one"
+    best_none=$(echo "if ($none < $best_none) $none else $best_none" | bc)
+    best_silent=$(echo "if ($silent < $best_silent) $silent else $best_silent" | bc)
+  done
+  kill "$server" 2>/dev/null || true
+  [ "$(echo "$best_silent < $best_none + 0.5" | bc)" = 1 ] ||
+    fail "beside a silent session bus the window took ${best_silent} s (${best_none} s without one)"
+  grep -q "the session bus does not answer" "$WORK/editor.log" ||
+    fail "the editor did not say that it went on without the session bus"
 }

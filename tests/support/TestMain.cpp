@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
-  // Tests never touch the real user's settings.
+  // Tests never touch the real user's settings, nor the journal of the user's saves.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -10,8 +10,9 @@ namespace kestrove {
 namespace {
 
 // Makes `grow` free entries at `gapEnd`, moving the entries behind the gap up.
-template <typename T>
-void OpenGap(std::vector<T>& v, size_t gapEnd, size_t grow) {
+template <typename Vector>
+void OpenGap(Vector& v, size_t gapEnd, size_t grow) {
+  using T = typename Vector::value_type;
   const size_t tail = v.size() - gapEnd;
   v.resize(v.size() + grow);
   std::memmove(v.data() + gapEnd + grow, v.data() + gapEnd, tail * sizeof(T));
@@ -21,30 +22,43 @@ void OpenGap(std::vector<T>& v, size_t gapEnd, size_t grow) {
 
 LineStarts::LineStarts(std::int64_t narrowLimit) : narrowLimit_(narrowLimit) { Assign({}); }
 
-void LineStarts::Assign(std::string_view text) {
+void LineStarts::Assign(std::string_view first, std::string_view second) {
+  // A CR ending the first run is half of a pair when the second starts with an LF.
+  const bool crEndsFirst = second.empty() || second.front() != '\n';
+  const std::int64_t secondAt = std::int64_t(first.size());
+  const auto forEachStart = [&](auto&& f) {
+    ForEachBreak(first, crEndsFirst, f);
+    ForEachBreak(second, true, [&](std::int64_t s) { f(secondAt + s); });
+  };
   // Counted first, so the index is allocated once at its final size: growing it as the lines
   // are found would hold up to three times its size for a moment.
   size_t count = 1;
-  ForEachBreak(text, true, [&](std::int64_t) { ++count; });
-  std::vector<std::uint32_t>().swap(narrow_);
-  std::vector<std::int64_t>().swap(wide_);
-  length_ = std::int64_t(text.size());
+  forEachStart([&](std::int64_t) { ++count; });
+  Clear();
+  length_ = std::int64_t(first.size() + second.size());
   if (length_ > narrowLimit_) {
     wide_.reserve(count);
     wide_.push_back(0);
-    ForEachBreak(text, true, [&](std::int64_t s) { wide_.push_back(s); });
+    forEachStart([&](std::int64_t s) { wide_.push_back(s); });
   } else {
     narrow_.reserve(count);
     narrow_.push_back(0);
-    ForEachBreak(text, true, [&](std::int64_t s) { narrow_.push_back(std::uint32_t(s)); });
+    forEachStart([&](std::int64_t s) { narrow_.push_back(std::uint32_t(s)); });
   }
   slots_ = count;
   gapStart_ = gapEnd_ = slots_;
 }
 
+void LineStarts::Clear() {
+  decltype(narrow_)().swap(narrow_);
+  decltype(wide_)().swap(wide_);
+  slots_ = gapStart_ = gapEnd_ = 0;
+  length_ = 0;
+}
+
 void LineStarts::Widen() {
   wide_.assign(narrow_.begin(), narrow_.end());
-  std::vector<std::uint32_t>().swap(narrow_);
+  decltype(narrow_)().swap(narrow_);
 }
 
 void LineStarts::MoveGap(size_t index) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WipingAllocator.h"
+
 namespace kestrove {
 
 // Where the view's lines begin: at 0 and after every line break. A line break is the pair CR LF,
@@ -15,11 +17,18 @@ namespace kestrove {
 // Every entry is at most the text's length, so while the text is shorter than `narrowLimit`
 // (4 GiB unless a test picks less) the entries take 32 bits, half the memory; a text that grows
 // past it moves to 64-bit entries once.
+//
+// The entries tell the number of lines and the length of each, a shape of a text that may be a
+// decrypted one: every storage they leave is wiped before it is freed, and Clear drops them all.
 class LineStarts {
  public:
   explicit LineStarts(std::int64_t narrowLimit = std::numeric_limits<std::uint32_t>::max());
 
-  void Assign(std::string_view text);
+  // The lines of the text `first` followed by `second` (a text in two runs, as a gap buffer
+  // holds it; a CR ending `first` and an LF starting `second` are one break).
+  void Assign(std::string_view first, std::string_view second = {});
+  // No entries at all, not even the first line's, and no storage: for a text locked away.
+  void Clear();
   // Follows the replacement of `removed` bytes at `pos` by `inserted`. A CR at either edge may
   // change between a lone CR and the first half of a pair, so the index is told the bytes
   // around the edit as they are after it: `before` at pos - 1 and `after` right behind the
@@ -71,8 +80,8 @@ class LineStarts {
 
   std::int64_t narrowLimit_;
   // One of the two holds the entries: narrow_ while the text fits, wide_ after.
-  std::vector<std::uint32_t> narrow_;
-  std::vector<std::int64_t> wide_;
+  std::vector<std::uint32_t, WipingAllocator<std::uint32_t>> narrow_;
+  std::vector<std::int64_t, WipingAllocator<std::int64_t>> wide_;
   size_t slots_ = 0;
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;

@@ -45,6 +45,20 @@ void TextDocument::SwapContents(TextDocument& other) {
   if (onChange) onChange({0, old, Size(), true});
 }
 
+void TextDocument::DropLineIndex() {
+  lines_.Clear();
+  lineBreaks_.reset();
+}
+
+void TextDocument::RebuildLineIndex() {
+  // The text in the two runs around the gap, read where it lies: moving the gap would copy a
+  // large text's tail for nothing.
+  const std::string_view first = bytes_.Run(0, Size());
+  const auto firstSize = std::int64_t(first.size());
+  lines_.Assign(first, bytes_.Run(firstSize, Size() - firstSize));
+  lineBreaks_.reset();
+}
+
 TextMark TextDocument::Mark() {
   // Typing on must not join the step the mark names.
   history_.CloseRun();

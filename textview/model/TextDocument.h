@@ -91,6 +91,11 @@ class TextDocument {
   // history and the changed mark, without copying a byte (a lock takes them away whole and gives
   // them back). This document's listener is told its whole text was replaced.
   void SwapContents(TextDocument& other);
+  // For a lock: the line index and the counts of each kind of break go, wiped (they tell the
+  // number of lines and the length of each), and are built again from the text once it is back
+  // and readable. Meanwhile the document has no lines at all: nothing may read or edit it.
+  void DropLineIndex();
+  void RebuildLineIndex();
   // Every buffer that holds text, the history's included, for a lock that encrypts them in place.
   void ForEachBuffer(const std::function<void(char*, size_t)>& visit) {
     ClaimStorage();
