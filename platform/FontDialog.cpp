@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/FontSizes.h"
+#include "platform/ReadableColors.h"
 #include "platform/TextFont.h"
 #include "platform/UiFont.h"
 
@@ -25,9 +26,9 @@ namespace {
 // The sizes a classic font dialog offers; any other size, fractional ones too, can be typed.
 const int kListedSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-QIcon Swatch(std::int32_t value) {
+QIcon Swatch(const QColor& color) {
   QPixmap pixmap(24, 12);
-  pixmap.fill(ColorFromValue(value).value_or(Qt::black));
+  pixmap.fill(color);
   QPainter painter(&pixmap);
   painter.setPen(Qt::darkGray);
   painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
@@ -101,8 +102,10 @@ void FontDialog::BuildControls() {
   underline_->setObjectName(QStringLiteral("underline"));
   color_ = new QComboBox(this);
   color_->setObjectName(QStringLiteral("color"));
+  // First the theme's own text colour, which is no colour of the list: it follows the desktop.
+  color_->addItem(Swatch(palette().color(QPalette::Text)), tr("Automatic"), kThemeTextColor);
   for (const auto& [name, value] : StandardColors())
-    color_->addItem(Swatch(value), tr(name), value);
+    color_->addItem(Swatch(*ColorFromValue(value)), tr(name), value);
   color_->addItem(tr("Other..."));
 
   sample_ = new QLabel(QStringLiteral("AaBbYyZz ΑαΒβΨψΩω"), this);
@@ -180,11 +183,12 @@ void FontDialog::ShowStart(const FontChoice& start) {
 }
 
 void FontDialog::SelectColor(std::int32_t value) {
-  int index = color_->findData(value);
+  int index = color_->findData(IsChosenColor(value) ? value : kThemeTextColor);
   if (index < 0) {
     // A colour of its own: list it just before "Other...".
     index = color_->count() - 1;
-    color_->insertItem(index, Swatch(value), tr("Custom"), value);
+    color_->insertItem(index, Swatch(ColorFromValue(value).value_or(Qt::black)), tr("Custom"),
+                       value);
   }
   color_->setCurrentIndex(index);
   lastColorIndex_ = index;
@@ -225,8 +229,8 @@ void FontDialog::OnColorActivated(int index) {
     return;
   }
   const std::int32_t previous = color_->itemData(lastColorIndex_).toInt();
-  const QColor picked =
-      QColorDialog::getColor(ColorFromValue(previous).value_or(Qt::black), this, tr("Color"));
+  const QColor picked = QColorDialog::getColor(
+      ColorFromValue(previous).value_or(palette().color(QPalette::Text)), this, tr("Color"));
   if (picked.isValid())
     SelectColor(ColorValue(picked));
   else
@@ -257,9 +261,11 @@ void FontDialog::UpdateSample() {
   font.setUnderline(choice.underline);
   font.setStrikeOut(choice.strikethrough);
   sample_->setFont(font);
+  // As the text area will show it: the same colours by the same rule.
+  const TextColors colors = ReadableTextColors(palette(), choice.color);
   QPalette palette = sample_->palette();
-  palette.setColor(QPalette::WindowText, ColorFromValue(choice.color).value_or(Qt::black));
-  palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+  palette.setColor(QPalette::WindowText, colors.text);
+  palette.setColor(QPalette::Window, colors.background);
   sample_->setPalette(palette);
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(!choice.name.isEmpty() && choice.size > 0);
 }
