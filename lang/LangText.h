@@ -22,8 +22,8 @@ namespace kestrove {
 // 135: Format > Encoding, its messages and the offer to switch a document to UTF-8; 136 to 140:
 // Format > Line Ends, its three kinds and the note for a text that mixes them; 141: the progress
 // of a large file read after its first screen shows; 142 and 143: the progress windows of a save
-// and a search that take a while).
-inline constexpr int kLangRowCount = 144;
+// and a search that take a while; 144: the keys of the encoding bar, as screen readers read it).
+inline constexpr int kLangRowCount = 145;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -171,8 +171,9 @@ enum class TextRow : int {
   kLoading,
   kSaving,
   kFinding,
+  kEncodingOfferKeys,
 };
-static_assert(static_cast<int>(TextRow::kFinding) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kEncodingOfferKeys) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -1428,6 +1428,68 @@ TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
             QStringLiteral("line"));
 }
 
+// A screen reader reads a line run by run of its text attributes, each from the run that holds
+// the offset it stands at to where that run ends. The whole text is one run: every line is read
+// to its last character ("Third lin" was read while each offset gave an empty run), in either
+// encoding, and the run tells the font and colours the text is drawn in.
+TEST(TextViewAccessible, OneRunOfAttributesHoldsEveryOffsetSoLinesAreReadWhole) {
+  struct Case {
+    const char* what;
+    TextEncoding encoding;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Windows-1253", TextEncoding::Windows1253, "First line\r\nSecond line\nThird line"},
+      {"UTF-8", TextEncoding::Utf8, "\xCE\xB1\xCE\xB2\xCE\xB3 \xF0\x9F\x98\x80 end\nlast"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShownView v;
+    v.view.SetEncoding(c.encoding);
+    v.view.SetText(c.text);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+    const int count = text->characterCount();
+    for (int lineStart = 0; lineStart < count;) {
+      int start = -1, end = -1;
+      const QString line = text->textAtOffset(lineStart, QAccessible::LineBoundary, &start, &end);
+      QString read;
+      for (int at = start; at < end;) {
+        int runStart = -1, runEnd = -1;
+        text->attributes(at, &runStart, &runEnd);
+        ASSERT_LE(runStart, at);
+        ASSERT_GT(runEnd, at) << "an empty run at " << at;
+        read += text->text(at, std::min(runEnd, end));
+        at = std::min(runEnd, end);
+      }
+      EXPECT_EQ(read, line);
+      lineStart = end;
+    }
+    int runStart = -1, runEnd = -1;
+    text->attributes(count, &runStart, &runEnd);  // the caret after the last character
+    EXPECT_EQ(std::make_pair(runStart, runEnd), std::make_pair(0, count));
+    text->attributes(count + 1, &runStart, &runEnd);
+    EXPECT_EQ(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
+  }
+
+  ShownView v;
+  QFont font = v.view.font();
+  font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+  font.setBold(true);
+  v.view.setFont(font);
+  QPalette palette = v.view.palette();
+  palette.setColor(QPalette::Text, QColor(0x80, 0, 0));
+  v.view.setPalette(palette);
+  v.view.SetText("x");
+  int start = -1, end = -1;
+  const QString attributes =
+      QAccessible::queryAccessibleInterface(&v.view)->textInterface()->attributes(0, &start, &end);
+  for (const char* part : {"font-family:\"DejaVu Sans Mono\";", "font-weight:bold;",
+                           "color:rgb(128,0,0);", "background-color:rgb("})
+    EXPECT_TRUE(attributes.contains(QLatin1String(part))) << attributes.toStdString();
+  EXPECT_FALSE(attributes.contains(QLatin1String("font-style"))) << attributes.toStdString();
+}
+
 TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {
   ShownView v;
   std::string text;

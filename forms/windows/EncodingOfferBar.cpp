@@ -1,10 +1,12 @@
 #include "forms/windows/EncodingOfferBar.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/Secret.h"
+#include "forms/windows/AccessibleRole.h"
 #include "lang/LangText.h"
 
 namespace kestrove {
@@ -38,6 +40,8 @@ EncodingOfferBar::EncodingOfferBar(QWidget* parent) : QToolBar(parent) {
     emit accepted(refused);
   });
   connect(keep_, &QPushButton::clicked, this, &EncodingOfferBar::Withdraw);
+  // Screen readers read the bar out as it shows, and again at each refusal while it shows.
+  AccessibleRole::Set(*this, QAccessible::Notification);
   ApplyLanguage(kEnglish);
   hide();
 }
@@ -45,7 +49,17 @@ EncodingOfferBar::EncodingOfferBar(QWidget* parent) : QToolBar(parent) {
 void EncodingOfferBar::Offer(const QString& refused) {
   WipeText(refused_);
   refused_ = refused;
+  AccessibleRole::Announce(*this, Announcement());
   show();
+}
+
+QString EncodingOfferBar::Announcement() const {
+  // The question, then the keys that answer it: the buttons' access keys work from the text.
+  const auto key = [](const QPushButton* button) {
+    return QKeySequence::mnemonic(button->text()).toString(QKeySequence::NativeText);
+  };
+  return message_->text() + u' ' +
+         LangText(TextRow::kEncodingOfferKeys, language_).arg(key(switch_), key(keep_));
 }
 
 void EncodingOfferBar::Withdraw() {
@@ -56,9 +70,11 @@ void EncodingOfferBar::Withdraw() {
 }
 
 void EncodingOfferBar::ApplyLanguage(int language) {
+  language_ = language;
   message_->setText(LangText(TextRow::kCannotHoldOffer, language));
   switch_->setText(LangText(TextRow::kSwitchToUtf8, language));
   keep_->setText(LangText(TextRow::kKeepEncoding, language));
+  setAccessibleName(Announcement());
 }
 
 }  // namespace kestrove

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/PasswordText.h"
+#include "forms/windows/AccessibleRole.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
 
@@ -50,15 +51,27 @@ LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
   connect(unlock_, &QPushButton::clicked, this, &LockPanel::unlockRequested);
   connect(password_, &QLineEdit::returnPressed, this, &LockPanel::unlockRequested);
   setFocusProxy(password_);
+  // A group named for the file and its state: a screen reader says "notes.age, Locked" as the
+  // focus comes into the password box at a lock.
+  AccessibleRole::Set(*this, QAccessible::Grouping);
   ApplyLanguage(kEnglish);
 }
 
-void LockPanel::SetFileName(const QString& name) { name_->setText(name); }
+void LockPanel::SetFileName(const QString& name) {
+  name_->setText(name);
+  NameForScreenReaders();
+}
 
 void LockPanel::ApplyLanguage(int language) {
   locked_->setText(LangText(TextRow::kLocked, language));
   passwordLabel_->setText(LangText(TextRow::kUnlockPasswordLabel, language));
   unlock_->setText(LangText(TextRow::kUnlock, language));
+  NameForScreenReaders();
+}
+
+void LockPanel::NameForScreenReaders() {
+  setAccessibleName(name_->text().isEmpty() ? locked_->text()
+                                            : name_->text() + QStringLiteral(", ") + locked_->text());
 }
 
 Secret LockPanel::TakePassword(FileFormat format) {

@@ -162,7 +162,10 @@ void TextView::SelectAfterEdit(Selection sel) {
 
 void TextView::AnnounceSelection(Selection old, bool edited) {
   emit selectionChanged();
-  TextViewAccessible::NotifySelection(this, old, edited);
+  // A hidden view (behind the lock panel while its text comes back) moves no caret a screen
+  // reader could follow: told of one, Orca takes the view for the focus silently, and then
+  // says nothing when the view shows and really takes the focus.
+  if (isVisible()) TextViewAccessible::NotifySelection(this, old, edited);
 }
 
 void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(Incoming(text)); }

@@ -204,7 +204,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void OnDocumentChange(const TextDocument::Change& change);
   // The selection after an edit, told to everyone who follows it.
   void SelectAfterEdit(Selection sel);
-  // Raises selectionChanged and tells assistive technology what moved.
+  // Raises selectionChanged and, while the view shows, tells assistive technology what moved.
   void AnnounceSelection(Selection old, bool edited);
   void AfterUndoRedo(Selection sel);
   // Wiped when dropped: the text may be a decrypted one.
