@@ -25,6 +25,7 @@
 #include "textview/widget/PrimaryOffer.h"
 #include "textview/widget/RowCounts.h"
 #include "textview/widget/TextMotion.h"
+#include "platform/FontSizes.h"
 #include "textview/widget/TextView.h"
 #include "textview/widget/ViewClipboard.h"
 #include "textview/widget/WidestLines.h"
@@ -201,6 +202,42 @@ TEST(TextView, LongLineIsOneRowAndEndReachesItsEnd) {
   EXPECT_EQ(v.view.SelStart(), 3002);  // over CR LF in one step
   QTest::keyClick(&v.view, Qt::Key_Home);
   EXPECT_EQ(v.view.horizontalScrollBar()->value(), 0);
+}
+
+// A line wider than a scroll bar counts (2^31 pixels: about 300 million characters at an
+// ordinary size, here 2 million at the largest size) is scrolled to its end by End all the same,
+// and by typing there: the caret always shows. The bar stands in proportion.
+TEST(TextView, TheCaretShowsAtTheEndOfALineWiderThanAScrollBarCounts) {
+  ShownView v(false, {400, 300});
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setPointSizeF(kLargestFontSize);
+  v.view.setFont(font);
+  const std::int64_t length = 2'000'000;
+  ASSERT_GT(qreal(length) * v.view.Layout().Glyphs().Advance('w'), qreal(INT32_MAX))
+      << "the line must be wider than that";
+  v.view.SetText(std::string(size_t(length), 'w') + "\nshort");
+  // The caret shows when the characters at the view's left and right edges lie around it.
+  const QRect shown = v.view.viewport()->rect();
+  const auto showsCaret = [&] {
+    const std::int64_t caret = v.view.SelStart();
+    return v.view.PositionAt({shown.left(), 5}) <= caret &&
+           caret <= v.view.PositionAt({shown.right(), 5});
+  };
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), length);
+  EXPECT_TRUE(showsCaret());
+  QTest::keyClicks(&v.view, QStringLiteral("xy"));
+  EXPECT_EQ(v.view.SelStart(), length + 2);
+  EXPECT_TRUE(showsCaret());
+  QScrollBar* bar = v.view.horizontalScrollBar();
+  EXPECT_GT(bar->value(), bar->maximum() * 9 / 10);
+  // The bar stands for the whole line: its middle is the middle of the line.
+  bar->setValue(bar->maximum() / 2);
+  const std::int64_t middle = v.view.PositionAt(shown.center());
+  EXPECT_NEAR(double(middle), double(length) / 2, double(length) / 100);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_TRUE(showsCaret());
 }
 
 // The horizontal scroll bar comes with the first picture when the first lines are wider than the
