@@ -14,7 +14,6 @@
 #include "platform/DesktopScreenLock.h"
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
-#include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
 namespace {
@@ -46,8 +45,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kestrove"));
   QApplication::setDesktopFileName(QStringLiteral("kestrove"));
   QApplication::setWindowIcon(kestrove::AppIcon());
-  // Message boxes and file dialogs show Greek texts too.
-  QApplication::setFont(kestrove::WindowFont());
+  // The interface keeps the desktop's font (UiFont.h): Qt's application font follows it.
 
   // Qt has taken its own options out of argv by now; what is left is ours, the password already
   // blanked.

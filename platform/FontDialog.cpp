@@ -82,7 +82,9 @@ void FontDialog::BuildControls() {
   faceList_ = new QListWidget(this);
   faceList_->setObjectName(QStringLiteral("faceList"));
   faceList_->addItems(families_);
-  faceList_->setMinimumWidth(200);
+  // Sizes drawn for the classic window font grow with the interface font.
+  const double scale = InterfaceScale(font());
+  faceList_->setMinimumWidth(int(200 * scale));
 
   bold_ = new QCheckBox(tr("&Bold"), this);
   bold_->setObjectName(QStringLiteral("bold"));
@@ -94,7 +96,7 @@ void FontDialog::BuildControls() {
   sizeList_ = new QListWidget(this);
   sizeList_->setObjectName(QStringLiteral("sizeList"));
   for (int size : kListedSizes) sizeList_->addItem(QString::number(size));
-  sizeList_->setMaximumWidth(70);
+  sizeList_->setMaximumWidth(int(70 * scale));
 
   strikethrough_ = new QCheckBox(tr("Stri&keout"), this);
   strikethrough_->setObjectName(QStringLiteral("strikethrough"));
@@ -111,7 +113,7 @@ void FontDialog::BuildControls() {
   sample_ = new QLabel(QStringLiteral("AaBbYyZz ΑαΒβΨψΩω"), this);
   sample_->setObjectName(QStringLiteral("sample"));
   sample_->setAlignment(Qt::AlignCenter);
-  sample_->setMinimumSize(220, 60);
+  sample_->setMinimumSize(int(220 * scale), int(60 * scale));
   sample_->setAutoFillBackground(true);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1426,7 +1426,10 @@ TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
   int start = -1, end = -1;
   text->textAtOffset(int(second.start) + 1, QAccessible::LineBoundary, &start, &end);
   EXPECT_EQ(start, int(second.start));
-  EXPECT_EQ(end, int(second.end));
+  // Up to where the next row starts: the last row of a line takes its line break along.
+  Row third = second;
+  ASSERT_TRUE(v.view.Layout().Next(third));
+  EXPECT_EQ(end, int(third.start));
   text->textAtOffset(int(second.start) + 1, QAccessible::ParagraphBoundary, &start, &end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, int(words.size()) + 2);

@@ -10,6 +10,7 @@
 #include "forms/windows/AccessibleRole.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
+#include "platform/UiFont.h"
 
 namespace kestrove {
 
@@ -28,7 +29,7 @@ LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
   password_ = new QLineEdit(this);
   password_->setObjectName(QStringLiteral("lockPassword"));
   password_->setEchoMode(QLineEdit::Password);
-  password_->setMinimumWidth(200);
+  password_->setMinimumWidth(int(200 * InterfaceScale(font())));
   passwordLabel_->setBuddy(password_);
   unlock_ = new QPushButton(this);
   unlock_->setObjectName(QStringLiteral("lockUnlock"));

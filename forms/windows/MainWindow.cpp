@@ -81,7 +81,8 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       settings_(settings),
       passwords_(state),
       files_(state, platform, passwords_, this) {
-  setFont(WindowFont());
+  // The window's font is Qt's application font, the desktop's (WindowFont), and follows it when
+  // it changes.
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);
   setWindowIcon(AppIcon());
   // The design-time size; start-up replaces it with the stored one.

@@ -24,7 +24,7 @@ ReplaceDialog::ReplaceDialog(SearchTerms& terms, Language language, QWidget* own
   setModal(false);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kReplaceCaption, language_));
-  setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
+  setFixedSize(DialogSize(6600, 2190, this));
   CreateControls();
   chkCase_->setChecked(terms_.settings.MatchCase());
   chkWrap_->setChecked(terms_.settings.WrapAround());
