@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -20,14 +21,17 @@
 #include "core/AboutText.h"
 #include "core/EditorState.h"
 #include "core/SearchTerms.h"
+#include "forms/windows/EncodingOfferBar.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/GoToDialog.h"
+#include "forms/windows/MainWindow.h"
 #include "forms/windows/PasswordDialog.h"
 #include "forms/windows/ReplaceDialog.h"
 #include "platform/AboutBox.h"
 #include "platform/AppIcon.h"
 #include "platform/FontDialog.h"
 #include "platform/UiFont.h"
+#include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;
@@ -166,4 +170,21 @@ TEST(InterfaceFont, EveryDialogGrowsWithTheFontAndNothingIsClipped) {
       }
     }
   }
+}
+
+// The bar over the text wraps its question at a large font into as many lines as it takes, in a
+// window of the default size: a tool bar gives it no more height of itself.
+TEST(InterfaceFont, TheEncodingBarsQuestionIsNotClipped) {
+  ScopedInterfaceFont desktop("DejaVu Sans", 20);
+  EditorState state;
+  FakePlatform platform;
+  NoSettings settings;
+  MainWindow window(state, platform, settings);
+  window.Load({});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  emit window.textView()->cannotHold(QStringLiteral("é"));
+  QTest::qWait(50);
+  ASSERT_TRUE(window.EncodingOffer().isVisible());
+  ExpectNothingClipped(window.EncodingOffer());
 }

@@ -1,5 +1,6 @@
 #include "forms/windows/EncodingOfferBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -34,6 +35,9 @@ EncodingOfferBar::EncodingOfferBar(QWidget* parent) : QToolBar(parent) {
   keep_->setObjectName(QStringLiteral("encodingOfferKeep"));
   row->addWidget(keep_);
   addWidget(box);
+  // A tool bar gives its widgets no height for their width: the text asks for the height it
+  // needs, wrapped at the width it got (with a large font that is several lines).
+  message_->installEventFilter(this);
   connect(switch_, &QPushButton::clicked, this, [this] {
     const QString refused = refused_;
     Withdraw();
@@ -51,6 +55,14 @@ void EncodingOfferBar::Offer(const QString& refused) {
   refused_ = refused;
   AccessibleRole::Announce(*this, Announcement());
   show();
+}
+
+bool EncodingOfferBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == message_ && event->type() == QEvent::Resize) {
+    const int needed = message_->heightForWidth(message_->width());
+    if (needed > 0 && needed != message_->minimumHeight()) message_->setMinimumHeight(needed);
+  }
+  return QToolBar::eventFilter(watched, event);
 }
 
 QString EncodingOfferBar::Announcement() const {

@@ -34,6 +34,9 @@ class EncodingOfferBar : public QToolBar {
  signals:
   void accepted(const QString& refused);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QLabel* message_ = nullptr;
   QPushButton* switch_ = nullptr;
