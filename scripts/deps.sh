@@ -16,6 +16,8 @@ packages+=(qt6-l10n-tools openbox)
 # Checks in the real window: the X11 selections as another program reads them, and the text
 # view as a screen reader sees it through AT-SPI (a session bus, pyatspi).
 packages+=(xclip dbus-x11 python3-pyatspi gir1.2-atspi-2.0)
+# The screen reader's real-window case: a D-Bus session of its own and the accessibility bus.
+packages+=(dbus-daemon at-spi2-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
