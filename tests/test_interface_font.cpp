@@ -154,7 +154,8 @@ TEST(InterfaceFont, EveryDialogGrowsWithTheFontAndNothingIsClipped) {
   for (const Size size : {Size{"DejaVu Sans", 8}, Size{"DejaVu Sans", 11},
                           Size{"DejaVu Sans", 20}, Size{"DejaVu Serif", 11}}) {
     ScopedInterfaceFont desktop(size.family, size.points);
-    const double scale = InterfaceScale(WindowFont());
+    // As much larger as the desktop's font is than the classic one.
+    const double scale = InterfaceScale(QApplication::font());
     for (const Language language : {kEnglish, kGreek}) {
       for (const auto& [name, make] : dialogs.All(language)) {
         SCOPED_TRACE(testing::Message() << name << " at " << size.family << " " << size.points
