@@ -93,6 +93,10 @@ TEST_F(ScreenReaderTest, TheTextAreasNameDoesNotSayItsRoleAgain) {
     EXPECT_FALSE(name.isEmpty());
     for (const char16_t* role : {u"text", u"κείμενο"})
       EXPECT_NE(name.toCaseFolded(), QString::fromUtf16(role).toCaseFolded()) << language;
+    // Nor is anything said on the way from the window to it: the frame that holds the text and
+    // the lock panel is no "layered pane".
+    for (QAccessibleInterface* a = area->parent(); a && a->object() != window.get(); a = a->parent())
+      EXPECT_NE(a->role(), QAccessible::LayeredPane) << a->object()->objectName().toStdString();
   }
 }
 
