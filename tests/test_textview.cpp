@@ -230,7 +230,7 @@ TEST(TextView, TheCaretShowsAtTheEndOfALineWiderThanAScrollBarCounts) {
   EXPECT_EQ(v.view.SelStart(), length + 2);
   EXPECT_TRUE(showsCaret());
   QScrollBar* bar = v.view.horizontalScrollBar();
-  EXPECT_GT(bar->value(), bar->maximum() * 9 / 10);
+  EXPECT_GT(bar->value(), std::int64_t(bar->maximum()) * 9 / 10);
   // The bar stands for the whole line: its middle is the middle of the line.
   bar->setValue(bar->maximum() / 2);
   const std::int64_t middle = v.view.PositionAt(shown.center());
