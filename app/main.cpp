@@ -18,7 +18,6 @@
 #include "platform/AppIcon.h"
 #include "platform/QtPlatform.h"
 #include "platform/SessionBusCheck.h"
-#include "platform/UiFont.h"
 #include "prefs/IniSettingsStore.h"
 
 namespace {
@@ -57,8 +56,7 @@ int main(int argc, char** argv) {
   // menu entry.
   QApplication::setDesktopFileName(QStringLiteral("org.kestrove.Kestrove"));
   QApplication::setWindowIcon(kestrove::AppIcon());
-  // Message boxes and file dialogs show Greek texts too.
-  QApplication::setFont(kestrove::WindowFont());
+  // The interface keeps the desktop's font (UiFont.h): Qt's application font follows it.
 
   // Qt has taken its own options out of argv by now; what is left is ours, the password already
   // blanked.

@@ -288,8 +288,10 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"more. Open it anyway?",
              u"Το άνοιγμα αυτού του αρχείου age χρειάζεται περισσότερα από 4 GB μνήμης και "
              u"μπορεί να διαρκέσει ένα λεπτό ή περισσότερο. Να ανοίξει παρ' όλα αυτά;"},
-    /* 115 */ {u"Text",
-             u"Κείμενο"},
+    // The text area's name for screen readers, which say its role ("text") after it: a name
+    // that is not that word again.
+    /* 115 */ {u"Document",
+             u"Έγγραφο"},
     // Locking a document: File > Lock, the lock panel, and the times after which a document
     // locks and the clipboard is cleared.
     /* 116 */ {u"&Lock",
@@ -381,6 +383,10 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Δεν ήταν δυνατό να ξεκλειδωθεί το έγγραφο: δεν υπάρχει αρκετή μνήμη για τον "
              u"έλεγχο του κωδικού (χρειάζονται %1 MiB). Μένει κλειδωμένο· κλείστε άλλα "
              u"προγράμματα και δοκιμάστε ξανά."},
+    // What screen readers read after the encoding bar's question: the keys that reach its
+    // buttons from the text (%1 and %2, such as Alt+S).
+    /* 148 */ {u"%1 switches to UTF-8, %2 keeps Windows-1253.",
+             u"Το %1 μετατρέπει σε UTF-8, το %2 διατηρεί τα Windows-1253."},
 };
 
 struct Table {

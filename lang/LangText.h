@@ -23,8 +23,9 @@ namespace kestrove {
 // Format > Line Ends, its three kinds and the note for a text that mixes them; 141: the progress
 // of a large file read after its first screen shows; 142 and 143: the progress windows of a save
 // and a search that take a while; 144 to 147: a lock that cannot complete, and an unlock that
-// finds the locked memory damaged or no memory to check the password).
-inline constexpr int kLangRowCount = 148;
+// finds the locked memory damaged or no memory to check the password; 148: the keys of the
+// encoding bar, as screen readers read it).
+inline constexpr int kLangRowCount = 149;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -176,8 +177,9 @@ enum class TextRow : int {
   kLockFailedChoice,
   kUnlockDamaged,
   kUnlockFailed,
+  kEncodingOfferKeys,
 };
-static_assert(static_cast<int>(TextRow::kUnlockFailed) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kEncodingOfferKeys) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "platform/UiFont.h"
+
 namespace kestrove {
 
 namespace {
@@ -76,7 +78,9 @@ QString FittedMessageBox::WrapText(const QString& text, const QFontMetrics& metr
 int FittedMessageBox::MaxTextWidth() const {
   const QScreen* where = screen();
   const int screenWidth = where ? where->availableGeometry().width() : 1024;
-  return std::max(200, std::min(screenWidth / 2, 500) - 120);
+  // Lines of a larger interface font take more room before they wrap.
+  const int widest = int(500 * InterfaceScale(font()));
+  return std::max(200, std::min(screenWidth / 2, widest) - 120);
 }
 
 }  // namespace kestrove

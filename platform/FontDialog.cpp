@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/FontSizes.h"
+#include "platform/ReadableColors.h"
 #include "platform/TextFont.h"
 #include "platform/UiFont.h"
 
@@ -25,9 +26,9 @@ namespace {
 // The sizes a classic font dialog offers; any other size, fractional ones too, can be typed.
 const int kListedSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-QIcon Swatch(std::int32_t value) {
+QIcon Swatch(const QColor& color) {
   QPixmap pixmap(24, 12);
-  pixmap.fill(ColorFromValue(value).value_or(Qt::black));
+  pixmap.fill(color);
   QPainter painter(&pixmap);
   painter.setPen(Qt::darkGray);
   painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
@@ -81,7 +82,9 @@ void FontDialog::BuildControls() {
   faceList_ = new QListWidget(this);
   faceList_->setObjectName(QStringLiteral("faceList"));
   faceList_->addItems(families_);
-  faceList_->setMinimumWidth(200);
+  // Sizes drawn for the classic window font grow with the interface font.
+  const double scale = InterfaceScale(font());
+  faceList_->setMinimumWidth(int(200 * scale));
 
   bold_ = new QCheckBox(tr("&Bold"), this);
   bold_->setObjectName(QStringLiteral("bold"));
@@ -93,7 +96,7 @@ void FontDialog::BuildControls() {
   sizeList_ = new QListWidget(this);
   sizeList_->setObjectName(QStringLiteral("sizeList"));
   for (int size : kListedSizes) sizeList_->addItem(QString::number(size));
-  sizeList_->setMaximumWidth(70);
+  sizeList_->setMaximumWidth(int(70 * scale));
 
   strikethrough_ = new QCheckBox(tr("Stri&keout"), this);
   strikethrough_->setObjectName(QStringLiteral("strikethrough"));
@@ -101,14 +104,16 @@ void FontDialog::BuildControls() {
   underline_->setObjectName(QStringLiteral("underline"));
   color_ = new QComboBox(this);
   color_->setObjectName(QStringLiteral("color"));
+  // First the theme's own text colour, which is no colour of the list: it follows the desktop.
+  color_->addItem(Swatch(palette().color(QPalette::Text)), tr("Automatic"), kThemeTextColor);
   for (const auto& [name, value] : StandardColors())
-    color_->addItem(Swatch(value), tr(name), value);
+    color_->addItem(Swatch(*ColorFromValue(value)), tr(name), value);
   color_->addItem(tr("Other..."));
 
   sample_ = new QLabel(QStringLiteral("AaBbYyZz ΑαΒβΨψΩω"), this);
   sample_->setObjectName(QStringLiteral("sample"));
   sample_->setAlignment(Qt::AlignCenter);
-  sample_->setMinimumSize(220, 60);
+  sample_->setMinimumSize(int(220 * scale), int(60 * scale));
   sample_->setAutoFillBackground(true);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -180,11 +185,12 @@ void FontDialog::ShowStart(const FontChoice& start) {
 }
 
 void FontDialog::SelectColor(std::int32_t value) {
-  int index = color_->findData(value);
+  int index = color_->findData(IsChosenColor(value) ? value : kThemeTextColor);
   if (index < 0) {
     // A colour of its own: list it just before "Other...".
     index = color_->count() - 1;
-    color_->insertItem(index, Swatch(value), tr("Custom"), value);
+    color_->insertItem(index, Swatch(ColorFromValue(value).value_or(Qt::black)), tr("Custom"),
+                       value);
   }
   color_->setCurrentIndex(index);
   lastColorIndex_ = index;
@@ -225,8 +231,8 @@ void FontDialog::OnColorActivated(int index) {
     return;
   }
   const std::int32_t previous = color_->itemData(lastColorIndex_).toInt();
-  const QColor picked =
-      QColorDialog::getColor(ColorFromValue(previous).value_or(Qt::black), this, tr("Color"));
+  const QColor picked = QColorDialog::getColor(
+      ColorFromValue(previous).value_or(palette().color(QPalette::Text)), this, tr("Color"));
   if (picked.isValid())
     SelectColor(ColorValue(picked));
   else
@@ -257,9 +263,11 @@ void FontDialog::UpdateSample() {
   font.setUnderline(choice.underline);
   font.setStrikeOut(choice.strikethrough);
   sample_->setFont(font);
+  // As the text area will show it: the same colours by the same rule.
+  const TextColors colors = ReadableTextColors(palette(), choice.color);
   QPalette palette = sample_->palette();
-  palette.setColor(QPalette::WindowText, ColorFromValue(choice.color).value_or(Qt::black));
-  palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+  palette.setColor(QPalette::WindowText, colors.text);
+  palette.setColor(QPalette::Window, colors.background);
   sample_->setPalette(palette);
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(!choice.name.isEmpty() && choice.size > 0);
 }

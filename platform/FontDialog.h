@@ -23,7 +23,8 @@ class FontDialog : public QDialog {
 
   FontChoice Choice() const;
 
-  // The colours offered in the colour list, as 32-bit values (red in the low byte).
+  // The colours offered in the colour list, as 32-bit values (red in the low byte), after the
+  // theme's own (kThemeTextColor) at the top.
   static const std::vector<std::pair<const char*, std::int32_t>>& StandardColors();
 
  private:

@@ -6,14 +6,17 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
 #include "core/Paths.h"
+#include "platform/UiFont.h"
 
 namespace kestrove {
 
@@ -93,7 +96,13 @@ OpenFileDialog::OpenFileDialog(QWidget* owner, const QString& title, std::vector
 
   if (!ShowFolder(folder)) ShowFolder(QDir::currentPath());
   nameEdit_->setFocus();
-  resize(560, 380);
+  // A size drawn for the classic window font, larger with a larger interface font, and never
+  // beyond the screen (where its buttons would be out of reach).
+  const double scale = InterfaceScale(font());
+  QSize size(int(560 * scale), int(380 * scale));
+  if (const QScreen* where = owner ? owner->screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(where->availableGeometry().size() * 9 / 10);
+  resize(size);
 }
 
 QStringList OpenFileDialog::Patterns() const {

@@ -1,10 +1,10 @@
 #include "platform/TextFont.h"
 
 #include <QFontInfo>
-#include <QPalette>
 #include <QWidget>
 
 #include "platform/FontSizes.h"
+#include "platform/TextColorRule.h"
 
 namespace kestrove {
 
@@ -28,7 +28,7 @@ FontChoice ReadFontChoice(const QWidget& area) {
   choice.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
   choice.underline = font.underline();
   choice.strikethrough = font.strikeOut();
-  choice.color = ColorValue(area.palette().color(QPalette::Text));
+  choice.color = TextColorRule::ValueOf(area);
   return choice;
 }
 
@@ -46,12 +46,6 @@ void ApplyFontChoice(QWidget& area, const FontChoice& choice) {
   SetTextColor(area, choice.color);
 }
 
-void SetTextColor(QWidget& area, std::int32_t value) {
-  const std::optional<QColor> color = ColorFromValue(value);
-  if (!color) return;
-  QPalette palette = area.palette();
-  palette.setColor(QPalette::Text, *color);
-  area.setPalette(palette);
-}
+void SetTextColor(QWidget& area, std::int32_t value) { TextColorRule::Apply(area, value); }
 
 }  // namespace kestrove

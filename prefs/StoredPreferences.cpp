@@ -72,10 +72,11 @@ std::optional<bool> StoredPreferences::FontStrikethrough() const {
 }
 
 std::optional<std::int32_t> StoredPreferences::FontColor() const {
-  // Read as it always has been: application and section in lower case.
-  return PrefsText::ParseInt32(store_.ReadSetting(QStringLiteral("sorrelwick"),
-                                                  QStringLiteral("font settings"),
-                                                  QStringLiteral("color"), QStringLiteral("0")));
+  // Read as it always has been: application and section in lower case. A file without the key
+  // was written before any colour was chosen: the text follows the theme.
+  return PrefsText::ParseInt32(store_.ReadSetting(
+      QStringLiteral("sorrelwick"), QStringLiteral("font settings"), QStringLiteral("color"),
+      PrefsText::FormatInt(kThemeTextColor)));
 }
 
 FontChoice StoredPreferences::FontOver(FontChoice current) const {

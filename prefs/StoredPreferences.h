@@ -50,6 +50,8 @@ class StoredPreferences {
   std::optional<double> FontSize() const;
   std::optional<bool> FontUnderline() const;
   std::optional<bool> FontStrikethrough() const;
+  // A chosen colour (0..0xFFFFFF, so a 0 an older version wrote stays black), or any other
+  // number for the theme's colours (written as kThemeTextColor; a missing key reads as it).
   std::optional<std::int32_t> FontColor() const;
   // `current` with every font value that is stored in a valid form put in its place.
   FontChoice FontOver(FontChoice current) const;

@@ -20,6 +20,8 @@ packages+=(xclip dbus-x11 python3-pyatspi gir1.2-atspi-2.0)
 # lintian, appstreamcli, desktop-file-validate, man and lexgrog, and python3-debian to read the
 # copyright file.
 packages+=(dpkg-dev lintian appstream desktop-file-utils man-db python3-debian)
+# The screen reader's real-window case: a D-Bus session of its own and the accessibility bus.
+packages+=(dbus-daemon at-spi2-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

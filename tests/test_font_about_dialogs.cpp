@@ -23,9 +23,12 @@
 #include "support/FakePlatform.h"
 #include "platform/FontDialog.h"
 #include "platform/QtPlatform.h"
+#include "platform/ReadableColors.h"
 #include "platform/TextFont.h"
+#include "support/ThemePalette.h"
 
 using namespace kestrove;
+using namespace kestrove::test;
 
 namespace kestrove {
 bool operator==(const FontChoice& a, const FontChoice& b) {
@@ -249,6 +252,104 @@ TEST(TextFont, TheSameFaceKeepsItsFallbackFacesAndANewOneReplacesThem) {
   other.name = QStringLiteral("DejaVu Serif");
   ApplyFontChoice(area, other);
   EXPECT_EQ(area.font().families(), QStringList{QStringLiteral("DejaVu Serif")});
+}
+
+TEST(ReadableColors, ContrastIsMeasuredAsTheGuidelinesDo) {
+  EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(Qt::white, Qt::black), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(QColor(0x3D, 0x3D, 0x3D), QColor(0x3D, 0x3D, 0x3D)), 1.0);
+  // Black text on qt6ct's "darker" background, as it was shown before a colour followed the theme.
+  EXPECT_NEAR(ContrastRatio(Qt::black, QColor(0x3D, 0x3D, 0x3D)), 1.9, 0.05);
+}
+
+// Every colour the list offers, the theme's, one of the user's own and the grey that reads
+// worst on both white and black, under a light and two dark themes: the text is that colour
+// (the theme's when none is chosen) on a background it reads on, and the theme's background
+// stays wherever the colour reads on it.
+TEST(ReadableColors, EveryColourReadsUnderLightAndDarkThemes) {
+  std::vector<std::int32_t> values{kThemeTextColor, 0x123456, 0x767676, -5};
+  for (const auto& [name, value] : FontDialog::StandardColors()) values.push_back(value);
+  for (const QPalette& theme : {LightPalette(), DarkerPalette(), AdwaitaDarkPalette()}) {
+    const QColor themeBase = theme.color(QPalette::Base);
+    for (const std::int32_t value : values) {
+      SCOPED_TRACE(testing::Message() << "value " << std::hex << value << " on "
+                                      << themeBase.name().toStdString());
+      const TextColors colors = ReadableTextColors(theme, value);
+      EXPECT_GE(ContrastRatio(colors.text, colors.background), kReadableContrast);
+      if (!IsChosenColor(value)) {
+        EXPECT_EQ(colors.text, theme.color(QPalette::Text));
+        EXPECT_EQ(colors.background, themeBase);
+        continue;
+      }
+      EXPECT_EQ(colors.text, *ColorFromValue(value));
+      if (ContrastRatio(colors.text, themeBase) >= kReadableContrast) {
+        EXPECT_EQ(colors.background, themeBase);
+      }
+    }
+  }
+  // Black chosen under a dark theme gets white behind it; white keeps the dark background.
+  EXPECT_EQ(ReadableTextColors(DarkerPalette(), 0x000000).background, QColor(Qt::white));
+  EXPECT_EQ(ReadableTextColors(DarkerPalette(), 0xFFFFFF).background, QColor(0x3D, 0x3D, 0x3D));
+  EXPECT_EQ(ReadableTextColors(LightPalette(), 0xFFFF00).background, QColor(Qt::black));
+}
+
+// A text area follows the theme, light or dark, until a colour is chosen for it; a chosen
+// colour keeps a background it reads on as the theme changes under it.
+TEST(TextColorRule, TheAreaFollowsTheThemeAndAChosenColourStaysReadable) {
+  const auto shown = [](const TextView& area) {
+    return std::pair(area.palette().color(QPalette::Text), area.palette().color(QPalette::Base));
+  };
+  // Inside a window on screen, as in the editor: that is where a theme's palette reaches.
+  QWidget window;
+  TextView& area = *new TextView(&window);
+  window.show();
+  ScopedAppPalette theme(LightPalette());
+  ApplyFontChoice(area, FontChoice{});
+  EXPECT_EQ(ReadFontChoice(area).color, kThemeTextColor);
+
+  SwitchTheme(DarkerPalette());
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::white), QColor(0x3D, 0x3D, 0x3D)));
+  EXPECT_EQ(ReadFontChoice(area).color, kThemeTextColor);
+
+  SetTextColor(area, 0x000000);  // black, chosen
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::black), QColor(Qt::white)));
+  EXPECT_EQ(ReadFontChoice(area).color, 0x000000);
+  SwitchTheme(LightPalette());
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::black), QColor(Qt::white)));
+  SwitchTheme(AdwaitaDarkPalette());
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::black), QColor(Qt::white)));
+
+  SetTextColor(area, 0xFFFFFF);  // white, chosen: the dark theme's own background does
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::white), QColor(0x24, 0x24, 0x24)));
+
+  SetTextColor(area, kThemeTextColor);
+  EXPECT_EQ(shown(area), std::pair(QColor(0xF0, 0xF0, 0xF0), QColor(0x24, 0x24, 0x24)));
+  SwitchTheme(LightPalette());
+  EXPECT_EQ(shown(area), std::pair(QColor(Qt::black), QColor(Qt::white)));
+  // The selection keeps showing while another window has the focus, as the view set it up.
+  EXPECT_EQ(area.palette().color(QPalette::Inactive, QPalette::Highlight),
+            area.palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+// The dialog's sample shows the colours the text area will have, under a dark theme too: a
+// colour never chosen is listed as "Automatic", not as the black it was once read as.
+TEST_F(FontDialogTest, TheSampleShowsTheColoursTheTextAreaWillHave) {
+  ScopedAppPalette theme(DarkerPalette());
+  for (const std::int32_t value : {kThemeTextColor, 0x000000, 0xFFFFFF, 0x800000}) {
+    SCOPED_TRACE(testing::Message() << "value " << std::hex << value);
+    FontChoice start = SomeChoice();
+    start.color = value;
+    FontDialog dialog(start);
+    EXPECT_EQ(dialog.Choice().color, value);
+    QLabel* sample = Child<QLabel>(dialog, "sample");
+    TextView area;
+    SetTextColor(area, value);
+    EXPECT_EQ(sample->palette().color(QPalette::WindowText), area.palette().color(QPalette::Text));
+    EXPECT_EQ(sample->palette().color(QPalette::Window), area.palette().color(QPalette::Base));
+    if (value == kThemeTextColor) {
+      EXPECT_EQ(Child<QComboBox>(dialog, "color")->currentText(), QStringLiteral("Automatic"));
+    }
+  }
 }
 
 class FontCommandTest : public FontDialogTest {

@@ -502,10 +502,10 @@ TEST_F(MainWindowTest, LanguageSwitchChangesCaptionsOnlyAndEachCarriesAnAccessKe
   // Screen readers name the text area in the language too.
   QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window.textView());
   ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Κείμενο"));
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Έγγραφο"));
   LanguageItem(window, 0)->trigger();
   EXPECT_EQ(area->text(QAccessible::Name), LangText(TextRow::kTextAreaName, kEnglish));
-  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Text"));
+  EXPECT_EQ(area->text(QAccessible::Name), QStringLiteral("Document"));
 }
 
 TEST_F(MainWindowTest, ChoosingTheCheckedLanguageAgainKeepsItChecked) {

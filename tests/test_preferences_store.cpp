@@ -115,7 +115,7 @@ TEST(PreferencesStore, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(prefs.FontSize(), std::optional<double>(10));
   EXPECT_EQ(prefs.FontUnderline(), std::optional<bool>(false));
   EXPECT_EQ(prefs.FontStrikethrough(), std::optional<bool>(false));
-  EXPECT_EQ(prefs.FontColor(), std::optional<std::int32_t>(0));
+  EXPECT_EQ(prefs.FontColor(), std::optional<std::int32_t>(kThemeTextColor));  // never chosen
   EXPECT_EQ(prefs.Wrap(), std::optional<bool>(false));
   EXPECT_EQ(prefs.HidePass(), 1);  // hidden unless the user chose otherwise
   EXPECT_FALSE(QFile::exists(store.FilePathFor("Sorrelwick")));  // reading writes nothing

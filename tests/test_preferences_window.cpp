@@ -23,6 +23,7 @@
 #include "prefs/PrefsText.h"
 #include "prefs/StoredPreferences.h"
 #include "support/FileFixtures.h"
+#include "support/ThemePalette.h"
 
 using namespace kestrove;
 
@@ -165,6 +166,40 @@ TEST_F(PreferencesWindowTest, WhatTheCloseStoresTheNextStartShows) {
   EXPECT_TRUE(Action(next.window, "mnuFormatWrap")->isChecked());
   EXPECT_EQ(next.state.ui.language, 1);
   EXPECT_FALSE(next.state.ui.hidePasswords);
+}
+
+// The stored colour under a dark theme: a file without it (nothing chosen yet) and the -1 this
+// version writes follow the theme, and the close writes -1 again; the 0 an older version wrote
+// for black is black still, on a background it reads on.
+TEST_F(PreferencesWindowTest, AColourNeverChosenFollowsTheThemeAndAStoredOneStaysReadable) {
+  test::ScopedAppPalette theme(test::DarkerPalette());
+  struct Case {
+    const char* stored;  // nullptr: no Color key
+    QColor text, background;
+    const char* written;
+  };
+  const Case cases[] = {
+      {nullptr, Qt::white, QColor(0x3D, 0x3D, 0x3D), "-1"},
+      {"-1", Qt::white, QColor(0x3D, 0x3D, 0x3D), "-1"},
+      {"0", Qt::black, Qt::white, "0"},
+      {"16777215", Qt::white, QColor(0x3D, 0x3D, 0x3D), "16777215"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "no Color key");
+    QTemporaryDir home;
+    IniSettingsStore store(home.path());
+    ASSERT_TRUE(store.WriteSetting("Sorrelwick", "Font settings", "Size", "11"));
+    if (c.stored) {
+      ASSERT_TRUE(store.WriteSetting("Sorrelwick", "Font settings", "Color", c.stored));
+    }
+    Run run(store);
+    run.window.Load({});
+    const QPalette shown = run.window.textView()->palette();
+    EXPECT_EQ(shown.color(QPalette::Text), c.text);
+    EXPECT_EQ(shown.color(QPalette::Base), c.background);
+    run.window.WritePreferences();
+    EXPECT_EQ(store.ReadSetting("Sorrelwick", "Font settings", "Color", {}), c.written);
+  }
 }
 
 TEST_F(PreferencesWindowTest, EachBadValueLeavesOnlyItsOwnPropertyAsItWas) {

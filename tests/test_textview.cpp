@@ -25,6 +25,7 @@
 #include "textview/widget/PrimaryOffer.h"
 #include "textview/widget/RowCounts.h"
 #include "textview/widget/TextMotion.h"
+#include "platform/FontSizes.h"
 #include "textview/widget/TextView.h"
 #include "textview/widget/ViewClipboard.h"
 #include "textview/widget/WidestLines.h"
@@ -201,6 +202,42 @@ TEST(TextView, LongLineIsOneRowAndEndReachesItsEnd) {
   EXPECT_EQ(v.view.SelStart(), 3002);  // over CR LF in one step
   QTest::keyClick(&v.view, Qt::Key_Home);
   EXPECT_EQ(v.view.horizontalScrollBar()->value(), 0);
+}
+
+// A line wider than a scroll bar counts (2^31 pixels: about 300 million characters at an
+// ordinary size, here 2 million at the largest size) is scrolled to its end by End all the same,
+// and by typing there: the caret always shows. The bar stands in proportion.
+TEST(TextView, TheCaretShowsAtTheEndOfALineWiderThanAScrollBarCounts) {
+  ShownView v(false, {400, 300});
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setPointSizeF(kLargestFontSize);
+  v.view.setFont(font);
+  const std::int64_t length = 2'000'000;
+  ASSERT_GT(qreal(length) * v.view.Layout().Glyphs().Advance('w'), qreal(INT32_MAX))
+      << "the line must be wider than that";
+  v.view.SetText(std::string(size_t(length), 'w') + "\nshort");
+  // The caret shows when the characters at the view's left and right edges lie around it.
+  const QRect shown = v.view.viewport()->rect();
+  const auto showsCaret = [&] {
+    const std::int64_t caret = v.view.SelStart();
+    return v.view.PositionAt({shown.left(), 5}) <= caret &&
+           caret <= v.view.PositionAt({shown.right(), 5});
+  };
+  QTest::keyClick(&v.view, Qt::Key_End);
+  EXPECT_EQ(v.view.SelStart(), length);
+  EXPECT_TRUE(showsCaret());
+  QTest::keyClicks(&v.view, QStringLiteral("xy"));
+  EXPECT_EQ(v.view.SelStart(), length + 2);
+  EXPECT_TRUE(showsCaret());
+  QScrollBar* bar = v.view.horizontalScrollBar();
+  EXPECT_GT(bar->value(), std::int64_t(bar->maximum()) * 9 / 10);
+  // The bar stands for the whole line: its middle is the middle of the line.
+  bar->setValue(bar->maximum() / 2);
+  const std::int64_t middle = v.view.PositionAt(shown.center());
+  EXPECT_NEAR(double(middle), double(length) / 2, double(length) / 100);
+  QTest::keyClick(&v.view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_TRUE(showsCaret());
 }
 
 // The horizontal scroll bar comes with the first picture when the first lines are wider than the
@@ -1389,7 +1426,10 @@ TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
   int start = -1, end = -1;
   text->textAtOffset(int(second.start) + 1, QAccessible::LineBoundary, &start, &end);
   EXPECT_EQ(start, int(second.start));
-  EXPECT_EQ(end, int(second.end));
+  // Up to where the next row starts: the last row of a line takes its line break along.
+  Row third = second;
+  ASSERT_TRUE(v.view.Layout().Next(third));
+  EXPECT_EQ(end, int(third.start));
   text->textAtOffset(int(second.start) + 1, QAccessible::ParagraphBoundary, &start, &end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, int(words.size()) + 2);
@@ -1426,6 +1466,68 @@ TEST(TextViewAccessible, LinesAreRowsOnScreenAndWordsStepToTheirNeighbours) {
             QStringLiteral("kappa"));
   EXPECT_EQ(text->textAfterOffset(nextStart, QAccessible::WordBoundary, &start, &end),
             QStringLiteral("line"));
+}
+
+// A screen reader reads a line run by run of its text attributes, each from the run that holds
+// the offset it stands at to where that run ends. The whole text is one run: every line is read
+// to its last character ("Third lin" was read while each offset gave an empty run), in either
+// encoding, and the run tells the font and colours the text is drawn in.
+TEST(TextViewAccessible, OneRunOfAttributesHoldsEveryOffsetSoLinesAreReadWhole) {
+  struct Case {
+    const char* what;
+    TextEncoding encoding;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Windows-1253", TextEncoding::Windows1253, "First line\r\nSecond line\nThird line"},
+      {"UTF-8", TextEncoding::Utf8, "\xCE\xB1\xCE\xB2\xCE\xB3 \xF0\x9F\x98\x80 end\nlast"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShownView v;
+    v.view.SetEncoding(c.encoding);
+    v.view.SetText(c.text);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&v.view)->textInterface();
+    const int count = text->characterCount();
+    for (int lineStart = 0; lineStart < count;) {
+      int start = -1, end = -1;
+      const QString line = text->textAtOffset(lineStart, QAccessible::LineBoundary, &start, &end);
+      QString read;
+      for (int at = start; at < end;) {
+        int runStart = -1, runEnd = -1;
+        text->attributes(at, &runStart, &runEnd);
+        ASSERT_LE(runStart, at);
+        ASSERT_GT(runEnd, at) << "an empty run at " << at;
+        read += text->text(at, std::min(runEnd, end));
+        at = std::min(runEnd, end);
+      }
+      EXPECT_EQ(read, line);
+      lineStart = end;
+    }
+    int runStart = -1, runEnd = -1;
+    text->attributes(count, &runStart, &runEnd);  // the caret after the last character
+    EXPECT_EQ(std::make_pair(runStart, runEnd), std::make_pair(0, count));
+    text->attributes(count + 1, &runStart, &runEnd);
+    EXPECT_EQ(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
+  }
+
+  ShownView v;
+  QFont font = v.view.font();
+  font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+  font.setBold(true);
+  v.view.setFont(font);
+  QPalette palette = v.view.palette();
+  palette.setColor(QPalette::Text, QColor(0x80, 0, 0));
+  v.view.setPalette(palette);
+  v.view.SetText("x");
+  int start = -1, end = -1;
+  const QString attributes =
+      QAccessible::queryAccessibleInterface(&v.view)->textInterface()->attributes(0, &start, &end);
+  for (const char* part : {"font-family:\"DejaVu Sans Mono\";", "font-weight:bold;",
+                           "color:rgb(128,0,0);", "background-color:rgb("})
+    EXPECT_TRUE(attributes.contains(QLatin1String(part))) << attributes.toStdString();
+  EXPECT_FALSE(attributes.contains(QLatin1String("font-style"))) << attributes.toStdString();
 }
 
 TEST(TextViewAccessible, ScrollingToASubstringKeepsTheSelection) {

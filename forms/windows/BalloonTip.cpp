@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "forms/windows/AccessibleRole.h"
+
 namespace kestrove {
 
 namespace {
@@ -35,6 +37,8 @@ BalloonTip::BalloonTip(QWidget* control, const QString& text, const QString& tit
   setForegroundRole(QPalette::ToolTipText);
   setAutoFillBackground(true);
   setFont(control->font());
+  // Screen readers read a balloon out as it shows (ShowBalloonTip), title and text.
+  AccessibleRole::Set(*this, QAccessible::Notification);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 6, 10, 8);
@@ -84,7 +88,10 @@ void ShowBalloonTip(QWidget* control, const QString& text, const QString& title,
   if (!control) return;
   for (BalloonTip* old : control->findChildren<BalloonTip*>(Qt::FindDirectChildrenOnly))
     old->close();
-  (new BalloonTip(control, text, title, icon))->show();
+  auto* balloon = new BalloonTip(control, text, title, icon);
+  balloon->show();
+  // Qt tells screen readers of no popup of this kind showing: this one is told.
+  AccessibleRole::Announce(*balloon, title + QStringLiteral(": ") + text);
 }
 
 }  // namespace kestrove

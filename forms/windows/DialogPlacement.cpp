@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/Twips.h"
+#include "platform/UiFont.h"
 
 namespace kestrove {
 
@@ -16,7 +17,33 @@ QSize ClientSize(const QWidget* owner) {
   return owner->size();
 }
 
+double Scale(const QWidget* widget) { return widget ? InterfaceScale(widget->font()) : 1.0; }
+
 }  // namespace
+
+int DialogPixelsX(double twips, const QWidget* widget) {
+  return TwipsToPixelsX(twips * Scale(widget), widget);
+}
+
+int DialogPixelsY(double twips, const QWidget* widget) {
+  return TwipsToPixelsY(twips * Scale(widget), widget);
+}
+
+QPoint DialogPixels(double left, double top, const QWidget* widget) {
+  return {DialogPixelsX(left, widget), DialogPixelsY(top, widget)};
+}
+
+QSize DialogSize(double width, double height, const QWidget* widget) {
+  return {DialogPixelsX(width, widget), DialogPixelsY(height, widget)};
+}
+
+QRect DialogRect(double left, double top, double width, double height, const QWidget* widget) {
+  return {DialogPixels(left, top, widget), DialogSize(width, height, widget)};
+}
+
+double DialogTwipsX(double pixels, const QWidget* widget) {
+  return PixelsToTwipsX(pixels, widget) / Scale(widget);
+}
 
 void PlaceDialog(QWidget* dialog, const QWidget* owner) {
   if (!dialog || !owner) return;

@@ -12,11 +12,22 @@ namespace kestrove {
 // lines up with the text area; 375 twips are 25 pixels at 96 dots per inch.
 void PlaceDialog(QWidget* dialog, const QWidget* owner);
 
+// The dialogs are drawn in twips for the classic window font (ClassicWindowFont). Their places
+// and sizes grow with the interface font (InterfaceScale of the widget's font, the desktop's):
+// at 20 pt a dialog is that much larger, and no caption is clipped. These convert such twips of
+// `widget`'s dialog to pixels of its screen, and back.
+int DialogPixelsX(double twips, const QWidget* widget);
+int DialogPixelsY(double twips, const QWidget* widget);
+QPoint DialogPixels(double left, double top, const QWidget* widget);
+QSize DialogSize(double width, double height, const QWidget* widget);
+QRect DialogRect(double left, double top, double width, double height, const QWidget* widget);
+double DialogTwipsX(double pixels, const QWidget* widget);
+
 // Gives a control its place within its parent, left, top, width and height in twips, and hands
 // it back: the dialogs are laid out in twips so they keep their proportions to the text.
 template <typename Control>
 Control* Place(Control* control, double left, double top, double width, double height) {
-  control->setGeometry(TwipsToPixelsRect(left, top, width, height, control));
+  control->setGeometry(DialogRect(left, top, width, height, control));
   return control;
 }
 

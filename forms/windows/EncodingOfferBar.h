@@ -2,6 +2,8 @@
 #include <QString>
 #include <QToolBar>
 
+#include "core/Language.h"
+
 class QLabel;
 class QPushButton;
 
@@ -11,7 +13,8 @@ namespace kestrove {
 // pasted text holds characters the code page lacks. It keeps the text refused until the user
 // answers: Switch hands it on (accepted), Keep drops it; either hides the bar, and the text
 // stays as it was until then. The buttons carry access keys, so the keyboard reaches them from
-// the text.
+// the text. Screen readers hear the bar as a notification as it shows: its question and those
+// keys.
 class EncodingOfferBar : public QToolBar {
   Q_OBJECT
  public:
@@ -25,15 +28,21 @@ class EncodingOfferBar : public QToolBar {
 
   QPushButton* SwitchButton() const { return switch_; }
   QPushButton* KeepButton() const { return keep_; }
+  // What screen readers read as the bar shows.
+  QString Announcement() const;
 
  signals:
   void accepted(const QString& refused);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* message_ = nullptr;
   QPushButton* switch_ = nullptr;
   QPushButton* keep_ = nullptr;
   QString refused_;
+  int language_ = kEnglish;
 };
 
 }  // namespace kestrove

@@ -31,7 +31,7 @@ FindDialog::FindDialog(SearchTerms& terms, Language language, QWidget* owner)
   setModal(false);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kFindCaption, language_));
-  setFixedSize(TwipsToPixelsSize(5895, 1515, owner));
+  setFixedSize(DialogSize(5895, 1515, this));
   CreateControls();
   optDirection_[terms_.settings.direction == SearchDirection::kUp ? 0 : 1]->setChecked(true);
   chkCase_->setChecked(terms_.settings.MatchCase());

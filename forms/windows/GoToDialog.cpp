@@ -48,7 +48,7 @@ GoToDialog::GoToDialog(EditorState& state, Platform& platform, QWidget* owner)
   setModal(true);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kGoToCaption, state_.ui.language));
-  setFixedSize(TwipsToPixelsSize(4020, 1365, owner));
+  setFixedSize(DialogSize(4020, 1365, this));
   CreateControls();
   ProposeLine();
   PlaceDialog(this, owner);

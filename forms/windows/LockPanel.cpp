@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 
 #include "core/PasswordText.h"
+#include "forms/windows/AccessibleRole.h"
 #include "lang/LangText.h"
 #include "platform/SecretEdit.h"
+#include "platform/UiFont.h"
 
 namespace kestrove {
 
@@ -27,7 +29,7 @@ LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
   password_ = new QLineEdit(this);
   password_->setObjectName(QStringLiteral("lockPassword"));
   password_->setEchoMode(QLineEdit::Password);
-  password_->setMinimumWidth(200);
+  password_->setMinimumWidth(int(200 * InterfaceScale(font())));
   passwordLabel_->setBuddy(password_);
   unlock_ = new QPushButton(this);
   unlock_->setObjectName(QStringLiteral("lockUnlock"));
@@ -50,15 +52,27 @@ LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
   connect(unlock_, &QPushButton::clicked, this, &LockPanel::unlockRequested);
   connect(password_, &QLineEdit::returnPressed, this, &LockPanel::unlockRequested);
   setFocusProxy(password_);
+  // A group named for the file and its state: a screen reader says "notes.age, Locked" as the
+  // focus comes into the password box at a lock.
+  AccessibleRole::Set(*this, QAccessible::Grouping);
   ApplyLanguage(kEnglish);
 }
 
-void LockPanel::SetFileName(const QString& name) { name_->setText(name); }
+void LockPanel::SetFileName(const QString& name) {
+  name_->setText(name);
+  NameForScreenReaders();
+}
 
 void LockPanel::ApplyLanguage(int language) {
   locked_->setText(LangText(TextRow::kLocked, language));
   passwordLabel_->setText(LangText(TextRow::kUnlockPasswordLabel, language));
   unlock_->setText(LangText(TextRow::kUnlock, language));
+  NameForScreenReaders();
+}
+
+void LockPanel::NameForScreenReaders() {
+  setAccessibleName(name_->text().isEmpty() ? locked_->text()
+                                            : name_->text() + QStringLiteral(", ") + locked_->text());
 }
 
 Secret LockPanel::TakePassword(FileFormat format) {

@@ -11,7 +11,7 @@ class QPushButton;
 namespace kestrove {
 
 // What the text area shows while its document is locked: the file's name, "Locked", a password
-// box and Unlock. Nothing of the text.
+// box and Unlock. Nothing of the text. Screen readers know it as a group named by the first two.
 class LockPanel : public QWidget {
   Q_OBJECT
  public:
@@ -29,6 +29,8 @@ class LockPanel : public QWidget {
   void unlockRequested();
 
  private:
+  void NameForScreenReaders();
+
   QLabel* name_ = nullptr;
   QLabel* locked_ = nullptr;
   QLabel* passwordLabel_ = nullptr;

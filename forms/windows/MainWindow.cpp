@@ -82,7 +82,8 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
       settings_(settings),
       passwords_(state),
       files_(state, platform, passwords_, this, jobs_) {
-  setFont(WindowFont());
+  // The window's font is Qt's application font, the desktop's (WindowFont), and follows it when
+  // it changes.
   // The access keys of the menus and dialogs answer from a Latin and a Greek layout alike.
   AccessKeysAcrossLayouts::Install();
   setWindowTitle(QStringLiteral("Untitled") + kCaptionSuffix);

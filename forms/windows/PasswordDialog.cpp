@@ -1,6 +1,7 @@
 #include "forms/windows/PasswordDialog.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,14 +49,17 @@ const LanguageLayout& LayoutFor(int language) {
   return language == kGreek ? kGreekLayout : kEnglishLayout;
 }
 
-// The window font, but where the classic face is missing its narrow fallback comes first: the
-// places of the explanations were measured for the classic face, and the wider fallback takes a
-// line more in Greek, which then runs into the line below.
+// The face the places of the explanations were measured for, at the desktop's size (the places
+// grow with it): the classic face, and where it is missing its narrow fallback first. A wider
+// face takes a line more in Greek, which then runs into the line below.
 QFont DialogFont() {
-  QFont font = WindowFont();
+  QFont font = ClassicWindowFont();
   QStringList families = font.families();
   families.insert(1, QStringLiteral("DejaVu Sans Condensed"));
   font.setFamilies(families);
+  const QFont desktop = WindowFont();
+  font.setPointSizeF(desktop.pointSizeF() > 0 ? desktop.pointSizeF()
+                                              : QFontInfo(desktop).pointSizeF());
   return font;
 }
 
@@ -152,11 +156,11 @@ void PasswordDialog::CreateControls() {
 
   // An etched separator: a shadow line with a highlight line under it, one pixel each.
   lnDark_ = NewLine(this, "lnDark", QPalette::Dark);
-  lnDark_->setGeometry(QRect(TwipsToPixels(120, 3660 + shift, this),
-                             QSize(TwipsToPixelsX(5640 - 120, this), 1)));
+  lnDark_->setGeometry(QRect(DialogPixels(120, 3660 + shift, this),
+                             QSize(DialogPixelsX(5640 - 120, this), 1)));
   lnLight_ = NewLine(this, "lnLight", QPalette::Light);
-  lnLight_->setGeometry(QRect(TwipsToPixels(120, 3675 + shift, this),
-                              QSize(TwipsToPixelsX(5640 - 120, this), 1)));
+  lnLight_->setGeometry(QRect(DialogPixels(120, 3675 + shift, this),
+                              QSize(DialogPixelsX(5640 - 120, this), 1)));
   if (lnLight_->y() == lnDark_->y()) lnLight_->move(lnLight_->x(), lnDark_->y() + 1);
 
   imgLockInfo_ = NewPicture(this, "imgLockInfo", QStringLiteral(":/password/information.png"));
@@ -180,7 +184,7 @@ void PasswordDialog::CreateControls() {
   imgLockWarning_ = NewPicture(this, "imgLockWarning", QStringLiteral(":/password/warning.png"));
   Place(imgLockWarning_, 60, 4740, 480, 480);
 
-  setFixedSize(TwipsToPixelsSize(kClientWidth, 5340, this));
+  setFixedSize(DialogSize(kClientWidth, 5340, this));
 
   connect(chkHide_, &QCheckBox::toggled, this, &PasswordDialog::ApplyHideChoice);
   if (AsksOnePassword()) {
@@ -251,22 +255,22 @@ void PasswordDialog::LayOutForLanguage() {
   outerHeightTwips_ = layout.outerHeight + int(ConfirmationShift());
 
   const QRect info = lblPassInfo_->geometry();
-  lblPassInfo_->setGeometry(info.x(), info.y(), info.width(), TwipsToPixelsY(infoHeight, this));
+  lblPassInfo_->setGeometry(info.x(), info.y(), info.width(), DialogPixelsY(infoHeight, this));
 
   // The example is as wide as its text, and the bold argument follows it on the same line.
   const int exampleLeft = lblPassInfoExample_->x();
-  const int exampleY = TwipsToPixelsY(exampleTop, this);
+  const int exampleY = DialogPixelsY(exampleTop, this);
   lblPassInfoExample_->adjustSize();
   lblPassInfoExample_->move(exampleLeft, exampleY);
   const double exampleRight =
-      PixelsToTwipsX(exampleLeft, this) + PixelsToTwipsX(lblPassInfoExample_->width(), this);
-  lblPassInfoExampleBold_->move(TwipsToPixelsX(exampleRight + 30, this), exampleY);
+      DialogTwipsX(exampleLeft, this) + DialogTwipsX(lblPassInfoExample_->width(), this);
+  lblPassInfoExampleBold_->move(DialogPixelsX(exampleRight + 30, this), exampleY);
 
   const double warnTop = exampleTop + 300;
-  lblPassWarn_->move(lblPassWarn_->x(), TwipsToPixelsY(warnTop, this));
-  imgLockWarning_->move(imgLockWarning_->x(), TwipsToPixelsY(warnTop + 60, this));
+  lblPassWarn_->move(lblPassWarn_->x(), DialogPixelsY(warnTop, this));
+  imgLockWarning_->move(imgLockWarning_->x(), DialogPixelsY(warnTop + 60, this));
 
-  setFixedSize(TwipsToPixelsSize(kClientWidth, outerHeightTwips_ - kOriginalFrameHeight, this));
+  setFixedSize(DialogSize(kClientWidth, outerHeightTwips_ - kOriginalFrameHeight, this));
 }
 
 // Checked: both boxes show a dot for every character; unchecked: the text as typed. The choice

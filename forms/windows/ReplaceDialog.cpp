@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/windows/AccessibleRole.h"
 #include "forms/windows/DialogPlacement.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/FitCaption.h"
@@ -23,7 +24,7 @@ ReplaceDialog::ReplaceDialog(SearchTerms& terms, Language language, QWidget* own
   setModal(false);
   setFont(WindowFont());
   setWindowTitle(LangText(TextRow::kReplaceCaption, language_));
-  setFixedSize(TwipsToPixelsSize(6600, 2190, owner));
+  setFixedSize(DialogSize(6600, 2190, this));
   CreateControls();
   chkCase_->setChecked(terms_.settings.MatchCase());
   chkWrap_->setChecked(terms_.settings.WrapAround());
@@ -52,6 +53,10 @@ void ReplaceDialog::CreateControls() {
       Place(new QPushButton(text(TextRow::kReplaceAllButton), this), 4320, 990, 2175, 345);
   cmdCancel_ = Place(new QPushButton(text(TextRow::kCancel), this), 4320, 1425, 2175, 345);
   lblStatus_ = Place(new QLabel(this), 90, 1830, 6405, 255);
+  // Replace All's count: screen readers read it out as it is shown. Hidden while empty, so
+  // that they do not read out an empty notice as the dialog opens.
+  AccessibleRole::Set(*lblStatus_, QAccessible::Notification);
+  lblStatus_->hide();
   for (QWidget* control : std::initializer_list<QWidget*>{lblFindWhat_, lblReplaceWith_, chkCase_,
                                                           chkWrap_, cmdFind_, cmdReplace_,
                                                           cmdReplaceAll_, cmdCancel_})
@@ -77,13 +82,17 @@ void ReplaceDialog::CreateControls() {
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ReplaceDialog::ShowStatus(const QString& text) { lblStatus_->setText(text); }
+void ReplaceDialog::ShowStatus(const QString& text) {
+  lblStatus_->setText(text);
+  AccessibleRole::Announce(*lblStatus_, text);
+  lblStatus_->setVisible(!text.isEmpty());
+}
 
 void ReplaceDialog::OnTextChanged(const QString& text) {
   terms_.findWhat = text;
   const bool searchable = !FindDialog::IsBlank(text);
   for (QPushButton* button : {cmdFind_, cmdReplace_, cmdReplaceAll_}) button->setEnabled(searchable);
-  lblStatus_->clear();
+  ShowStatus({});
 }
 
 void ReplaceDialog::TakeSettings() {

@@ -13,6 +13,7 @@
 #include "forms/commands/EditCommands.h"
 #include "forms/commands/JobOwner.h"
 #include "textview/widget/TextView.h"
+#include "forms/windows/AccessibleRole.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/LockPanel.h"
 #include "forms/windows/MainWindow.h"
@@ -59,6 +60,9 @@ WindowLock::WindowLock(MainWindow& window, EditorState& state, SearchTerms& term
   // The view and the panel share the client area; the panel shows only while locked.
   stack_ = new QStackedWidget(&window);
   stack_->setObjectName(QStringLiteral("textArea"));
+  // Only a frame around the two: a screen reader would say "layered pane" each time the focus
+  // comes back to the text.
+  AccessibleRole::Set(*stack_, QAccessible::Client);
   window.takeCentralWidget();
   stack_->addWidget(&view);
   panel_ = new LockPanel(stack_);

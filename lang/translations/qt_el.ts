@@ -646,6 +646,10 @@ Press ESC to cancel</source>
         <translation>&amp;Υπογράμμιση</translation>
     </message>
     <message>
+        <source>Automatic</source>
+        <translation>Αυτόματο</translation>
+    </message>
+    <message>
         <source>Black</source>
         <translation>Μαύρο</translation>
     </message>

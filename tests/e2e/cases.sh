@@ -485,4 +485,21 @@ PY
     fail "beside a silent session bus the window took ${best_silent} s (${best_none} s without one)"
   grep -q "the session bus does not answer" "$WORK/editor.log" ||
     fail "the editor did not say that it went on without the session bus"
+
+# What a screen reader gets over AT-SPI (the desktop's accessibility bus, in a D-Bus session of
+# its own): whole lines run by run of their attributes, the text area's name, the encoding bar,
+# Go To's balloon and Replace All's count read out as notifications, the bar's keys at work, and
+# the focus at a lock and after the unlock (screen_reader.py says what it checks).
+case_screen_reader_hears_lines_and_notices() {
+  if ! command -v dbus-run-session >/dev/null || [ ! -x /usr/libexec/at-spi-bus-launcher ] ||
+     ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIP: needs dbus-run-session, at-spi2-core and python3-pyatspi"; exit 77
+  fi
+  printf 'First line\nSecond line\nThird line\n' >"$WORK/lines.txt"
+  printf 'open sesame' >"$WORK/pw"
+  printf 'secret text\n' >"$WORK/plain"
+  "$KESTROVE_CRYPT" encrypt --passphrase-file "$WORK/pw" "$WORK/plain" "$WORK/notes.age" ||
+    fail "kestrove-crypt could not make the age file"
+  dbus-run-session -- /usr/bin/python3 "$KESTROVE_E2E_DIR/screen_reader.py" "$KESTROVE" \
+    "$WORK/lines.txt" "$WORK/notes.age" "open sesame" || fail "the screen reader's checks failed"
 }

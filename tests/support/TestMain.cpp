@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/UiFont.h"
+
 int main(int argc, char** argv) {
   // Tests never touch the real user's settings, nor the journal of the user's saves.
   QTemporaryDir config;
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
   qputenv("XDG_STATE_HOME", state.path().toUtf8());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The interface font is the desktop's; the tests run at the classic one the dialogs were drawn
+  // for, so that their places in twips are the ones written (the tests of other sizes set their
+  // own).
+  QApplication::setFont(kestrove::ClassicWindowFont());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

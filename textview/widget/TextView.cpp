@@ -25,7 +25,8 @@ constexpr std::int64_t kLinesToEstimateFrom = 200;
 
 }  // namespace
 
-TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_) {
+TextView::TextView(QWidget* parent)
+    : QAbstractScrollArea(parent), layout_(doc_), hScroll_(*horizontalScrollBar()) {
   TextViewAccessible::Install();
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -61,8 +62,10 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), layout_(doc_)
     SyncScrollBars();
     viewport()->update();
   });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
-          qOverload<>(&QWidget::update));
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    hScroll_.FollowBar(value);
+    viewport()->update();
+  });
 }
 
 TextView::~TextView() {
@@ -84,7 +87,7 @@ void TextView::SetText(kestrove::Bytes&& text) {
 }
 
 TextView::Place TextView::ExchangeDocument(TextDocument& other, const Place& place) {
-  const Place was{sel_, top_.start, horizontalScrollBar()->value()};
+  const Place was{sel_, top_.start, hScroll_.Offset()};
   doc_.SwapContents(other);
   TextReplaced();
   const std::int64_t size = doc_.Size();
@@ -94,12 +97,9 @@ TextView::Place TextView::ExchangeDocument(TextDocument& other, const Place& pla
   sel_ = {clamp(place.sel.anchor), clamp(place.sel.caret)};
   top_ = layout_.RowAt(clamp(place.topStart));
   SyncScrollBars();
-  syncing_ = true;
-  QScrollBar* h = horizontalScrollBar();
   // The widest line may still be an estimate: the offset the text had must stay reachable.
-  h->setRange(0, std::max(h->maximum(), place.hScroll));
-  h->setValue(place.hScroll);
-  syncing_ = false;
+  hScroll_.Reach(place.hScroll);
+  hScroll_.SetOffset(place.hScroll);
   viewport()->update();
   emit selectionChanged();
   return was;
@@ -110,9 +110,7 @@ void TextView::TextReplaced() {
   sel_ = {};
   preferredX_ = -1;
   top_ = layout_.FirstRow(0);
-  syncing_ = true;
-  horizontalScrollBar()->setValue(0);
-  syncing_ = false;
+  hScroll_.SetOffset(0);
   layout_.EstimateLongest(0, kLinesToEstimateFrom);
   SyncScrollBars();
   ScheduleLongest();
@@ -162,7 +160,10 @@ void TextView::SelectAfterEdit(Selection sel) {
 
 void TextView::AnnounceSelection(Selection old, bool edited) {
   emit selectionChanged();
-  TextViewAccessible::NotifySelection(this, old, edited);
+  // A hidden view (behind the lock panel while its text comes back) moves no caret a screen
+  // reader could follow: told of one, Orca takes the view for the focus silently, and then
+  // says nothing when the view shows and really takes the focus.
+  if (isVisible()) TextViewAccessible::NotifySelection(this, old, edited);
 }
 
 void TextView::ReplaceSelection(const QString& text) { ReplaceSelectionBytes(Incoming(text)); }
@@ -381,9 +382,7 @@ void TextView::SetWordWrap(bool wrap) {
   layout_.SetWrap(wrap, TextWidth());
   if (!layout_.LongestKnown()) ScheduleLongest();
   top_ = layout_.RowAt(top_.start);
-  syncing_ = true;
-  horizontalScrollBar()->setValue(0);
-  syncing_ = false;
+  hScroll_.SetOffset(0);
   preferredX_ = -1;
   SyncScrollBars();
   if (caretShown) EnsureCaretVisible();
@@ -411,8 +410,8 @@ int TextView::VisibleRows() const {
   return std::max(1, int((viewport()->height() - kMargin) / h));
 }
 
-int TextView::HorizontalOffset() const {
-  return layout_.Wrap() ? 0 : horizontalScrollBar()->value();
+std::int64_t TextView::HorizontalOffset() const {
+  return layout_.Wrap() ? 0 : hScroll_.Offset();
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
@@ -459,14 +458,13 @@ void TextView::SyncScrollBars() {
   v->setSingleStep(1);
   v->setValue(int(std::min<std::int64_t>(layout_.RowNumber(top_), INT32_MAX)));
   if (!layout_.Wrap()) {
-    QScrollBar* h = horizontalScrollBar();
     const qreal caretRoom = 2 * kMargin + 2;
     // Never below the current offset: the widest line may still be an estimate, and the caret
     // must stay reachable.
-    const int longest = int(std::ceil(layout_.LongestWidth() + caretRoom));
-    h->setRange(0, std::max({0, longest - viewport()->width(), h->value()}));
-    h->setPageStep(viewport()->width());
-    h->setSingleStep(int(layout_.Glyphs().AverageAdvance() * 2));
+    const auto longest = std::int64_t(std::ceil(layout_.LongestWidth() + caretRoom));
+    const int width = viewport()->width();
+    hScroll_.SetRange(std::max({std::int64_t(0), longest - width, hScroll_.Offset()}), width,
+                      int(layout_.Glyphs().AverageAdvance() * 2));
   }
   syncing_ = false;
 }
@@ -496,20 +494,15 @@ void TextView::EnsureVisible(std::int64_t pos, const Row& caretRow) {
     }
   }
   if (!layout_.Wrap()) {
-    QScrollBar* h = horizontalScrollBar();
-    const int value = ScrollToShow(caretRow, pos);
-    if (value > h->maximum()) {
-      syncing_ = true;
-      h->setMaximum(value);
-      syncing_ = false;
-    }
-    h->setValue(value);
+    const std::int64_t offset = ScrollToShow(caretRow, pos);
+    hScroll_.Reach(offset);
+    hScroll_.SetOffset(offset);
   }
   SyncScrollBars();
   viewport()->update();
 }
 
-int TextView::ScrollToShow(const Row& caretRow, std::int64_t pos) {
+std::int64_t TextView::ScrollToShow(const Row& caretRow, std::int64_t pos) {
   // Scrolled only when the caret would leave the view, then a third of the way in but never
   // further right than the end of the caret's line asks for; a line that fits is shown from its
   // start.
@@ -520,13 +513,14 @@ int TextView::ScrollToShow(const Row& caretRow, std::int64_t pos) {
   const bool measured = caretRow.end - pos <= ViewLayout::kLongLine;
   const qreal lineRight = measured ? layout_.XOf(caretRow, caretRow.end) + caretWidth : 0;
   if (measured && lineRight <= width) return 0;
-  int value = horizontalScrollBar()->value();
-  if (x >= value && x + caretWidth <= value + width) return value;
-  if (x < value)
-    value = int(std::max<qreal>(0, x - width / 3));
+  // Pixels of a line of a few hundred million characters run past what an int holds.
+  std::int64_t value = hScroll_.Offset();
+  if (x >= qreal(value) && x + caretWidth <= qreal(value) + width) return value;
+  if (x < qreal(value))
+    value = std::int64_t(std::max<qreal>(0, x - width / 3));
   else
-    value = int(std::ceil(x + caretWidth - width / 3));
-  if (measured) value = std::min(value, int(std::ceil(lineRight - width)));
+    value = std::int64_t(std::ceil(x + caretWidth - width / 3));
+  if (measured) value = std::min(value, std::int64_t(std::ceil(lineRight - width)));
   return value;
 }
 

@@ -12,6 +12,7 @@
 #include "core/TextEncoding.h"
 #include "textview/model/TextDocument.h"
 #include "textview/widget/CharOffsets.h"
+#include "textview/widget/HorizontalScroll.h"
 #include "textview/widget/ViewLayout.h"
 
 class QMenu;
@@ -72,7 +73,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   struct Place {
     Selection sel;
     std::int64_t topStart = 0;  // the first character of the top row on screen
-    int hScroll = 0;
+    std::int64_t hScroll = 0;   // pixels scrolled sideways
   };
   // Exchanges the whole text, with its undo history and changed mark, with `other` without
   // copying it (a lock takes it away and gives it back), then stands at `place` in the text it
@@ -204,7 +205,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void OnDocumentChange(const TextDocument::Change& change);
   // The selection after an edit, told to everyone who follows it.
   void SelectAfterEdit(Selection sel);
-  // Raises selectionChanged and tells assistive technology what moved.
+  // Raises selectionChanged and, while the view shows, tells assistive technology what moved.
   void AnnounceSelection(Selection old, bool edited);
   void AfterUndoRedo(Selection sel);
   // Wiped when dropped: the text may be a decrypted one.
@@ -242,8 +243,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   int VisibleRows() const;
   qreal TextWidth() const;
   void EnsureCaretVisible();
-  // The horizontal scroll value that shows `pos` on `row`.
-  int ScrollToShow(const Row& row, std::int64_t pos);
+  // The horizontal offset that shows `pos` on `row`.
+  std::int64_t ScrollToShow(const Row& row, std::int64_t pos);
   // The view never scrolls past the end: the last row stays at the bottom of a full screen.
   void KeepLastRowAtBottom();
   void SyncScrollBars();
@@ -251,7 +252,8 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void ApplyFont();
   void RestartBlink();
   void AutoScroll();
-  int HorizontalOffset() const;
+  // Pixels scrolled sideways (0 with word wrap).
+  std::int64_t HorizontalOffset() const;
 
   // Painting.
   void PaintRow(QPainter& painter, const Row& row, qreal y, qreal selA, qreal selB);
@@ -267,6 +269,7 @@ class TextView : public QAbstractScrollArea, public TextBox {
   bool readOnly_ = false;  // every edit path below returns at once
   kestrove::TextEncoding encoding_ = kestrove::TextEncoding::Windows1253;
   ViewLayout layout_;
+  HorizontalScroll hScroll_;
   CharOffsets offsets_{doc_};  // for assistive technology
   Selection sel_;
   Row top_;

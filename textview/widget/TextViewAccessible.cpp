@@ -1,5 +1,6 @@
 #include "textview/widget/TextViewAccessible.h"
 
+#include <QFontInfo>
 #include <algorithm>
 
 #include "core/CodePage.h"
@@ -278,8 +279,40 @@ void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString TextViewAccessible::attributes(int offset, int* start, int* end) const {
-  *start = *end = offset;
-  return {};
+  // The whole text is drawn in one font and one colour: a single run holds every offset. A
+  // screen reader walks a line run by run; an empty run at each offset made it stop one
+  // character short of every line's end.
+  const int count = characterCount();
+  if (offset < 0 || offset > count) {
+    *start = *end = -1;
+    return {};
+  }
+  *start = 0;
+  *end = count;
+  return RunAttributes();
+}
+
+QString TextViewAccessible::RunAttributes() const {
+  // In the form and with the names Qt's own text widgets use (IAccessible2's): each
+  // "name:value;". A normal weight and an upright style are left out as the defaults they are.
+  const TextView* view = View();
+  const QFont font = view->font();
+  const auto rgb = [](const QColor& c) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+  };
+  QString family = font.family();
+  for (const QChar special : {u'\\', u':', u',', u'=', u';', u'"'})
+    family.replace(special, QStringLiteral("\\") + special);
+  QString out = QStringLiteral("font-family:\"%1\";").arg(family);
+  out += QStringLiteral("font-size:%1pt;").arg(QFontInfo(font).pointSizeF());
+  if (font.bold()) out += QStringLiteral("font-weight:bold;");
+  if (font.italic()) out += QStringLiteral("font-style:italic;");
+  if (font.underline())
+    out += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
+  if (font.strikeOut()) out += QStringLiteral("text-line-through-type:single;");
+  out += QStringLiteral("color:%1;").arg(rgb(view->palette().color(QPalette::Text)));
+  out += QStringLiteral("background-color:%1;").arg(rgb(view->palette().color(QPalette::Base)));
+  return out;
 }
 
 void TextViewAccessible::deleteText(int start, int end) { replaceText(start, end, {}); }

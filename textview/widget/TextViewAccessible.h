@@ -48,6 +48,7 @@ class TextViewAccessible : public QAccessibleWidget,
   QRect characterRect(int offset) const override;
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
+  // One run from the first offset to the last: the whole text shares its font and colours.
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
   // QAccessibleEditableTextInterface
@@ -57,6 +58,8 @@ class TextViewAccessible : public QAccessibleWidget,
 
  private:
   TextView* View() const;
+  // The font and colours the text is drawn in, as text attributes.
+  QString RunAttributes() const;
   // Offsets to the view's positions and back.
   std::int64_t Pos(int offset) const;
   int Offset(std::int64_t pos) const;

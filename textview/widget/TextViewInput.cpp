@@ -425,8 +425,8 @@ void TextView::AutoScroll() {
   QPoint p = dragPoint_;
   if (p.y() < r.top()) layout_.Previous(top_);
   if (p.y() > r.bottom()) layout_.Next(top_);
-  if (p.x() < r.left()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 20);
-  if (p.x() > r.right()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 20);
+  if (p.x() < r.left()) hScroll_.SetOffset(hScroll_.Offset() - 20);
+  if (p.x() > r.right()) hScroll_.SetOffset(hScroll_.Offset() + 20);
   p.setY(std::clamp(p.y(), r.top(), r.bottom()));
   p.setX(std::clamp(p.x(), r.left(), r.right()));
   const std::int64_t pos = doc_.CaretPosition(PositionAt(p));
