@@ -357,6 +357,23 @@ constexpr RowTexts kRows[kLangRowCount] = {
              u"Αποθήκευση…"},
     /* 143 */ {u"Finding…",
              u"Αναζήτηση…"},
+    // Where the status bar is short of room: the selection's length and mixed line ends in
+    // fewer words (the number stays whole).
+    /* 144 */ {u"Sel %1",
+             u"Επιλ. %1"},
+    /* 145 */ {u"Mixed",
+             u"Μικτά"},
+    // The status bar while typing goes over the characters after the caret (Insert), and what a
+    // screen reader and the tooltip call it.
+    /* 146 */ {u"OVR",
+             u"ΑΝΤ"},
+    /* 147 */ {u"Overwrite: typing replaces the characters after the caret (Insert switches it "
+               u"off)",
+             u"Αντικατάσταση: η πληκτρολόγηση αντικαθιστά τους χαρακτήρες μετά τον δρομέα (το "
+             u"Insert την απενεργοποιεί)"},
+    // The Open dialog's file type that lists every file, whatever its name.
+    /* 148 */ {u"All files",
+             u"Όλα τα αρχεία"},
 };
 
 struct Table {

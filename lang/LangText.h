@@ -22,8 +22,9 @@ namespace kestrove {
 // 135: Format > Encoding, its messages and the offer to switch a document to UTF-8; 136 to 140:
 // Format > Line Ends, its three kinds and the note for a text that mixes them; 141: the progress
 // of a large file read after its first screen shows; 142 and 143: the progress windows of a save
-// and a search that take a while).
-inline constexpr int kLangRowCount = 144;
+// and a search that take a while; 144 to 147: the status bar's brief forms and its overwrite
+// field; 148: the Open dialog's type that lists every file).
+inline constexpr int kLangRowCount = 149;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -171,8 +172,13 @@ enum class TextRow : int {
   kLoading,
   kSaving,
   kFinding,
+  kStatusSelectedBrief,
+  kLineEndsMixedBrief,
+  kStatusOverwrite,
+  kStatusOverwriteName,
+  kAllFilesFilter,
 };
-static_assert(static_cast<int>(TextRow::kFinding) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAllFilesFilter) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -391,7 +391,7 @@ TEST_F(NotepadTest, StatusBarShowsCaretSelectionLineEndFormatAndEncryption) {
       {4, 0, "Ln 1, Col 11", ""},
       {7, 0, "Ln 2, Col 9", ""},
       {8, 0, "Ln 2, Col 10", ""},
-      {0, 6, "Ln 2, Col 1", "6 selected"},  // CR and LF count as characters
+      {0, 6, "Ln 2, Col 1", "5 selected"},  // a CR LF pair is one character, as the caret steps
   };
   for (const Caret& c : carets) {
     Active()->SetSelection(c.start, c.length);

@@ -105,7 +105,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   zoom_ = new TextZoom(*textView_);
-  status_ = new StatusBar(state_, *textView_, this);
+  status_ = new StatusBar(state_, *textView_, *zoom_, this);
   setStatusBar(status_);
   encoding_ = std::make_unique<EncodingCommands>(state_, platform_, this, *textView_);
   encodingOffer_ = new EncodingOfferBar(this);
