@@ -112,7 +112,10 @@ std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileD
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) types.push_back({parts[i], parts[i + 1]});
   const QString folder = !r.folder.isEmpty() && IsFolder(r.folder) ? r.folder : lastFolder_;
   OpenFileDialog dialog(owner, r.title, std::move(types), r.filterIndex - 1, folder);
-  if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return std::nullopt;
+  dialog.SetShowHidden(showHidden_);
+  const int answer = dialog.exec();
+  showHidden_ = dialog.ShowsHidden();
+  if (answer != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return std::nullopt;
   FileDialogResult result;
   result.fileName = dialog.ChosenPath();
   result.fileTitle = GetFileName(result.fileName);

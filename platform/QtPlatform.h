@@ -23,6 +23,8 @@ class QtPlatform : public Platform {
 
   // Where the user last chose a file, for a dialog that names no folder of its own.
   QString lastFolder_;
+  // Whether the Open dialog lists hidden files: as the user left it last time.
+  bool showHidden_ = false;
 };
 
 }  // namespace kestrove

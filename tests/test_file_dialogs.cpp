@@ -121,12 +121,15 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     OpenThroughDialog(commands);
     ASSERT_TRUE(open.found);
     EXPECT_EQ(open.title, LangText(56, language));
-    EXPECT_EQ(open.filters, QStringList({txt, encr, age}));
-    // The list of types shows the descriptions alone, and the patterns still filter.
+    const QString all = LangText(TextRow::kAllFilesFilter, language) + " (*)";
+    EXPECT_EQ(open.filters, QStringList({txt, encr, age, all}));
+    // The list of types shows the descriptions alone, and the patterns still filter. A new
+    // document starts on text files.
     EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language),
-                                           LangText(TextRow::kAgeFilesFilter, language)}));
-    EXPECT_EQ(open.selectedFilter, LangText(59, language));
-    EXPECT_EQ(open.modelFilters, QStringList({"*.encr"}));
+                                           LangText(TextRow::kAgeFilesFilter, language),
+                                           LangText(TextRow::kAllFilesFilter, language)}));
+    EXPECT_EQ(open.selectedFilter, LangText(58, language));
+    EXPECT_EQ(open.modelFilters, QStringList({"*.txt"}));
     EXPECT_EQ(state.document.Path(), dir.filePath("existing.encr"));
     EXPECT_EQ(state.document.Title(QString()), "existing.encr");
 

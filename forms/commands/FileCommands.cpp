@@ -1,8 +1,10 @@
 #include "forms/commands/FileCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -487,10 +489,26 @@ std::optional<QString> FileCommands::AskOpenPath() {
   request.title = Row(TextRow::kOpenFileTitle);
   request.folder = DialogFolder();
   request.flags = kOpenFlags;
-  request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
-                   Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr|") +
-                   Row(TextRow::kAgeFilesFilter) + QStringLiteral("|*.age");
-  request.filterIndex = 2;
+  const std::array<std::pair<TextRow, QString>, 4> types = {{
+      {TextRow::kTextFilesFilter, QStringLiteral("*.txt")},
+      {TextRow::kEncryptedFilesFilter, QStringLiteral("*.encr")},
+      {TextRow::kAgeFilesFilter, QStringLiteral("*.age")},
+      {TextRow::kAllFilesFilter, QStringLiteral("*")},
+  }};
+  QStringList filter;
+  for (const auto& [row, pattern] : types) filter << Row(row) << pattern;
+  request.filter = filter.join(u'|');
+  // The type of the document open, as its name tells it: the files beside it like it show. A new
+  // document starts on text files; a name no other type matches (notes.md), on all files.
+  request.filterIndex = 1;
+  if (!document_.IsUntitled()) {
+    const QString name = GetFileName(document_.Path());
+    const auto matches = [&name](const auto& type) {
+      return QDir::match(type.second, name);
+    };
+    request.filterIndex =
+        int(std::find_if(types.begin(), types.end(), matches) - types.begin()) + 1;
+  }
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(dialogOwner_, request);
   if (!chosen) return std::nullopt;
   return chosen->fileName;
