@@ -3,7 +3,10 @@
 // the status bar, zoom and the end of a desktop session.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include "forms/windows/SearchCommands.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/MainWindowPreferences.h"
+#include "forms/windows/PreferenceSaver.h"
 #include "forms/windows/ReplaceDialog.h"
 #include "forms/windows/StatusBar.h"
 #include "forms/windows/TextZoom.h"
@@ -658,6 +662,49 @@ TEST_F(RecentTest, TheStatusBarChoiceIsStoredAndTheZoomIsNot) {
   EXPECT_TRUE(next.window.Status().Wanted());
   EXPECT_EQ(next.window.Zoom().Percent(), 100);
   EXPECT_EQ(next.window.textView()->font().pointSizeF(), chosen);
+}
+
+// A store that counts how often it is written.
+class CountedStore : public MemorySettingsStore {
+ public:
+  bool WriteSettings(const QString& app, const std::vector<SettingWrite>& values) override {
+    ++writes;
+    return MemorySettingsStore::WriteSettings(app, values);
+  }
+  int writes = 0;
+};
+
+// "kestrove rt/a1.txt": the file is listed by its absolute path, and stored without a close (a
+// session ended by SIGTERM keeps it). Choices are stored soon after they are made, a burst of
+// them once; what did not change is not written again.
+TEST_F(RecentTest, RelativePathsAreListedWholeAndStoredWithoutAClose) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("rt"));
+  const QString file = Make("rt/a1.txt");
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(::chdir(QFile::encodeName(dir.path()).constData()), 0);
+  CountedStore store;
+  EditorState state;
+  FakePlatform platform;
+  MainWindow window(state, platform, store);
+  window.Load(QStringLiteral("rt/a1.txt"));
+  ASSERT_EQ(::chdir(before), 0);
+  const QString absolute = QDir(dir.path()).absolutePath() + "/rt/a1.txt";
+  EXPECT_EQ(window.Recent().Paths(), QStringList{absolute});
+  EXPECT_EQ(store.writes, 0);
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 1);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Recent files", "File1", {}), absolute);
+
+  for (int i = 0; i < 3; ++i) Action(window, "mnuViewStatusBar")->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 2);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "StatusBar", {}), "True");
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "Wrap", {}), "True");
+  Action(window, "mnuViewZoomIn")->trigger();  // the zoom is not stored: nothing to write
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 2);
 }
 
 TEST(RecentPathText, EveryPathComesBackAsItWas) {

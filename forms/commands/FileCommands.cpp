@@ -1,7 +1,6 @@
 #include "forms/commands/FileCommands.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -82,8 +81,9 @@ QString FileCommands::Title() const { return document_.Title(Row(TextRow::kUntit
 // Open and Save As start beside the current file; an untitled document leaves the choice to the
 // dialog (the folder last used).
 QString FileCommands::DialogFolder() const {
-  const QString& path = document_.Path();
-  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+  // The name's bytes kept, a working folder's that are not UTF-8 too.
+  const QString path = AbsolutePath(document_.Path());
+  return path.isEmpty() ? QString() : path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
 }
 
 bool FileCommands::LoadFile(const QString& path, const Secret& password) {
