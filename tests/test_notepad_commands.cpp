@@ -626,11 +626,15 @@ TEST_F(RecentTest, EncryptedFilesAreKeptOutUnlessTheUserWantsThem) {
   {
     Run run(settings);
     run.Open(plain);
+    EXPECT_EQ(run.platform.forgottenVisits, 0);
     run.Open(encr);
     EXPECT_EQ(run.Listed(), QStringList{plain});
+    // Nor is its folder kept by the dialog that opened it.
+    EXPECT_EQ(run.platform.forgottenVisits, 1);
     Action(run.window, "mnuFileRecentRemember")->trigger();
     run.Open(encr);
     EXPECT_EQ(run.Listed(), (QStringList{encr, plain}));
+    EXPECT_EQ(run.platform.forgottenVisits, 1);
     run.window.WritePreferences();
   }
   // Only paths are stored.

@@ -16,6 +16,7 @@
 #include "core/Utf8Text.h"
 #include "core/WipingAllocator.h"
 #include "forms/commands/ReadErrorMessage.h"
+#include "forms/commands/RecentFiles.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "textview/widget/TextView.h"
@@ -509,9 +510,20 @@ std::optional<QString> FileCommands::AskOpenPath() {
     request.filterIndex =
         int(std::find_if(types.begin(), types.end(), matches) - types.begin()) + 1;
   }
+  const bool wasEncrypted = DocumentEncrypted();
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(dialogOwner_, request);
+  AfterFileDialog(wasEncrypted || (chosen && RecentFiles::IsEncryptedFile(chosen->fileName)));
   if (!chosen) return std::nullopt;
   return chosen->fileName;
+}
+
+bool FileCommands::DocumentEncrypted() const {
+  return document_.Format() != FileFormat::kPlain || document_.HasPassword();
+}
+
+void FileCommands::AfterFileDialog(bool aboutEncryptedFile) {
+  if (aboutEncryptedFile && remembersEncryptedFolders && !remembersEncryptedFolders())
+    platform_.ForgetFileDialogVisit();
 }
 
 // ".encr" is offered only to a document with a password; age, which asks for one, always.
@@ -539,13 +551,18 @@ std::optional<SaveAsTarget> FileCommands::AskSaveAsPath() {
                                                                     : FileFormat::kPlain;
   request.filterIndex = int(std::find(types.begin(), types.end(), offered) - types.begin()) + 1;
   request.flags = kSaveAsFlags;
+  const bool wasEncrypted = DocumentEncrypted();
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);
-  if (!chosen) return std::nullopt;
+  if (!chosen) {
+    AfterFileDialog(wasEncrypted);
+    return std::nullopt;
+  }
   const int index = chosen->filterIndex > 0 ? chosen->filterIndex : request.filterIndex;
   const FileFormat type = index <= int(types.size()) ? types[size_t(index - 1)] : FileFormat::kPlain;
   // Whatever is there (a file, a folder, a device) was picked as it is: its name stays.
   const bool exists = FileExists(chosen->fileName) || IsFolder(chosen->fileName);
   SaveAsTarget target = ResolveSaveAs(chosen->fileName, type, exists);
+  AfterFileDialog(wasEncrypted || target.format != FileFormat::kPlain);
   // The dialog asked before replacing the file it was given, not one the type's extension names.
   if (target.path != chosen->fileName && FileExists(target.path) && !ConfirmReplace(target.path))
     return std::nullopt;

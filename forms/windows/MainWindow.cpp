@@ -153,6 +153,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   saver_ = new PreferenceSaver(settings_, kApp, [this] { return PreferenceWritesNow(); }, this);
   saver_->Watch(findChildren<QAction*>());
   connect(recent_, &RecentFiles::changed, saver_, &PreferenceSaver::SaveSoon);
+  files_.remembersEncryptedFolders = [this] { return recent_->RememberEncrypted(); };
 }
 
 void MainWindow::ShowLoading(std::int64_t loaded, std::int64_t total) {
