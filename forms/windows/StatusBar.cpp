@@ -108,6 +108,7 @@ void StatusBar::changeEvent(QEvent* event) {
 
 void StatusBar::SetTextHidden(bool hidden) {
   textHidden_ = hidden;
+  if (hidden) counts_->Forget();
   Refresh();
 }
 

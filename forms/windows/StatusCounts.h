@@ -35,6 +35,8 @@ class StatusCounts : public QObject {
   std::optional<std::int64_t> Column(std::int64_t caret);
   // The characters in [from, to); nothing while they are still being counted.
   std::optional<std::int64_t> Characters(std::int64_t from, std::int64_t to);
+  // Drops everything counted (the text is locked away: not even where its lines run long stays).
+  void Forget();
 
  signals:
   // A count that went on in slices is done: asked again, it answers.
@@ -58,7 +60,6 @@ class StatusCounts : public QObject {
   // afresh.
   void FollowEncoding();
   void Follow(std::int64_t pos, std::int64_t removed, std::int64_t inserted);
-  void Forget();
 
   // Column: the points of the caret's line, the first its start.
   void MarkLine(std::int64_t lineStart);
