@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSizeGrip>
+#include <limits>
 
 #include "forms/windows/StatusCounts.h"
 #include "forms/windows/StatusFields.h"
@@ -187,7 +188,9 @@ void StatusBar::Fit() {
     const Texts& t = texts_[i];
     widths[i] = {WidthOf(t.full), WidthOf(t.brief.isEmpty() ? t.full : t.brief)};
   }
-  const auto shown = StatusFit::Fit(widths, RoomForFields(), kItemSpacing);
+  // A bar that does not show has no width to fit: its fields are whole until it shows.
+  const int room = isVisible() ? RoomForFields() : std::numeric_limits<int>::max() / 2;
+  const auto shown = StatusFit::Fit(widths, room, kItemSpacing);
   for (size_t i = 0; i < StatusFit::kFields; ++i) {
     const Texts& t = texts_[i];
     const bool brief = shown[i].brief && !t.brief.isEmpty();
