@@ -150,11 +150,11 @@ void StatusBar::TextFields(int language) {
   const QString columnText = column ? QString::number(*column) : kCounting;
   SetTexts(Field::kPosition, LangText(TextRow::kStatusLineColumn, language).arg(line, columnText),
            QStringLiteral("%1:%2").arg(line, columnText));
+  const std::optional<std::int64_t> selected =
+      counts_->Characters(selection.Start(), selection.End());
   if (selection.Empty()) {
     SetTexts(Field::kSelection, {});
   } else {
-    const std::optional<std::int64_t> selected =
-        counts_->Characters(selection.Start(), selection.End());
     const QString count = selected ? QString::number(*selected) : kCounting;
     SetTexts(Field::kSelection, LangText(TextRow::kStatusSelected, language).arg(count),
              LangText(TextRow::kStatusSelectedBrief, language).arg(count));

@@ -90,7 +90,7 @@ std::optional<std::int64_t> StatusCounts::Column(std::int64_t caret) {
     slices_.start();
     return std::nullopt;
   }
-  if (columnWanted_ == caret) columnWanted_ = -1;
+  columnWanted_ = -1;  // a caret that moved on while its line was counted is not waited for
   const auto after = std::upper_bound(
       marks_.begin(), marks_.end(), caret,
       [](std::int64_t pos, const CharacterWalk::Point& mark) { return pos < mark.pos; });
@@ -135,7 +135,12 @@ bool StatusCounts::Work(const QDeadlineTimer& deadline) {
 
 std::optional<std::int64_t> StatusCounts::Characters(std::int64_t from, std::int64_t to) {
   FollowEncoding();
-  if (from >= to) return 0;
+  if (from >= to) {
+    // Nothing selected now: a count still going on for a selection that was is dropped.
+    plan_.reset();
+    walk_.reset();
+    return 0;
+  }
   const TextDocument& doc = view_.Document();
   if (const std::optional<std::int64_t> quick =
           CharacterWalk::QuickCount(doc, encoding_, from, to))

@@ -33,7 +33,8 @@ class StatusCounts : public QObject {
 
   // The caret's column, from 1; nothing while the line is still being counted.
   std::optional<std::int64_t> Column(std::int64_t caret);
-  // The characters in [from, to); nothing while they are still being counted.
+  // The characters in [from, to); nothing while they are still being counted. Asked with an
+  // empty stretch, drops a count going on.
   std::optional<std::int64_t> Characters(std::int64_t from, std::int64_t to);
   // Drops everything counted (the text is locked away: not even where its lines run long stays).
   void Forget();
