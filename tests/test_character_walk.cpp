@@ -133,8 +133,9 @@ TEST(CharacterWalk, SyllableScriptsBesideOthersKeepEveryoneWhole) {
 // go on from them.
 TEST(CharacterWalk, StepsAndTheBufferGapChangeNothing) {
   std::mt19937 rng(11);
-  const char* pieces[] = {"a", " ", "\t", "é", "e\u0301", "Ω", "👨‍👩‍👧", "🇬🇷", "한", "\u1100\u1161",
-                          "\u1100\u1161\u11A8", "\r\n", "\n", "\xC3", "—", "\u0600", "\u200D", "\uFE0F"};
+  const char* pieces[] = {"a",      " ",   "\t",   "é",   "e\u0301", "Ω",           "👨‍👩‍👧",
+                          "🇬🇷",     "한",  "\u1100\u1161", "\u1100\u1161\u11A8", "\r\n", "\n",
+                          "\xC3",   "—",   "\u0600", "\u200D", "\uFE0F"};
   std::string text;
   for (int i = 0; i < 400; ++i) text += pieces[rng() % std::size(pieces)];
   std::vector<std::int64_t> starts;  // where characters start, so stretches begin at one
@@ -151,8 +152,8 @@ TEST(CharacterWalk, StepsAndTheBufferGapChangeNothing) {
     const std::int64_t from = starts[rng() % starts.size()];
     const std::int64_t to = from + std::int64_t(rng() % (text.size() - size_t(from) + 1));
     // A stretch may end inside a cluster (a program's selection can): its part counts as one.
-    const Counted expected = Reference(std::string_view(text).substr(size_t(from), size_t(to - from)),
-                                       TextEncoding::Utf8);
+    const Counted expected = Reference(
+        std::string_view(text).substr(size_t(from), size_t(to - from)), TextEncoding::Utf8);
     PutGapAt(doc, from + std::int64_t(rng() % std::uint64_t(to - from + 1)));
     ASSERT_EQ(doc.Slice(0, doc.Size()), text);
     ASSERT_EQ(Walked(doc, TextEncoding::Utf8, from, to), expected) << from << ".." << to;

@@ -21,7 +21,9 @@
 #include "support/FileFixtures.h"
 #include "support/DocumentPasswords.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 using namespace kestrove;
 

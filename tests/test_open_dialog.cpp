@@ -24,7 +24,9 @@
 #include "platform/OpenFileDialog.h"
 #include "support/FileFixtures.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 using namespace kestrove;
 

@@ -13,7 +13,9 @@
 #include "lang/LangText.h"
 #include "support/EditorFixture.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 using namespace kestrove;
 using Field = StatusFit::Field;

@@ -1,10 +1,10 @@
 #include "textview/widget/CharacterWalk.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstring>
 
 #include "core/Utf8Text.h"
+#include "textview/widget/GraphemeClusters.h"
 #include "textview/widget/Utf8Characters.h"
 
 namespace kestrove {
@@ -16,14 +16,6 @@ using Before = CharacterWalk::Before;
 // A stretch held for Qt's grapheme rules is counted once it grows this long even when its last
 // boundary is not known yet (its last cluster is carried over), so no pass of a step holds more.
 constexpr std::int64_t kHeldMost = 4096;
-
-// Characters that prefix the next one into a cluster of their own (Unicode's Prepend).
-bool IsPrepend(char32_t c) {
-  return (c >= 0x600 && c <= 0x605) || c == 0x6DD || c == 0x70F || c == 0x890 || c == 0x891 ||
-         c == 0x8E2 || c == 0xD4E || c == 0x110BD || c == 0x110CD || c == 0x111C2 ||
-         c == 0x111C3 || c == 0x1193F || c == 0x11941 || c == 0x11A3A ||
-         (c >= 0x11A84 && c <= 0x11A89) || c == 0x11D46;
-}
 
 // Letters, digits, blanks and signs that never join the characters around them: no marks,
 // joiners, emoji, Hangul or prefixes among them. A boundary lies between any two of them.
@@ -48,7 +40,7 @@ Before KindOf(char32_t c, bool valid) {
   if (c == u'\n') return Before::kLf;
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) return Before::kControl;
   if (StandsAlone(c)) return Before::kPlain;
-  return IsPrepend(c) ? Before::kPrepend : Before::kComplex;
+  return GraphemeClusters::IsPrepend(c) ? Before::kPrepend : Before::kComplex;
 }
 
 // Whether a boundary certainly lies between `before` and a character of kind `next`, whatever
@@ -67,55 +59,6 @@ bool CertainBoundary(Before before, Before next) {
   }
   if (next == Before::kControl || next == Before::kCr || next == Before::kLf) return true;
   return next == Before::kPlain && before != Before::kPrepend;
-}
-
-// Scripts whose clusters Qt shapes as syllables (Indic, Thai and their neighbours). Qt's
-// boundary finder gives the characters of other scripts that stand next to them in one text,
-// emoji and blanks included, a boundary at every UTF-16 unit, the middle of a surrogate pair too;
-// so each run of them is counted apart from the rest.
-bool ShapedAsSyllables(char32_t c) {
-  const QChar::Script script = QChar::script(c);
-  return (script >= QChar::Script_Devanagari && script <= QChar::Script_Myanmar) ||
-         script == QChar::Script_Khmer;
-}
-
-// Calls `f` with where each grapheme cluster of `text` starts, by Qt's rules, the syllable
-// scripts apart from the others (a run changes only where a character starts a cluster of its
-// own).
-template <typename F>
-void ForEachCluster(const QString& text, F f) {
-  const auto runClusters = [&](qsizetype from, qsizetype to) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
-    for (qsizetype at = 0; at < to - from;) {
-      qsizetype next = finder.toNextBoundary();
-      // Qt finds no boundary at the end of a text that ends in a prefix sign: the end is one.
-      if (next <= at) next = to - from;
-      f(from + at);
-      at = next;
-    }
-  };
-  qsizetype runStart = 0;
-  int runShaped = -1;  // not known until a character that starts a cluster
-  char32_t previous = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    char32_t c = text[i].unicode();
-    qsizetype units = 1;
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      units = 2;
-    }
-    if (!Utf8Characters::Extends(c) && !IsPrepend(previous)) {
-      const int shaped = ShapedAsSyllables(c) ? 1 : 0;
-      if (runShaped >= 0 && shaped != runShaped) {
-        runClusters(runStart, i);
-        runStart = i;
-      }
-      runShaped = shaped;
-    }
-    previous = c;
-    i += units;
-  }
-  runClusters(runStart, text.size());
 }
 
 // Looked at around a position whose boundary the kinds alone do not tell.
@@ -170,7 +113,8 @@ bool CharacterWalk::ClearBoundary(const TextDocument& doc, TextEncoding encoding
       Utf8Characters::Decode(std::string_view(bytes.data(), bytes.size()), false);
   const qsizetype unit = decoded.UnitOf(pos - from);
   bool boundary = false;
-  ForEachCluster(decoded.text, [&](qsizetype start) { boundary = boundary || start == unit; });
+  GraphemeClusters::ForEachStart(decoded.text,
+                                 [&](qsizetype start) { boundary = boundary || start == unit; });
   return boundary;
 }
 
@@ -194,8 +138,11 @@ void CharacterWalk::StepCodePage(std::int64_t until) {
       at_.before = Before::kLf;
     }
     std::int64_t pairs = 0;
-    for (const char* cr = p; (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr))));)
-      pairs += ++cr < end && *cr == '\n';
+    for (const char* cr = p; cr < end; ++cr) {
+      cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr)));
+      if (!cr) break;
+      pairs += cr + 1 < end && cr[1] == '\n';
+    }
     at_.characters += end - p - pairs;
     at_.column -= pairs;
     while (const void* hit = std::memchr(p, '\t', size_t(end - p))) {
@@ -311,7 +258,7 @@ void CharacterWalk::CountHeld(std::int64_t end) {
       Utf8Characters::Decode(std::string_view(bytes.data(), bytes.size()), false);
   qsizetype lastStart = 0;
   std::int64_t clusters = 0;
-  ForEachCluster(decoded.text, [&](qsizetype start) {
+  GraphemeClusters::ForEachStart(decoded.text, [&](qsizetype start) {
     lastStart = start;
     ++clusters;
   });
