@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <set>
 
+#include "core/AgeFormat.h"
 #include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "core/FileNameCodec.h"
@@ -36,6 +37,7 @@
 #include "prefs/StoredPreferences.h"
 #include "support/EditorFixture.h"
 #include "support/MemorySettingsStore.h"
+#include "support/PasswordDialogScript.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -709,6 +711,28 @@ TEST_F(RecentTest, RelativePathsAreListedWholeAndStoredWithoutAClose) {
   Action(window, "mnuViewZoomIn")->trigger();  // the zoom is not stored: nothing to write
   QTest::qWait(PreferenceSaver::kDelayMs + 300);
   EXPECT_EQ(store.writes, 2);
+}
+
+// The hide choice changed in the password box that an age file named on the command line asks
+// with, before start-up is over, is stored without a close too.
+TEST_F(RecentTest, AChoiceMadeDuringStartUpIsStoredWithoutAClose) {
+  Bytes age;
+  ASSERT_TRUE(AgeFormat::Encrypt(Bytes("text"), Secret(Bytes("pw")), false, age, 1));
+  const QString file = Make("notes.age", QByteArray(age.data(), qsizetype(age.size())));
+  CountedStore store;
+  EditorState state;
+  FakePlatform platform;
+  MainWindow window(state, platform, store);
+  window.Files().Age().SetWorkFactor(1);
+  PasswordDialogScript script{"pw"};
+  script.whileOpen = [] {
+    QApplication::activeModalWidget()->findChild<QCheckBox*>(QStringLiteral("chkHide"))->click();
+  };
+  window.Load(file);
+  ASSERT_TRUE(script.AllAnswered());
+  EXPECT_FALSE(state.ui.hidePasswords);
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "HidePass", {}), "0");
 }
 
 TEST(RecentPathText, EveryPathComesBackAsItWas) {

@@ -588,7 +588,10 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   FollowDocumentEncoding();
   SelectLanguage(state_.ui.language);
   saver_->TakeAsStored();
-  if (recent_->Paths() != more.recent) saver_->MarkChanged();
+  // What start-up itself changed: a file named on the command line joined the recent files, or
+  // its password box was told to show or hide passwords.
+  if (recent_->Paths() != more.recent || state_.ui.hidePasswords != (stored.HidePass() == 1))
+    saver_->MarkChanged();
 }
 
 void MainWindow::showPasswordDialog() {
