@@ -18,6 +18,7 @@
 #include "forms/commands/ReplaceCommands.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/StatusBar.h"
+#include "forms/windows/TextZoom.h"
 #include "support/FakePlatform.h"
 
 using namespace kestrove;
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
                 c.name, static_cast<long long>(count), mb / Best(engine), mb / Best(command),
                 Best(command), Best(undo));
   }
-  // The status bar: line, column (a pass over the caret's line), first line end.
+  // The status bar: line, column (counted in slices past 2 MiB: the refresh shows "…" until
+  // then), first line end.
   // The cipher's bytes with every LF taken out: one line of 50 MB, with tabs and CRs in it.
   Bytes line = Cipher(50 * kMB);
   std::replace(line.begin(), line.end(), '\n', ' ');
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
     TextView view;
     view.SetText(*text);
     view.SetSelection(view.TextLength(), 0);
-    StatusBar bar(state, view, nullptr);
+    TextZoom zoom(view);
+    StatusBar bar(state, view, zoom, nullptr);
     std::vector<double> refresh;
     for (int r = 0; r < runs; ++r) {
       QElapsedTimer t;

@@ -16,5 +16,9 @@ QString GetFileExt(const QString& path);
 bool FileExists(const QString& path);
 // True when `path` names an existing folder (following symbolic links).
 bool IsFolder(const QString& path);
+// `path` from the root: a relative one is taken from the working folder, whose name is read as
+// bytes (FileNameCodec.h) so that a folder whose name is not UTF-8 stays itself. "." and empty
+// elements go; ".." stays (after a symbolic link it is not the folder before it).
+QString AbsolutePath(const QString& path);
 
 }  // namespace kestrove

@@ -387,6 +387,23 @@ constexpr RowTexts kRows[kLangRowCount] = {
     // buttons from the text (%1 and %2, such as Alt+S).
     /* 148 */ {u"%1 switches to UTF-8, %2 keeps Windows-1253.",
              u"Το %1 μετατρέπει σε UTF-8, το %2 διατηρεί τα Windows-1253."},
+    // Where the status bar is short of room: the selection's length and mixed line ends in
+    // fewer words (the number stays whole).
+    /* 149 */ {u"Sel %1",
+             u"Επιλ. %1"},
+    /* 150 */ {u"Mixed",
+             u"Μικτά"},
+    // The status bar while typing goes over the characters after the caret (Insert), and what a
+    // screen reader and the tooltip call it.
+    /* 151 */ {u"OVR",
+             u"ΑΝΤ"},
+    /* 152 */ {u"Overwrite: typing replaces the characters after the caret (Insert switches it "
+               u"off)",
+             u"Αντικατάσταση: η πληκτρολόγηση αντικαθιστά τους χαρακτήρες μετά τον δρομέα (το "
+             u"Insert την απενεργοποιεί)"},
+    // The Open dialog's file type that lists every file, whatever its name.
+    /* 153 */ {u"All files",
+             u"Όλα τα αρχεία"},
 };
 
 struct Table {

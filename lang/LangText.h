@@ -24,8 +24,9 @@ namespace kestrove {
 // of a large file read after its first screen shows; 142 and 143: the progress windows of a save
 // and a search that take a while; 144 to 147: a lock that cannot complete, and an unlock that
 // finds the locked memory damaged or no memory to check the password; 148: the keys of the
-// encoding bar, as screen readers read it).
-inline constexpr int kLangRowCount = 149;
+// encoding bar, as screen readers read it; 149 to 152: the status bar's brief forms and its
+// overwrite field; 153: the Open dialog's type that lists every file).
+inline constexpr int kLangRowCount = 154;
 
 // The rows of the string table by name, in table order.
 enum class TextRow : int {
@@ -178,8 +179,13 @@ enum class TextRow : int {
   kUnlockDamaged,
   kUnlockFailed,
   kEncodingOfferKeys,
+  kStatusSelectedBrief,
+  kLineEndsMixedBrief,
+  kStatusOverwrite,
+  kStatusOverwriteName,
+  kAllFilesFilter,
 };
-static_assert(static_cast<int>(TextRow::kEncodingOfferKeys) + 1 == kLangRowCount);
+static_assert(static_cast<int>(TextRow::kAllFilesFilter) + 1 == kLangRowCount);
 
 // Row `row` of the string table in `language` (kEnglish or kGreek). Any other language reads
 // as English.

@@ -46,6 +46,10 @@ std::vector<QRegularExpression> Expressions(const QStringList& patterns) {
   return out;
 }
 
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 }  // namespace
 
 QString ShownFileName(const QString& name) {
@@ -59,13 +63,14 @@ QString ShownFileName(const QString& name) {
   return shown;
 }
 
-std::vector<FolderEntry> ListFolder(const QString& folder, const QStringList& patterns) {
+std::vector<FolderEntry> ListFolder(const QString& folder, const QStringList& patterns,
+                                    bool hidden) {
   std::vector<FolderEntry> folders, files;
   DIR* dir = ::opendir(NativePath(folder).constData());
   if (!dir) return {};
   const std::vector<QRegularExpression> expressions = Expressions(patterns);
   while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;  // ".", ".." and hidden names
+    if (IsDotOrDotDot(entry->d_name) || (!hidden && entry->d_name[0] == '.')) continue;
     FolderEntry item;
     item.name = DecodeFileName(entry->d_name);
     item.shown = ShownFileName(item.name);

@@ -16,8 +16,9 @@ struct FolderEntry {
 // out every name that is not UTF-8, and the editor opens such files from its command line, so
 // its Open dialog must list them too. Sub-folders first, then the files that match one of
 // `patterns` ("*.txt", matched without regard to case), each group in the order of their shown
-// names; hidden names (".name") are left out.
-std::vector<FolderEntry> ListFolder(const QString& folder, const QStringList& patterns);
+// names; hidden names (".name") are left out unless `hidden`.
+std::vector<FolderEntry> ListFolder(const QString& folder, const QStringList& patterns,
+                                    bool hidden = false);
 
 // A file name as it is shown: a byte that is not part of UTF-8 is read through the editor's code
 // page (Windows-1253, where a name from an older system most likely comes from), and where that

@@ -54,6 +54,10 @@ class Platform {
                                                    const FileDialogRequest& request) = 0;
   virtual std::optional<FileDialogResult> ShowSave(QWidget* owner,
                                                    const FileDialogRequest& request) = 0;
+  // Whatever the open or save dialog kept of the folders the last one went through (where the
+  // next one starts, the toolkit's stored history) goes back to what it was before it: that
+  // dialog was about a file whose folder the user keeps out of every list.
+  virtual void ForgetFileDialogVisit() = 0;
   // Starts from `choice`; true and the user's values on OK, false on cancel.
   virtual bool ShowFont(QWidget* owner, FontChoice& choice) = 0;
   virtual void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) = 0;

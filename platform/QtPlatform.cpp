@@ -1,6 +1,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -110,9 +111,13 @@ std::optional<FileDialogResult> QtPlatform::ShowOpen(QWidget* owner, const FileD
   std::vector<OpenFileDialog::FileType> types;
   const QStringList parts = r.filter.split(u'|');
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) types.push_back({parts[i], parts[i + 1]});
-  const QString folder = !r.folder.isEmpty() && IsFolder(r.folder) ? r.folder : lastFolder_;
-  OpenFileDialog dialog(owner, r.title, std::move(types), r.filterIndex - 1, folder);
-  if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return std::nullopt;
+  beforeLastDialog_ = KeptNow();
+  OpenFileDialog dialog(owner, r.title, std::move(types), r.filterIndex - 1,
+                        StartFolder(r.folder));
+  dialog.SetShowHidden(showHidden_);
+  const int answer = dialog.exec();
+  showHidden_ = dialog.ShowsHidden();
+  if (answer != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return std::nullopt;
   FileDialogResult result;
   result.fileName = dialog.ChosenPath();
   result.fileTitle = GetFileName(result.fileName);
@@ -126,6 +131,7 @@ std::optional<FileDialogResult> QtPlatform::ShowSave(QWidget* owner, const FileD
 
 std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
                                                           const FileDialogRequest& r, bool save) {
+  beforeLastDialog_ = KeptNow();
   QFileDialog dialog(owner, r.title);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -133,8 +139,7 @@ std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
   // The save dialog asks before overwriting only when told to.
   dialog.setOption(QFileDialog::DontConfirmOverwrite,
                    !r.flags.testFlag(FileDialogFlag::kOverwritePrompt));
-  const QString folder = !r.folder.isEmpty() && QFileInfo(r.folder).isDir() ? r.folder : lastFolder_;
-  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  dialog.setDirectory(StartFolder(r.folder));
   // Names only, as the classic dialog opens: the detail columns speak the regional settings
   // (dates, sizes) and the system's file-type names, not the program's language.
   dialog.setViewMode(QFileDialog::List);
@@ -153,6 +158,17 @@ std::optional<FileDialogResult> QtPlatform::RunFileDialog(QWidget* owner,
   result.filterIndex = SelectedFilterIndex(filters, dialog.selectedNameFilter());
   lastFolder_ = chosen.absolutePath();
   return result;
+}
+
+QString QtPlatform::StartFolder(const QString& requested) const {
+  for (const QString& folder : {requested, lastFolder_, beforeLastDialog_.qt.LastVisitedFolder()})
+    if (IsFolder(folder)) return folder;
+  return QDir::currentPath();
+}
+
+void QtPlatform::ForgetFileDialogVisit() {
+  lastFolder_ = beforeLastDialog_.lastFolder;
+  beforeLastDialog_.qt.Restore();
 }
 
 bool QtPlatform::ShowFont(QWidget* owner, FontChoice& choice) {

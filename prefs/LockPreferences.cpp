@@ -32,10 +32,13 @@ LockTimes ReadLockTimes(const SettingsStore& store) {
   return times;
 }
 
+std::vector<SettingWrite> LockTimeWrites(const LockTimes& times) {
+  return {{kSection, kLockAfter, QString::number(times.lockMinutes)},
+          {kSection, kClearClipboardAfter, QString::number(times.clipboardSeconds)}};
+}
+
 bool WriteLockTimes(SettingsStore& store, const LockTimes& times) {
-  return store.WriteSettings(
-      kApp, {{kSection, kLockAfter, QString::number(times.lockMinutes)},
-             {kSection, kClearClipboardAfter, QString::number(times.clipboardSeconds)}});
+  return store.WriteSettings(kApp, LockTimeWrites(times));
 }
 
 }  // namespace kestrove

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "prefs/SettingsStore.h"
 
@@ -18,6 +19,8 @@ struct LockTimes {
 };
 
 LockTimes ReadLockTimes(const SettingsStore& store);
+// The two values as the store keeps them, for a write of them among others.
+std::vector<SettingWrite> LockTimeWrites(const LockTimes& times);
 bool WriteLockTimes(SettingsStore& store, const LockTimes& times);
 
 }  // namespace kestrove

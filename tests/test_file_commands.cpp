@@ -216,8 +216,9 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     const FileDialogRequest& r = platform.openRequests[0];
     EXPECT_EQ(r.title, LangText(56, language));
     EXPECT_EQ(r.filter, LangText(58, language) + "|*.txt|" + LangText(59, language) + "|*.encr|" +
-                            LangText(TextRow::kAgeFilesFilter, language) + "|*.age");
-    EXPECT_EQ(r.filterIndex, 2);
+                            LangText(TextRow::kAgeFilesFilter, language) + "|*.age|" +
+                            LangText(TextRow::kAllFilesFilter, language) + "|*");
+    EXPECT_EQ(r.filterIndex, 1);  // a new document: text files
     EXPECT_EQ(r.flags, FileDialogFlag::kFileMustExist | FileDialogFlag::kPathMustExist |
                            FileDialogFlag::kHideReadOnly);
     EXPECT_EQ(r.fileName, "");
@@ -230,6 +231,24 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAsDescribedAndLoadsTheFile) {
     EXPECT_TRUE(Terms().findWhat.isEmpty());
     EXPECT_FALSE(state->ActiveText->IsModified());
     EXPECT_FALSE(state->document.IsSaved());
+  }
+}
+
+// Open starts on the type of the document open, as its name tells it: the files like it show
+// beside it. A name no other type matches starts on all files.
+TEST_F(FileCommandsTest, OpenStartsOnTheTypeOfTheDocumentOpen) {
+  const struct {
+    const char* name;
+    int type;  // from 1: text, ".encr", age, all files
+  } cases[] = {{"notes.txt", 1}, {"NOTES.TXT", 1}, {"diary.encr", 2}, {"diary.age", 3},
+               {"notes.md", 4},  {"server.conf", 4}, {"README", 4}};
+  for (const auto& c : cases) {
+    state->document.Load(Path(c.name));
+    platform.openRequests.clear();
+    platform.openAnswers.push_back(std::nullopt);
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(platform.openRequests.size(), 1u) << c.name;
+    EXPECT_EQ(platform.openRequests[0].filterIndex, c.type) << c.name;
   }
 }
 

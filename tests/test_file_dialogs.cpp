@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTimer>
 
 #include "forms/commands/FileCommands.h"
@@ -19,6 +20,10 @@
 #include "platform/QtPlatform.h"
 #include "support/FileFixtures.h"
 #include "support/DocumentPasswords.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 using namespace kestrove;
 
@@ -122,12 +127,15 @@ TEST(FileDialogs, OpenAndSaveAsShowTheRequestedTitlesAndFilters) {
     OpenThroughDialog(commands);
     ASSERT_TRUE(open.found);
     EXPECT_EQ(open.title, LangText(56, language));
-    EXPECT_EQ(open.filters, QStringList({txt, encr, age}));
-    // The list of types shows the descriptions alone, and the patterns still filter.
+    const QString all = LangText(TextRow::kAllFilesFilter, language) + " (*)";
+    EXPECT_EQ(open.filters, QStringList({txt, encr, age, all}));
+    // The list of types shows the descriptions alone, and the patterns still filter. A new
+    // document starts on text files.
     EXPECT_EQ(open.typeItems, QStringList({LangText(58, language), LangText(59, language),
-                                           LangText(TextRow::kAgeFilesFilter, language)}));
-    EXPECT_EQ(open.selectedFilter, LangText(59, language));
-    EXPECT_EQ(open.modelFilters, QStringList({"*.encr"}));
+                                           LangText(TextRow::kAgeFilesFilter, language),
+                                           LangText(TextRow::kAllFilesFilter, language)}));
+    EXPECT_EQ(open.selectedFilter, LangText(58, language));
+    EXPECT_EQ(open.modelFilters, QStringList({"*.txt"}));
     EXPECT_EQ(state.document.Path(), dir.filePath("existing.encr"));
     EXPECT_EQ(state.document.Title(QString()), "existing.encr");
 
@@ -198,4 +206,60 @@ TEST(FileDialogs, StartInTheFilesFolderElseTheLastOneUsed) {
   AnswerNextFileDialog(untitled, first.path(), QString());
   commands.AskSaveAsPath();
   EXPECT_EQ(untitled.folder, QDir(second.path()).absolutePath());
+}
+
+// With "Remember encrypted files in Recent" off, a folder an encrypted file was saved in or
+// opened from is kept nowhere: not in Qt's stored dialog state (QtProject.conf, which every Qt
+// program reads) and not as where the next dialog starts. A plain file's folder is kept as
+// before, and with the choice on, every folder.
+TEST(FileDialogs, EncryptedFilesFoldersAreKeptOnlyWhenChosen) {
+  QTemporaryDir dir;
+  const QString qtState = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+  const auto stored = [&qtState] {
+    QFile file(qtState);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  for (const bool remember : {false, true}) {
+    SCOPED_TRACE(remember ? "remembered" : "kept out");
+    const QString plain = dir.filePath(remember ? "plain-on" : "plain-off");
+    const QString secret = dir.filePath(remember ? "secret-on" : "secret-off");
+    QDir().mkpath(plain);
+    QDir().mkpath(secret);
+    WriteFileBytes(secret + "/old.encr", "cipher");
+    EditorState state;
+    QtPlatform platform;
+    TextView area;
+    state.ActiveText = &area;
+    DialogPasswordAsker asker(state);
+    JobOwner jobs;
+    FileCommands commands(state, platform, asker, nullptr, jobs);
+    commands.remembersEncryptedFolders = [remember] { return remember; };
+
+    SeenDialog first;
+    AnswerNextFileDialog(first, plain, "notes.txt");
+    ASSERT_TRUE(commands.AskSaveAsPath());
+    EXPECT_TRUE(stored().contains(plain));
+
+    SeenDialog age;
+    AnswerNextFileDialog(age, secret, "diary.age");
+    const std::optional<SaveAsTarget> target = commands.AskSaveAsPath();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->format, FileFormat::kAge);
+    EXPECT_EQ(stored().contains(secret), remember) << stored().toStdString();
+
+    SeenDialog next;
+    AnswerNextFileDialog(next, QString(), QString());
+    commands.AskSaveAsPath();
+    EXPECT_EQ(next.folder, QDir(remember ? secret : plain).absolutePath());
+
+    // The editor's own Open dialog: an ".encr" file opened from there is not where the next
+    // dialog starts either.
+    SeenDialog open;
+    AnswerNextFileDialog(open, secret, "old.encr");
+    ASSERT_TRUE(commands.AskOpenPath());
+    SeenDialog afterOpen;
+    AnswerNextFileDialog(afterOpen, QString(), QString());
+    commands.AskOpenPath();
+    EXPECT_EQ(afterOpen.folder, QDir(remember ? secret : plain).absolutePath());
+  }
 }

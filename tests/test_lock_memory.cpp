@@ -203,6 +203,9 @@ TEST(LockMemoryChild, OpenTypeCopyLockThenWait) {
     window.findChild<QAction*>(QStringLiteral("mnuFileNew"))->trigger();
     ASSERT_EQ(view.TextLength(), 0);
     ASSERT_FALSE(view.CanUndo());
+    // New forgets the search text; one typed again is the window's, alive in its heap, where
+    // the scan must find it (whatever became of the freed one).
+    window.Search().Terms().findWhat = QString::fromLatin1(kSearch);
     QCoreApplication::processEvents();
     std::printf("LOCKED\n");
     std::fflush(stdout);

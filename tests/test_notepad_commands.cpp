@@ -3,7 +3,10 @@
 // the status bar, zoom and the end of a desktop session.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <set>
 
+#include "core/AgeFormat.h"
 #include "core/Cipher.h"
 #include "core/CodePage.h"
 #include "core/FileNameCodec.h"
@@ -23,6 +27,7 @@
 #include "forms/windows/SearchCommands.h"
 #include "forms/windows/FindDialog.h"
 #include "forms/windows/MainWindowPreferences.h"
+#include "forms/windows/PreferenceSaver.h"
 #include "forms/windows/ReplaceDialog.h"
 #include "lang/KeyboardLetters.h"
 #include "forms/windows/StatusBar.h"
@@ -34,6 +39,7 @@
 #include "support/EditorFixture.h"
 #include "support/JobGate.h"
 #include "support/MemorySettingsStore.h"
+#include "support/PasswordDialogScript.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -405,7 +411,7 @@ TEST_F(NotepadTest, StatusBarShowsCaretSelectionLineEndFormatAndEncryption) {
       {4, 0, "Ln 1, Col 11", ""},
       {7, 0, "Ln 2, Col 9", ""},
       {8, 0, "Ln 2, Col 10", ""},
-      {0, 6, "Ln 2, Col 1", "6 selected"},  // CR and LF count as characters
+      {0, 6, "Ln 2, Col 1", "5 selected"},  // a CR LF pair is one character, as the caret steps
   };
   for (const Caret& c : carets) {
     Active()->SetSelection(c.start, c.length);
@@ -636,11 +642,15 @@ TEST_F(RecentTest, EncryptedFilesAreKeptOutUnlessTheUserWantsThem) {
   {
     Run run(settings);
     run.Open(plain);
+    EXPECT_EQ(run.platform.forgottenVisits, 0);
     run.Open(encr);
     EXPECT_EQ(run.Listed(), QStringList{plain});
+    // Nor is its folder kept by the dialog that opened it.
+    EXPECT_EQ(run.platform.forgottenVisits, 1);
     Action(run.window, "mnuFileRecentRemember")->trigger();
     run.Open(encr);
     EXPECT_EQ(run.Listed(), (QStringList{encr, plain}));
+    EXPECT_EQ(run.platform.forgottenVisits, 1);
     run.window.WritePreferences();
   }
   // Only paths are stored.
@@ -672,6 +682,71 @@ TEST_F(RecentTest, TheStatusBarChoiceIsStoredAndTheZoomIsNot) {
   EXPECT_TRUE(next.window.Status().Wanted());
   EXPECT_EQ(next.window.Zoom().Percent(), 100);
   EXPECT_EQ(next.window.textView()->font().pointSizeF(), chosen);
+}
+
+// A store that counts how often it is written.
+class CountedStore : public MemorySettingsStore {
+ public:
+  bool WriteSettings(const QString& app, const std::vector<SettingWrite>& values) override {
+    ++writes;
+    return MemorySettingsStore::WriteSettings(app, values);
+  }
+  int writes = 0;
+};
+
+// "kestrove rt/a1.txt": the file is listed by its absolute path, and stored without a close (a
+// session ended by SIGTERM keeps it). Choices are stored soon after they are made, a burst of
+// them once; what did not change is not written again.
+TEST_F(RecentTest, RelativePathsAreListedWholeAndStoredWithoutAClose) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("rt"));
+  const QString file = Make("rt/a1.txt");
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(::chdir(QFile::encodeName(dir.path()).constData()), 0);
+  CountedStore store;
+  EditorState state;
+  FakePlatform platform;
+  MainWindow window(state, platform, store);
+  window.Load(QStringLiteral("rt/a1.txt"));
+  ASSERT_EQ(::chdir(before), 0);
+  const QString absolute = QDir(dir.path()).absolutePath() + "/rt/a1.txt";
+  EXPECT_EQ(window.Recent().Paths(), QStringList{absolute});
+  EXPECT_EQ(store.writes, 0);
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 1);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Recent files", "File1", {}), absolute);
+
+  for (int i = 0; i < 3; ++i) Action(window, "mnuViewStatusBar")->trigger();
+  Action(window, "mnuFormatWrap")->trigger();
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 2);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "StatusBar", {}), "True");
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "Wrap", {}), "True");
+  Action(window, "mnuViewZoomIn")->trigger();  // the zoom is not stored: nothing to write
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.writes, 2);
+}
+
+// The hide choice changed in the password box that an age file named on the command line asks
+// with, before start-up is over, is stored without a close too.
+TEST_F(RecentTest, AChoiceMadeDuringStartUpIsStoredWithoutAClose) {
+  Bytes age;
+  ASSERT_TRUE(AgeFormat::Encrypt(Bytes("text"), Secret(Bytes("pw")), false, age, 1));
+  const QString file = Make("notes.age", QByteArray(age.data(), qsizetype(age.size())));
+  CountedStore store;
+  EditorState state;
+  FakePlatform platform;
+  MainWindow window(state, platform, store);
+  window.Files().Age().SetWorkFactor(1);
+  PasswordDialogScript script{"pw"};
+  script.whileOpen = [] {
+    QApplication::activeModalWidget()->findChild<QCheckBox*>(QStringLiteral("chkHide"))->click();
+  };
+  window.Load(file);
+  ASSERT_TRUE(script.AllAnswered());
+  EXPECT_FALSE(state.ui.hidePasswords);
+  QTest::qWait(PreferenceSaver::kDelayMs + 300);
+  EXPECT_EQ(store.ReadSetting("Sorrelwick", "Settings", "HidePass", {}), "0");
 }
 
 TEST(RecentPathText, EveryPathComesBackAsItWas) {

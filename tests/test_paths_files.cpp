@@ -78,6 +78,32 @@ TEST(FileFormat, NameForNewFilesAndContentForExistingOnes) {
   }
 }
 
+// A relative path goes from the working folder, read by its bytes: a folder whose name is not
+// UTF-8 stays itself. "." and doubled separators go; ".." stays.
+TEST(Paths, AbsolutePathKeepsTheWorkingFoldersBytes) {
+  QTemporaryDir dir;
+  const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9 rt";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(::chdir(folder.constData()), 0);
+  const struct {
+    const char* given;
+    QByteArray expected;  // as bytes
+  } cases[] = {
+      {"a1.txt", folder + "/a1.txt"},
+      {"rt/./a1.txt", folder + "/rt/a1.txt"},
+      {"./rt//a1.txt", folder + "/rt/a1.txt"},
+      {"../x/a1.txt", folder + "/../x/a1.txt"},
+      {"/etc//./hosts", "/etc/hosts"},
+      {"/", "/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EncodeFileName(AbsolutePath(QString::fromUtf8(c.given))), c.expected) << c.given;
+  EXPECT_EQ(AbsolutePath(QString()), QString());
+  ASSERT_EQ(::chdir(before), 0);
+}
+
 TEST(Paths, FileExistsForFilesOnly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -453,14 +453,16 @@ TEST_F(PreferencesWindowTest, AFullDiskAtCloseLeavesTheStoredFileWhole) {
                   .isEmpty());
 }
 
-TEST_F(PreferencesWindowTest, OnlyACloseThatGoesAheadStoresThem) {
+// A close that goes ahead stores every value at once; one cancelled at the save prompt writes
+// nothing itself (a change made is stored by itself a moment later, PreferenceSaver).
+TEST_F(PreferencesWindowTest, ACloseThatGoesAheadStoresEveryValueAtOnce) {
   Run run(settings);
   run.window.Load({});
   run.window.show();
   QTest::keyClicks(run.window.textView(), "unsaved");
   run.state.ui.hidePasswords = false;
 
-  // Cancel at the save prompt: the window stays and nothing is stored.
+  // Cancel at the save prompt: the window stays and the close stores nothing.
   run.platform.msgBoxAnswers.push_back(MsgBoxAnswer::kCancel);
   EXPECT_FALSE(run.window.close());
   EXPECT_TRUE(run.window.isVisible());

@@ -64,6 +64,8 @@ const std::vector<ClusterCase>& Cases() {
                          "\x8D\xF0\x9F\x91\xA7")},
       {"hebrew", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", {0, 2, 4, 6, 8},
        QStringLiteral("\u05e9\u05dc\u05d5\u05dd")},
+      // An emoji before Indic text: Qt's finder breaks it at every UTF-16 unit there.
+      {"emoji beside Devanagari", "👍🏽 क्ष", {0, 8, 9, 18}, QStringLiteral("👍🏽 क्ष")},
       // A lone FF, a lead byte before ASCII, a sequence cut short at the end: one byte each.
       {"invalid", "a\xFF\xC3" "b\xE2\x82", {0, 1, 2, 3, 4, 5, 6},
        QStringLiteral("a\ufffd\ufffdb\ufffd\ufffd")},

@@ -1,8 +1,9 @@
 #include "forms/commands/FileCommands.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/Utf8Text.h"
 #include "core/WipingAllocator.h"
 #include "forms/commands/ReadErrorMessage.h"
+#include "forms/commands/RecentFiles.h"
 #include "lang/LangText.h"
 #include "platform/MsgBoxStyle.h"
 #include "textview/widget/TextView.h"
@@ -82,8 +84,9 @@ QString FileCommands::Title() const { return document_.Title(Row(TextRow::kUntit
 // Open and Save As start beside the current file; an untitled document leaves the choice to the
 // dialog (the folder last used).
 QString FileCommands::DialogFolder() const {
-  const QString& path = document_.Path();
-  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+  // The name's bytes kept, a working folder's that are not UTF-8 too.
+  const QString path = AbsolutePath(document_.Path());
+  return path.isEmpty() ? QString() : path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
 }
 
 bool FileCommands::LoadFile(const QString& path, const Secret& password) {
@@ -495,13 +498,40 @@ std::optional<QString> FileCommands::AskOpenPath() {
   request.title = Row(TextRow::kOpenFileTitle);
   request.folder = DialogFolder();
   request.flags = kOpenFlags;
-  request.filter = Row(TextRow::kTextFilesFilter) + QStringLiteral("|*.txt|") +
-                   Row(TextRow::kEncryptedFilesFilter) + QStringLiteral("|*.encr|") +
-                   Row(TextRow::kAgeFilesFilter) + QStringLiteral("|*.age");
-  request.filterIndex = 2;
+  const std::array<std::pair<TextRow, QString>, 4> types = {{
+      {TextRow::kTextFilesFilter, QStringLiteral("*.txt")},
+      {TextRow::kEncryptedFilesFilter, QStringLiteral("*.encr")},
+      {TextRow::kAgeFilesFilter, QStringLiteral("*.age")},
+      {TextRow::kAllFilesFilter, QStringLiteral("*")},
+  }};
+  QStringList filter;
+  for (const auto& [row, pattern] : types) filter << Row(row) << pattern;
+  request.filter = filter.join(u'|');
+  // The type of the document open, as its name tells it: the files beside it like it show. A new
+  // document starts on text files; a name no other type matches (notes.md), on all files.
+  request.filterIndex = 1;
+  if (!document_.IsUntitled()) {
+    const QString name = GetFileName(document_.Path());
+    const auto matches = [&name](const auto& type) {
+      return QDir::match(type.second, name);
+    };
+    request.filterIndex =
+        int(std::find_if(types.begin(), types.end(), matches) - types.begin()) + 1;
+  }
+  const bool wasEncrypted = DocumentEncrypted();
   const std::optional<FileDialogResult> chosen = platform_.ShowOpen(dialogOwner_, request);
+  AfterFileDialog(wasEncrypted || (chosen && RecentFiles::IsEncryptedFile(chosen->fileName)));
   if (!chosen) return std::nullopt;
   return chosen->fileName;
+}
+
+bool FileCommands::DocumentEncrypted() const {
+  return document_.Format() != FileFormat::kPlain || document_.HasPassword();
+}
+
+void FileCommands::AfterFileDialog(bool aboutEncryptedFile) {
+  if (aboutEncryptedFile && remembersEncryptedFolders && !remembersEncryptedFolders())
+    platform_.ForgetFileDialogVisit();
 }
 
 // ".encr" is offered only to a document with a password; age, which asks for one, always.
@@ -529,13 +559,18 @@ std::optional<SaveAsTarget> FileCommands::AskSaveAsPath() {
                                                                     : FileFormat::kPlain;
   request.filterIndex = int(std::find(types.begin(), types.end(), offered) - types.begin()) + 1;
   request.flags = kSaveAsFlags;
+  const bool wasEncrypted = DocumentEncrypted();
   const std::optional<FileDialogResult> chosen = platform_.ShowSave(dialogOwner_, request);
-  if (!chosen) return std::nullopt;
+  if (!chosen) {
+    AfterFileDialog(wasEncrypted);
+    return std::nullopt;
+  }
   const int index = chosen->filterIndex > 0 ? chosen->filterIndex : request.filterIndex;
   const FileFormat type = index <= int(types.size()) ? types[size_t(index - 1)] : FileFormat::kPlain;
   // Whatever is there (a file, a folder, a device) was picked as it is: its name stays.
   const bool exists = FileExists(chosen->fileName) || IsFolder(chosen->fileName);
   SaveAsTarget target = ResolveSaveAs(chosen->fileName, type, exists);
+  AfterFileDialog(wasEncrypted || target.format != FileFormat::kPlain);
   // The dialog asked before replacing the file it was given, not one the type's extension names.
   if (target.path != chosen->fileName && FileExists(target.path) && !ConfirmReplace(target.path))
     return std::nullopt;

@@ -36,6 +36,11 @@ class FileCommands {
   // Asked before every save, the one from the unsaved-changes prompt included: false stops the
   // save (a locked document must be unlocked first). None: every save may go ahead.
   std::function<bool()> mayWrite;
+  // Whether the folders of encrypted files may be remembered (as File > Recent may list them).
+  // When not, an Open or Save As dialog shown while an encrypted document is open, or that chose
+  // an encrypted file, leaves nothing of where it went (Platform::ForgetFileDialogVisit).
+  // None: they are remembered.
+  std::function<bool()> remembersEncryptedFolders;
 
   // The one way a file becomes the document, for Open, a drop and the command line.
   // The policy: the file is read first, and a read that fails is reported and changes nothing
@@ -139,6 +144,10 @@ class FileCommands {
   bool ChooseSavePassword(const QString& path, FileFormat format, Secret& password);
   // The file types Save As offers, in the order of its list.
   std::vector<FileFormat> SaveAsTypes() const;
+  bool DocumentEncrypted() const;
+  // After an Open or Save As dialog: forgets where it went when it was about an encrypted file
+  // and such folders are not to be remembered.
+  void AfterFileDialog(bool aboutEncryptedFile);
   // Asks before Save As replaces `path`, a file the dialog did not ask about. True on Yes.
   bool ConfirmReplace(const QString& path);
   // Saving as ".encr" an age document, whose password would then be had from the ".encr" file:

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "core/Paths.h"
 #include "lang/LangText.h"
 
 namespace kestrove {
@@ -50,21 +51,22 @@ bool RecentFiles::IsEncryptedFile(const QString& path) {
          FileFormat::kAge;
 }
 
-void RecentFiles::Note(const QString& path, FileFormat format) {
-  if (path.isEmpty()) return;
+void RecentFiles::Note(const QString& given, FileFormat format) {
+  if (given.isEmpty()) return;
+  const QString path = AbsolutePath(given);
   paths_.removeAll(path);
-  if (format != FileFormat::kPlain && !RememberEncrypted()) {
-    Rebuild();
-    return;
+  if (format == FileFormat::kPlain || RememberEncrypted()) {
+    paths_.prepend(path);
+    while (paths_.size() > kMaxFiles) paths_.removeLast();
   }
-  paths_.prepend(path);
-  while (paths_.size() > kMaxFiles) paths_.removeLast();
   Rebuild();
+  emit changed();
 }
 
 void RecentFiles::Clear() {
   paths_.clear();
   Rebuild();
+  emit changed();
 }
 
 void RecentFiles::SetPaths(const QStringList& paths) {
@@ -81,6 +83,7 @@ void RecentFiles::SetRememberEncrypted(bool remember) {
   remember_->setChecked(remember);
   if (!remember) paths_.removeIf(&RecentFiles::IsEncryptedFile);
   Rebuild();
+  emit changed();
 }
 
 void RecentFiles::ApplyLanguage(int language) {

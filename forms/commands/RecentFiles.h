@@ -21,7 +21,8 @@ class RecentFiles : public QObject {
   // Adds the submenu to `fileMenu` in front of `before`.
   RecentFiles(QMenu* fileMenu, QAction* before);
 
-  // A file was opened or saved, in `format`.
+  // A file was opened or saved, in `format`; it is listed by its absolute path (a relative one
+  // would name another file once the program starts elsewhere).
   void Note(const QString& path, FileFormat format);
   void Clear();
   const QStringList& Paths() const { return paths_; }
@@ -40,6 +41,8 @@ class RecentFiles : public QObject {
  signals:
   // The user chose a file of the list.
   void openRequested(const QString& path);
+  // The list, or whether encrypted files may be in it, changed.
+  void changed();
 
  private:
   // Builds the items anew, as the menu opens: each file's existence is looked at then.

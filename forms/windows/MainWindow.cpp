@@ -37,6 +37,7 @@
 #include "forms/windows/SearchCommands.h"
 #include "forms/windows/LoadProgress.h"
 #include "forms/windows/MainWindowPreferences.h"
+#include "forms/windows/PreferenceSaver.h"
 #include "forms/windows/FileDropTarget.h"
 #include "textview/widget/TextView.h"
 #include "forms/windows/WindowLock.h"
@@ -109,7 +110,7 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
   setCentralWidget(textView_);
   state_.ActiveText = textView_;
   zoom_ = new TextZoom(*textView_);
-  status_ = new StatusBar(state_, *textView_, this);
+  status_ = new StatusBar(state_, *textView_, *zoom_, this);
   setStatusBar(status_);
   encoding_ = std::make_unique<EncodingCommands>(state_, platform_, this, *textView_, jobs_);
   encodingOffer_ = new EncodingOfferBar(this);
@@ -151,6 +152,12 @@ MainWindow::MainWindow(EditorState& state, Platform& platform, SettingsStore& se
     ShowLoading(loaded, total);
   };
   files_.onLoadEnded = [this] { EndLoading(); };
+  // A choice made in a menu, or in a dialog a menu item opened, and the recent files are stored
+  // soon after they change.
+  saver_ = new PreferenceSaver(settings_, kApp, [this] { return PreferenceWritesNow(); }, this);
+  saver_->Watch(findChildren<QAction*>());
+  connect(recent_, &RecentFiles::changed, saver_, &PreferenceSaver::SaveSoon);
+  files_.remembersEncryptedFolders = [this] { return recent_->RememberEncrypted(); };
 }
 
 void MainWindow::ShowLoading(std::int64_t loaded, std::int64_t total) {
@@ -576,6 +583,11 @@ void MainWindow::Load(const QString& commandLine, const std::optional<QString>& 
   lock_->ApplyTimes(ReadLockTimes(settings_));
   FollowDocumentEncoding();
   SelectLanguage(state_.ui.language);
+  saver_->TakeAsStored();
+  // What start-up itself changed: a file named on the command line joined the recent files, or
+  // its password box was told to show or hide passwords.
+  if (recent_->Paths() != more.recent || state_.ui.hidePasswords != (stored.HidePass() == 1))
+    saver_->MarkChanged();
 }
 
 void MainWindow::showPasswordDialog() {
@@ -594,6 +606,10 @@ void MainWindow::showPasswordDialog() {
 void MainWindow::WritePreferences() {
   // A store that cannot be written keeps its previous file whole; the window is already gone
   // and nothing else is lost, so the close goes on without a message.
+  saver_->SaveNow(true);
+}
+
+std::vector<SettingWrite> MainWindow::PreferenceWritesNow() {
   std::vector<SettingWrite> writes = PreferenceWrites(PreferencesOf(*this), QLocale());
   MorePreferences more;
   more.statusBar = mnuViewStatusBar_->isChecked();
@@ -601,8 +617,8 @@ void MainWindow::WritePreferences() {
   more.recent = recent_->Paths();
   more.newDocuments = files_.NewDocumentEncoding();
   for (SettingWrite& write : MorePreferenceWrites(more)) writes.push_back(std::move(write));
-  settings_.WriteSettings(kApp, writes);
-  WriteLockTimes(settings_, lock_->Times());
+  for (SettingWrite& write : LockTimeWrites(lock_->Times())) writes.push_back(std::move(write));
+  return writes;
 }
 
 void MainWindow::LoadFromCommandLine(const QString& commandLine,
@@ -747,6 +763,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (closed_) return;
   // The text view is the central widget: the main window gives it the whole client area.
   RememberBounds();
+  if (saver_) saver_->SaveSoon();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!closed_ && saver_) saver_->SaveSoon();
 }
 
 void MainWindow::RememberBounds() {

@@ -24,6 +24,7 @@ class RecentFiles;
 class SearchCommands;
 class StatusBar;
 class LoadProgress;
+class PreferenceSaver;
 class TextZoom;
 class LineEndsMenu;
 class SettingsStore;
@@ -104,13 +105,15 @@ class MainWindow : public QMainWindow {
   void RememberBounds();
 
   // Stores the preferences as the window has them now; run once by a close that goes ahead,
-  // after the window is hidden.
+  // after the window is hidden. A change is stored soon after it is made as well
+  // (PreferenceSaver).
   void WritePreferences();
   // A close went ahead (the unsaved-changes prompt let it): the window is going away.
   bool Closed() const { return closed_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -149,6 +152,8 @@ class MainWindow : public QMainWindow {
   // (`retry` runs once the jobs have ended), one that is refused beeps. True: go ahead.
   bool MayGoAhead(JobRequest request, std::function<void()> retry = {});
   void ShowStatus(const QString& text);
+  // Every value the store keeps, as the window has them now.
+  std::vector<SettingWrite> PreferenceWritesNow();
   // While a large file is read on after its first screen: its progress with Cancel (and Esc),
   // and the items that would save or re-encrypt a text not all there yet disabled.
   void ShowLoading(std::int64_t loaded, std::int64_t total);
@@ -168,6 +173,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<EncodingCommands> encoding_;
   EncodingOfferBar* encodingOffer_ = nullptr;
   RecentFiles* recent_ = nullptr;
+  PreferenceSaver* saver_ = nullptr;
   StatusBar* status_ = nullptr;
   TextZoom* zoom_ = nullptr;
   LoadProgress* loadProgress_ = nullptr;

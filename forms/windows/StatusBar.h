@@ -1,24 +1,30 @@
 #pragma once
 #include <QStatusBar>
 #include <QTimer>
+#include <array>
 
 #include "core/EditorState.h"
+#include "forms/windows/StatusFit.h"
 
 class QLabel;
 
 namespace kestrove {
 
+class StatusCounts;
 class TextView;
+class TextZoom;
 
-// The main window's status bar: the caret's line and column (tabs expanded), the selection's
-// length, the document's encoding and line end, its format and whether it is kept encrypted.
-// It follows the view once per pass of the event loop, however many changes came in it, and
-// only while it shows. Other commands may put a short message on it (ShowTransientMessage),
-// which shows even while the user keeps the bar hidden.
+// The main window's status bar: the caret's line and column and the selection's length, counted
+// in characters as drawn (StatusCounts), "OVR" while typing goes over the text, the zoom while it
+// is not 100 %, the document's encoding and line end, its format and whether it is kept
+// encrypted. Where the window is narrow the fields that matter least take fewer words and then
+// go (StatusFit): no field is ever cut. It follows the view once per pass of the event loop,
+// however many changes came in it, and only while it shows. Other commands may put a short
+// message on it (ShowTransientMessage), which shows even while the user keeps the bar hidden.
 class StatusBar : public QStatusBar {
   Q_OBJECT
  public:
-  StatusBar(EditorState& state, TextView& view, QWidget* parent);
+  StatusBar(EditorState& state, TextView& view, const TextZoom& zoom, QWidget* parent);
 
   // The user's choice (View > Status Bar).
   void SetWanted(bool wanted);
@@ -37,32 +43,48 @@ class StatusBar : public QStatusBar {
   // Puts them right at the next pass of the event loop.
   void RefreshSoon();
 
-  QLabel* lblPosition() const { return lblPosition_; }
-  QLabel* lblSelection() const { return lblSelection_; }
-  QLabel* lblEncoding() const { return lblEncoding_; }
-  QLabel* lblLineEnd() const { return lblLineEnd_; }
-  QLabel* lblFormat() const { return lblFormat_; }
-  QLabel* lblEncrypted() const { return lblEncrypted_; }
+  using Field = StatusFit::Field;
+  QLabel* Label(Field field) const { return labels_[size_t(field)]; }
+  QLabel* lblPosition() const { return Label(Field::kPosition); }
+  QLabel* lblSelection() const { return Label(Field::kSelection); }
+  QLabel* lblEncoding() const { return Label(Field::kEncoding); }
+  QLabel* lblLineEnd() const { return Label(Field::kLineEnd); }
+  QLabel* lblFormat() const { return Label(Field::kFormat); }
+  QLabel* lblEncrypted() const { return Label(Field::kEncrypted); }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  QLabel* AddField(const char* name);
+  struct Texts {
+    QString full;
+    QString brief;  // empty: as full
+  };
+
+  QLabel* AddField(Field field, const char* name);
   void OnMessageChanged(const QString& text);
+  void SetTexts(Field field, const QString& full, const QString& brief = {});
+  void TextFields(int language);
+  // Shows each field in the form that fits, or not at all.
+  void Fit();
+  // The width the fields may take: the bar's, less the size grip, whatever else is on it (the
+  // progress of a load) and a message showing.
+  int RoomForFields() const;
+  int WidthOf(const QString& text) const;
 
   EditorState& state_;
   TextView& view_;
+  const TextZoom& zoom_;
+  StatusCounts* counts_ = nullptr;
   QTimer refresh_;
   bool wanted_ = false;
   bool shownForMessage_ = false;
   bool textHidden_ = false;
-  QLabel* lblPosition_ = nullptr;
-  QLabel* lblSelection_ = nullptr;
-  QLabel* lblEncoding_ = nullptr;
-  QLabel* lblLineEnd_ = nullptr;
-  QLabel* lblFormat_ = nullptr;
-  QLabel* lblEncrypted_ = nullptr;
+  std::array<QLabel*, StatusFit::kFields> labels_{};
+  QLabel* measure_ = nullptr;  // never shown: the widths the fields' texts take
+  std::array<Texts, StatusFit::kFields> texts_;
 };
 
 }  // namespace kestrove

@@ -7,27 +7,6 @@
 
 namespace kestrove::StatusFields {
 
-std::int64_t CaretColumn(const TextDocument& text, std::int64_t pos) {
-  std::int64_t at = text.LineStart(text.LineOf(pos));
-  std::int64_t column = 0;
-  while (at < pos) {
-    const std::string_view run = text.Run(at, pos - at);
-    if (run.empty()) break;
-    const char* p = run.data();
-    const char* end = p + run.size();
-    // Between tabs every character is one column; a tab goes on to the next stop.
-    while (const void* hit = std::memchr(p, '\t', size_t(end - p))) {
-      const char* tab = static_cast<const char*>(hit);
-      column += tab - p;
-      column = (column / kTabColumns + 1) * kTabColumns;
-      p = tab + 1;
-    }
-    column += end - p;
-    at += std::int64_t(run.size());
-  }
-  return column + 1;
-}
-
 QString LineEndName(const TextDocument& text, int language) {
   if (text.LineBreaks().Mixed()) return LangText(TextRow::kLineEndsMixed, language);
   switch (text.NewLineBreak()) {
@@ -41,7 +20,18 @@ QString LineEndName(const TextDocument& text, int language) {
   return QStringLiteral("CR LF");
 }
 
+QString BriefLineEndName(const TextDocument& text, int language) {
+  if (text.LineBreaks().Mixed()) return LangText(TextRow::kLineEndsMixedBrief, language);
+  return LineEndName(text, language);
+}
+
 QString EncodingName(const Document& document) { return TextRecoding::Name(document.Encoding()); }
+
+QString BriefEncodingName(const Document& document) {
+  // The code page's own short name: the number stays whole.
+  return document.Encoding() == TextEncoding::Windows1253 ? QStringLiteral("CP1253")
+                                                          : EncodingName(document);
+}
 
 QString FormatName(const Document& document, int language) {
   switch (document.Format()) {

@@ -502,4 +502,22 @@ case_screen_reader_hears_lines_and_notices() {
     fail "kestrove-crypt could not make the age file"
   dbus-run-session -- /usr/bin/python3 "$KESTROVE_E2E_DIR/screen_reader.py" "$KESTROVE" \
     "$WORK/lines.txt" "$WORK/notes.age" "open sesame" || fail "the screen reader's checks failed"
+
+# "kestrove rt/a1.txt" from its folder, View > Status Bar, then a SIGTERM (a session manager's
+# logout, no close): the recent file is stored by its absolute path and the choice is kept.
+case_recent_and_choices_survive_sigterm() {
+  mkdir -p "$WORK/docs/rt"
+  printf 'one\r\n' >"$WORK/docs/rt/a1.txt"
+  cd "$WORK/docs"
+  start_editor rt/a1.txt
+  cd - >/dev/null
+  local win; win=$(wait_window '^a1\.txt - Kestrove$')
+  focus "$win"
+  keys alt+v s
+  sleep 1.5  # longer than the saver waits after a change
+  kill -TERM "$EDITOR_PID"
+  wait "$EDITOR_PID" 2>/dev/null || true
+  EDITOR_PID=""
+  ini_has "File1=$WORK/docs/rt/a1.txt"
+  ini_has "StatusBar=True"
 }

@@ -29,6 +29,7 @@ class FakePlatform : public Platform {
                                            const FileDialogRequest& request) override;
   std::optional<FileDialogResult> ShowSave(QWidget* owner,
                                            const FileDialogRequest& request) override;
+  void ForgetFileDialogVisit() override { ++forgottenVisits; }
   bool ShowFont(QWidget* owner, FontChoice& choice) override;
   void ShowAbout(QWidget* owner, const QString& appName, const QString& otherText) override;
   void SetBusy(bool busy) override;
@@ -46,6 +47,7 @@ class FakePlatform : public Platform {
   std::vector<FontChoice> fontRequests;
   std::vector<std::pair<QString, QString>> aboutCalls;
   int busyDepth = 0;
+  int forgottenVisits = 0;
   int unexpected = 0;
 };
 

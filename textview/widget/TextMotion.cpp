@@ -1,9 +1,9 @@
 #include "textview/widget/TextMotion.h"
 
 #include <QChar>
-#include <QTextBoundaryFinder>
 
 #include "core/CodePage.h"
+#include "textview/widget/GraphemeClusters.h"
 #include "textview/widget/Utf8Characters.h"
 
 namespace kestrove::TextMotion {
@@ -71,10 +71,13 @@ std::int64_t ClusterStep(const TextDocument& doc, std::int64_t pos, bool forward
   const std::int64_t to = forward ? std::min(doc.Size(), pos + kMaxCluster) : pos;
   const WipedBytes bytes = doc.WipedSlice(from, to);
   const Utf8Characters::Decoded d = Utf8Characters::Decode(std::string_view(bytes.data(), bytes.size()), false);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, d.text);
-  finder.setPosition(forward ? 0 : d.text.size());
-  const qsizetype unit = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-  if (unit < 0) return forward ? std::min(doc.Size(), pos + 1) : std::max<std::int64_t>(0, pos - 1);
+  if (d.text.isEmpty())
+    return forward ? std::min(doc.Size(), pos + 1) : std::max<std::int64_t>(0, pos - 1);
+  // Forward: the second cluster's start (the end when there is one only); back: the last one's.
+  qsizetype unit = forward ? d.text.size() : 0;
+  GraphemeClusters::ForEachStart(d.text, [&](qsizetype start) {
+    if (forward ? start > 0 && unit == d.text.size() : start < d.text.size()) unit = start;
+  });
   return from + d.offsets[size_t(unit)];
 }
 

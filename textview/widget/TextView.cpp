@@ -269,6 +269,7 @@ void TextView::OnDocumentChange(const TextDocument::Change& change) {
   SyncScrollBars();
   viewport()->update();
   TextViewAccessible::Notify(this, change);
+  emit edited(change.pos, change.removed, change.inserted);
 }
 
 void TextView::AfterUndoRedo(Selection sel) { SelectAfterEdit(doc_.CaretSelection(sel)); }

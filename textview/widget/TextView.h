@@ -99,6 +99,9 @@ class TextView : public QAbstractScrollArea, public TextBox {
   void SetWordWrap(bool wrap);
   bool WordWrap() const { return layout_.Wrap(); }
 
+  // Insert switches between inserting typed text and typing over the characters after the caret.
+  bool Overwrite() const { return overwrite_; }
+
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   // The clock that decides when a pause ends a run of typing in the undo history.
@@ -150,6 +153,10 @@ class TextView : public QAbstractScrollArea, public TextBox {
  signals:
   // Every change of the text, typed or set by program.
   void contentChanged();
+  // The same, with where: [pos, pos + removed) was replaced by `inserted` bytes (a whole new
+  // text: from 0, all of the old one).
+  void edited(std::int64_t pos, std::int64_t removed, std::int64_t inserted);
+  void overwriteChanged(bool overwrite);
   // SetModified was called: the text is the file's now (false), or counts as modified.
   void modificationChanged(bool modified);
   void selectionChanged();

@@ -222,6 +222,7 @@ bool TextView::HandleEdit(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
     overwrite_ = !overwrite_;
     viewport()->update();
+    emit overwriteChanged(overwrite_);
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     Type(LineBreakBytes(doc_.NewLineBreak()));
   } else if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier)) {
