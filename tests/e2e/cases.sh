@@ -442,6 +442,7 @@ case_dialogs_by_keyboard_in_both_groups() {
   focus "$win"
   expect_saved "$win" "$WORK/d.txt" $'ZaYcY\r\nline two\r'
   setxkbmap -layout us
+}
 
 # Seconds from the launch of the editor (with the environment's session bus address $1) until its
 # window is visible.
@@ -485,6 +486,7 @@ PY
     fail "beside a silent session bus the window took ${best_silent} s (${best_none} s without one)"
   grep -q "the session bus does not answer" "$WORK/editor.log" ||
     fail "the editor did not say that it went on without the session bus"
+}
 
 # What a screen reader gets over AT-SPI (the desktop's accessibility bus, in a D-Bus session of
 # its own): whole lines run by run of their attributes, the text area's name, the encoding bar,
@@ -502,6 +504,7 @@ case_screen_reader_hears_lines_and_notices() {
     fail "kestrove-crypt could not make the age file"
   dbus-run-session -- /usr/bin/python3 "$KESTROVE_E2E_DIR/screen_reader.py" "$KESTROVE" \
     "$WORK/lines.txt" "$WORK/notes.age" "open sesame" || fail "the screen reader's checks failed"
+}
 
 # "kestrove rt/a1.txt" from its folder, View > Status Bar, then a SIGTERM (a session manager's
 # logout, no close): the recent file is stored by its absolute path and the choice is kept.
