@@ -1,6 +1,7 @@
 // Locking in the main window: File > Lock, the lock panel, the commands it disables, dialogs it
 // closes, the idle time and the screen lock, the clipboard, and saving a locked document.
 #include <gtest/gtest.h>
+#include <future>
 
 #include <QApplication>
 #include <QClipboard>
@@ -469,6 +470,37 @@ TEST_F(WindowLockTest, ALockThatCannotProtectItsKeySaysSoAndKeepsTheTextHidden) 
     EXPECT_TRUE(Lock().IsLocked());
     EXPECT_EQ(platform.msgBoxes.size(), 1u);
   }
+}
+
+// The lock panel shows as soon as the text is sealed, while scrypt still derives the key that
+// protects the lock: an Unlock (Enter) pressed meanwhile is not lost but goes ahead once the key
+// is protected, with the password the panel holds.
+TEST_F(WindowLockTest, AnUnlockPressedWhileTheKeyIsDerivedFollowsIt) {
+  OpenAge();
+  TypeAt(0, "TYPED ");
+  const std::string edited = Active()->Text();
+  bool pressedDuringDerivation = false;
+  Lock().Commands().SetKeyDerivation(
+      [&](const Secret& password, const std::array<std::uint8_t, 32>& salt, int factor) {
+        std::promise<void> pressed;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+              pressedDuringDerivation = Lock().IsLocked() && Shown() == &Lock().Panel();
+              UnlockWith(kPassword);
+              pressed.set_value();
+            },
+            Qt::QueuedConnection);
+        pressed.get_future().wait();
+        Lock().Commands().SetKeyDerivation(&WrapKey::Derive);
+        return WrapKey::Derive(password, salt, factor);
+      });
+  Lock().Lock();
+  EXPECT_TRUE(pressedDuringDerivation) << "the panel was not up while the key was derived";
+  EXPECT_FALSE(Lock().IsLocked());
+  EXPECT_EQ(Shown(), Active());
+  EXPECT_EQ(Active()->Text(), edited);
+  EXPECT_TRUE(Active()->IsModified());
 }
 
 // An unlock whose scrypt finds no memory says that, not that the password was wrong, and the

@@ -23,11 +23,17 @@ int LockCommands::WorkFactor() const {
 
 std::uint64_t LockCommands::MemoryNeeded() const { return WrapKey::MemoryFor(WorkFactor()); }
 
-std::optional<WrapKey> LockCommands::Derive(const Secret& password, int workFactor) {
+std::optional<WrapKey> LockCommands::Derive(const Secret& password, int workFactor,
+                                            bool keepInput) {
   std::optional<WrapKey> key;
   const auto salt = lock_.Salt();
   const KeyDerivation derive = derive_;
-  if (!job_.Run([&] { key = derive(password, salt, workFactor); })) return std::nullopt;
+  const auto job = [&] { key = derive(password, salt, workFactor); };
+  if (keepInput) {
+    if (job_.RunWhileEditing(job) != JobEnd::kDone) return std::nullopt;
+  } else if (!job_.Run(job)) {
+    return std::nullopt;
+  }
   return key;
 }
 
@@ -53,8 +59,11 @@ bool LockCommands::Seal() {
 
 bool LockCommands::ProtectKey() {
   if (!lock_.IsLocked() || lock_.KeyWrapped()) return lock_.KeyWrapped();
-  const std::optional<WrapKey> key = Derive(wrapPassword_, wrapWorkFactor_);
-  if (!key) return false;
+  // The text is sealed and out of reach by now: the user may type into the lock panel while the
+  // key is derived (an Enter meanwhile waits for it), rather than have those keys dropped.
+  const Secret password = wrapPassword_;
+  const std::optional<WrapKey> key = Derive(password, wrapWorkFactor_, /*keepInput=*/true);
+  if (!key || !lock_.IsLocked() || lock_.KeyWrapped()) return lock_.KeyWrapped();
   lock_.Wrap(*key, wrapWorkFactor_);
   wrapPassword_.Clear();
   return true;

@@ -18,7 +18,8 @@ class TextView;
 
 // Locking and unlocking the document of one main window. A lock takes the view's text into the
 // lock and seals it at once (Seal), then derives the key that wraps the seal's key from the
-// password on a worker thread (ProtectKey: the window keeps painting, input waits); an unlock
+// password on a worker thread (ProtectKey: the window keeps painting, the lock panel takes keys);
+// an unlock
 // derives it again from the typed password and gives the text back to the view with its caret,
 // selection and scroll. The search and replacement texts are sealed with it: they may quote the
 // text.
@@ -71,7 +72,8 @@ class LockCommands {
 
  private:
   // Nothing when the job could not run or scrypt could not get its memory.
-  std::optional<WrapKey> Derive(const Secret& password, int workFactor);
+  // `keepInput`: the window's input goes on meanwhile (the text is sealed); else it is dropped.
+  std::optional<WrapKey> Derive(const Secret& password, int workFactor, bool keepInput = false);
   void GiveTextBack();
 
   EditorState& state_;

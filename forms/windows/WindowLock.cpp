@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <utility>
 
 #include "forms/commands/EditCommands.h"
 #include "forms/commands/JobOwner.h"
@@ -190,8 +191,15 @@ bool WindowLock::Lock() {
   }
   const JobOwner::Scope job = jobs.Begin(LongJob::kLock);
   CloseDialogs();
-  const QScopedValueRollback<bool> locking(locking_, true);
-  return Seal() && ProtectKey();
+  bool locked = false;
+  {
+    const QScopedValueRollback<bool> locking(locking_, true);
+    locked = Seal() && ProtectKey();
+  }
+  // An unlock asked for while the key was derived goes ahead now, with what the panel holds.
+  const bool unlockNow = std::exchange(unlockWhenKeyProtected_, false);
+  if (locked && unlockNow) UnlockFromPanel();
+  return locked;
 }
 
 bool WindowLock::Seal() {
@@ -247,6 +255,10 @@ void WindowLock::Say(const QString& text, MsgBoxIcon icon) {
 }
 
 bool WindowLock::UnlockFromPanel() {
+  if (locking_ && IsLocked() && !commands_.KeyWrapped()) {
+    unlockWhenKeyProtected_ = true;
+    return false;
+  }
   if (!commands_.KeyWrapped() || commands_.Busy()) return false;
   const Secret password = panel_->TakePassword(state_.document.Format());
   const int language = state_.ui.language;

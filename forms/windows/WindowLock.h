@@ -94,6 +94,7 @@ class WindowLock : public QObject {
   LockTimes times_;
   bool textAway_ = false;
   bool locking_ = false;  // a lock is under way (its questions run an event loop)
+  bool unlockWhenKeyProtected_ = false;  // Unlock pressed while the lock's key was derived
   QStackedWidget* stack_ = nullptr;
   LockPanel* panel_ = nullptr;
   QAction* mnuFileLock_ = nullptr;
